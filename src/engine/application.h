@@ -1,0 +1,26 @@
+// Application and device information, and the focus notifications of the window or page.
+#pragma once
+
+#include <string>
+
+#include "engine/event.h"
+
+namespace Engine {
+
+// The platforms a build can run on.
+enum class RuntimePlatform { Editor, Windows, MacOS, Linux, IOS, Android, WebGL };
+
+class Application {
+ public:
+  static RuntimePlatform Platform();           // the platform of this build (Linux for the desktop build)
+  static void SetPlatform(RuntimePlatform p);  // overrides it, for tests of other platforms' behaviour
+  static std::string Version();                // the game's version text
+  static std::string DeviceModel();            // e.g. the machine's hardware name
+  static std::string OperatingSystem();        // e.g. "Linux 6.1.0 x86_64"
+  static bool IsFocused();
+  // Called by the platform layer when the window or page gains (true) or loses (false) focus.
+  static void SetFocused(bool focused);
+  static Event<bool>& OnFocusChanged();        // raised by SetFocused when the focus changes
+};
+
+}  // namespace Engine
