@@ -194,7 +194,8 @@ void SceneManager::ProcessPending() {
     }
     Scene* scene = p.name.empty() ? GetSceneByBuildIndex(p.buildIndex) : GetSceneByName(p.name);
     if (!scene) {
-      std::string what = p.name.empty() ? "#" + std::to_string(p.buildIndex) : "'" + p.name + "'";
+      std::string what = p.name.empty() ? "#" : "'";
+      what += p.name.empty() ? std::to_string(p.buildIndex) : p.name + "'";
       Log::Error("Scene " + what + " cannot be unloaded: it is not loaded");
       p.done.SetException(std::make_exception_ptr(std::runtime_error("Scene " + what + " is not loaded")));
       continue;
