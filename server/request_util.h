@@ -1,0 +1,48 @@
+// Reading requests and writing answers: JSON bodies with limits, typed members, cookies, forms.
+#pragma once
+
+#include <httplib.h>
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace VantorServices {
+
+using Json = nlohmann::ordered_json;
+
+inline constexpr int kMaxJsonDepth = 32;  // deeper documents are refused before they are built
+
+// Answers with a JSON body.
+void ReplyJson(httplib::Response& response, int status, const Json& body);
+// Answers {"__serializerVersion":2,"message":message}.
+void ReplyMessage(httplib::Response& response, int status, const std::string& message);
+
+// The body as a JSON object; otherwise answers 400 with the reason and gives nullopt.
+std::optional<Json> ReadJsonObject(const httplib::Request& request, httplib::Response& response);
+
+// Checks the members of a JSON object; the first problem is kept in error.
+struct MemberReader {
+  explicit MemberReader(const Json& json) : object(json) {}
+  const Json& object;
+  std::string error;
+  // An integer member within int32; nullopt when missing (if not required), null or wrong.
+  std::optional<int64_t> Int(const char* key, bool required = true);
+  // A string member; a null value is accepted (as nullopt) only when nullable.
+  std::optional<std::string> String(const char* key, bool required = true, bool nullable = false);
+  bool Ok() const { return error.empty(); }
+};
+
+// The token of "Authorization: Bearer TOKEN"; nullopt when absent or not a bearer header.
+std::optional<std::string> BearerToken(const httplib::Request& request);
+// The value of a cookie of the request's Cookie headers; nullopt when absent.
+std::optional<std::string> CookieValue(const httplib::Request& request, std::string_view name);
+// A form body "a=1&b=2": values are percent-decoded, and "+" is kept as it is (Base64 survives).
+std::map<std::string, std::string> ParseForm(std::string_view body);
+// A whole text as a decimal int64; nullopt when it is not exactly that.
+std::optional<int64_t> ParseInteger(std::string_view text);
+
+}  // namespace VantorServices

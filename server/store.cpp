@@ -1,0 +1,192 @@
+#include "store.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/datetime.h"
+
+namespace VantorServices {
+
+std::string NowIso() {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  return Engine::DateTime::FromUnixMilliseconds(ms.count()).ToIsoString();
+}
+
+double NowSeconds() {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  return static_cast<double>(ms.count()) / 1000.0;
+}
+
+int64_t Store::AddUser(const std::string& name, const std::string& passwordHash) {
+  std::lock_guard lock(db_.Mutex());
+  {
+    Statement find(db_, "SELECT uid FROM users WHERE name = ?");
+    if (find.Bind(1, name).Step()) throw std::invalid_argument("A user named \"" + name + "\" already exists");
+  }
+  Statement insert(db_, "INSERT INTO users(name, password_hash, created) VALUES(?, ?, ?)");
+  insert.Bind(1, name).Bind(2, passwordHash).Bind(3, NowIso()).Run();
+  return db_.LastInsertId();
+}
+
+std::optional<std::pair<User, std::string>> Store::FindUser(const std::string& name) {
+  std::lock_guard lock(db_.Mutex());
+  Statement find(db_, "SELECT uid, name, password_hash FROM users WHERE name = ?");
+  if (!find.Bind(1, name).Step()) return std::nullopt;
+  return std::make_pair(User{find.Int(0), find.Text(1)}, find.Text(2));
+}
+
+void Store::AddSession(const std::string& tokenHash, int64_t uid) {
+  std::lock_guard lock(db_.Mutex());
+  Statement insert(db_, "INSERT INTO sessions(token_hash, uid, created) VALUES(?, ?, ?)");
+  insert.Bind(1, tokenHash).Bind(2, uid).Bind(3, NowIso()).Run();
+}
+
+std::optional<User> Store::SessionUser(const std::string& tokenHash) {
+  std::lock_guard lock(db_.Mutex());
+  Statement find(db_, "SELECT users.uid, users.name FROM sessions JOIN users ON users.uid = sessions.uid "
+                      "WHERE sessions.token_hash = ?");
+  if (!find.Bind(1, tokenHash).Step()) return std::nullopt;
+  return User{find.Int(0), find.Text(1)};
+}
+
+namespace {
+std::optional<ActivityStateRecord> ReadState(Database& db, int64_t uid, int64_t activityId) {
+  Statement find(db, "SELECT state_format, serial_number, updated, state FROM activity_states "
+                     "WHERE uid = ? AND activity_id = ?");
+  if (!find.Bind(1, uid).Bind(2, activityId).Step()) return std::nullopt;
+  return ActivityStateRecord{uid, activityId, find.Int(0), find.Int(1), find.Text(2), find.Text(3)};
+}
+}  // namespace
+
+std::optional<ActivityStateRecord> Store::LoadState(int64_t uid, int64_t activityId) {
+  std::lock_guard lock(db_.Mutex());
+  return ReadState(db_, uid, activityId);
+}
+
+std::pair<bool, ActivityStateRecord> Store::SaveState(const ActivityStateRecord& record) {
+  std::lock_guard lock(db_.Mutex());
+  auto stored = ReadState(db_, record.uid, record.activityId);
+  int64_t storedSerial = stored ? stored->serialNumber : 0;
+  if (record.serialNumber <= storedSerial) {
+    if (stored) return {false, *stored};
+    ActivityStateRecord none = record;
+    none.serialNumber = 0;
+    none.state.clear();
+    none.updated.clear();
+    return {false, none};
+  }
+  ActivityStateRecord saved = record;
+  saved.updated = NowIso();
+  Statement upsert(db_,
+                   "INSERT INTO activity_states(uid, activity_id, state_format, serial_number, updated, state) "
+                   "VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT(uid, activity_id) DO UPDATE SET "
+                   "state_format = excluded.state_format, serial_number = excluded.serial_number, "
+                   "updated = excluded.updated, state = excluded.state");
+  upsert.Bind(1, saved.uid).Bind(2, saved.activityId).Bind(3, saved.stateFormat).Bind(4, saved.serialNumber);
+  upsert.Bind(5, saved.updated).Bind(6, saved.state).Run();
+  return {true, saved};
+}
+
+int64_t Store::AddEventBatch(std::optional<int64_t> uid, const Dimensions& dimensions,
+                             const std::vector<EventRecord>& events) {
+  std::lock_guard lock(db_.Mutex());
+  Transaction transaction(db_);
+  Statement batch(db_,
+                  "INSERT INTO event_batches(uid, received, app_name, app_version, device_os, device_os_version, "
+                  "device_vendor, device_model, browser_name, browser_version, utm_source, utm_campaign, utm_medium, "
+                  "utm_term, utm_content, session_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  if (uid) batch.Bind(1, *uid); else batch.BindNull(1);
+  batch.Bind(2, NowIso());
+  for (size_t i = 0; i < dimensions.size(); ++i) batch.Bind(static_cast<int>(i) + 3, dimensions[i]);
+  batch.Run();
+  int64_t batchId = db_.LastInsertId();
+  Statement insert(db_, "INSERT INTO events(batch_id, ordered, position, client_timestamp, category, name) "
+                        "VALUES(?, ?, ?, ?, ?, ?)");
+  Statement add(db_, "INSERT INTO event_attributes(event_id, position, name, value, value_type) VALUES(?, ?, ?, ?, ?)");
+  for (const auto& event : events) {
+    insert.Reset();
+    insert.Bind(1, batchId).Bind(2, event.ordered ? 1 : 0).Bind(3, event.position).Bind(4, event.clientTimestamp);
+    insert.Bind(5, event.category).Bind(6, event.name).Run();
+    int64_t eventId = db_.LastInsertId();
+    int position = 0;
+    for (const auto& attribute : event.attributes) {
+      add.Reset();
+      add.Bind(1, eventId).Bind(2, position++).Bind(3, attribute.name).Bind(4, attribute.value);
+      if (attribute.valueType) add.Bind(5, *attribute.valueType);
+      add.Run();
+    }
+  }
+  transaction.Commit();
+  return batchId;
+}
+
+PartnerPlayerRecord Store::AddPartnerPlayer(const std::string& name, const std::string& playerType,
+                                            const std::string& userSessionHash, const std::string& pelionSessionHash) {
+  std::lock_guard lock(db_.Mutex());
+  Statement insert(db_, "INSERT INTO partner_players(name, player_type, user_session_hash, pelion_session_hash) "
+                        "VALUES(?, ?, ?, ?)");
+  insert.Bind(1, name).Bind(2, playerType).Bind(3, userSessionHash).Bind(4, pelionSessionHash).Run();
+  return {db_.LastInsertId(), name, playerType};
+}
+
+std::optional<PartnerPlayerRecord> Store::PartnerPlayerBySessions(const std::string& userSessionHash,
+                                                                  const std::string& pelionSessionHash) {
+  std::lock_guard lock(db_.Mutex());
+  Statement find(db_, "SELECT id, name, player_type FROM partner_players "
+                      "WHERE user_session_hash = ? AND pelion_session_hash = ?");
+  if (!find.Bind(1, userSessionHash).Bind(2, pelionSessionHash).Step()) return std::nullopt;
+  return PartnerPlayerRecord{find.Int(0), find.Text(1), find.Text(2)};
+}
+
+std::vector<PartnerSessionRecord> Store::PartnerSessions(int64_t playerId, int64_t gameId) {
+  std::lock_guard lock(db_.Mutex());
+  Statement find(db_, "SELECT id, data, last_updated FROM partner_sessions WHERE player_id = ? AND game_id = ? "
+                      "ORDER BY last_updated DESC, id DESC");
+  find.Bind(1, playerId).Bind(2, gameId);
+  std::vector<PartnerSessionRecord> sessions;
+  while (find.Step()) sessions.push_back({find.Int(0), playerId, gameId, find.Text(1), find.Real(2)});
+  return sessions;
+}
+
+PartnerSessionRecord Store::AddPartnerSession(int64_t playerId, int64_t gameId, const std::string& data) {
+  std::lock_guard lock(db_.Mutex());
+  double now = NowSeconds();
+  Statement insert(db_, "INSERT INTO partner_sessions(player_id, game_id, data, last_updated) VALUES(?, ?, ?, ?)");
+  insert.Bind(1, playerId).Bind(2, gameId).Bind(3, data).Bind(4, now).Run();
+  return {db_.LastInsertId(), playerId, gameId, data, now};
+}
+
+std::optional<PartnerSessionRecord> Store::UpdatePartnerSession(int64_t id, int64_t playerId, const std::string& data) {
+  std::lock_guard lock(db_.Mutex());
+  double now = NowSeconds();
+  Statement update(db_, "UPDATE partner_sessions SET data = ?, last_updated = ? WHERE id = ? AND player_id = ?");
+  update.Bind(1, data).Bind(2, now).Bind(3, id).Bind(4, playerId).Run();
+  if (db_.Changes() == 0) return std::nullopt;
+  Statement find(db_, "SELECT game_id FROM partner_sessions WHERE id = ?");
+  find.Bind(1, id).Step();
+  return PartnerSessionRecord{id, playerId, find.Int(0), data, now};
+}
+
+void Store::SetPollResult(int64_t applicationId, const std::string& pollId, const std::string& answerId, double value) {
+  std::lock_guard lock(db_.Mutex());
+  Statement upsert(db_, "INSERT INTO poll_results(application_id, poll_id, answer_id, value) VALUES(?, ?, ?, ?) "
+                        "ON CONFLICT(application_id, poll_id, answer_id) DO UPDATE SET value = excluded.value");
+  upsert.Bind(1, applicationId).Bind(2, pollId).Bind(3, answerId).Bind(4, value).Run();
+}
+
+PollResults Store::GetPollResults(int64_t applicationId) {
+  std::lock_guard lock(db_.Mutex());
+  Statement find(db_, "SELECT poll_id, answer_id, value FROM poll_results WHERE application_id = ? ORDER BY rowid");
+  find.Bind(1, applicationId);
+  PollResults results;
+  while (find.Step()) {
+    std::string poll = find.Text(0);
+    auto it = std::find_if(results.begin(), results.end(), [&](const auto& p) { return p.first == poll; });
+    if (it == results.end()) it = results.insert(results.end(), {poll, {}});
+    it->second.emplace_back(find.Text(1), find.Real(2));
+  }
+  return results;
+}
+
+}  // namespace VantorServices

@@ -1,0 +1,116 @@
+// The organisation site's login: password login, the session cookie, the anonymous answer, bad input.
+#include <sqlite3.h>
+
+#include "server_test_client.h"
+
+namespace Vantor::Testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class AccountsTest : public ServerTest {};
+
+Json LoginBody(const Json& name, const Json& password) {
+  return Json{{"__serializerVersion", 2}, {"username", name}, {"password", password}, {"sessid", nullptr}};
+}
+
+TEST_F(AccountsTest, PasswordLoginGivesASessionThatConnectRecognisesByCookieOrBearer) {
+  int uid = Services().AddUser("ada", "correct horse");
+  Reply login = Post("/services/rest/service_user/login", LoginBody("ada", "correct horse").dump());
+  ASSERT_EQ(login.status, 200) << login.body;
+  Json answer = login.Json();
+  EXPECT_EQ(answer["user"]["uid"], std::to_string(uid));
+  EXPECT_EQ(answer["user"]["name"], "ada");
+  EXPECT_EQ(answer["session_name"], "SESSvantor");
+  std::string token = answer["sessid"];
+  ASSERT_EQ(token.size(), 64u);
+  auto cookie = login.headers.find("Set-Cookie");
+  ASSERT_NE(cookie, login.headers.end());
+  EXPECT_EQ(cookie->second.rfind("SESSvantor=" + token + ";", 0), 0u) << cookie->second;
+
+  // The silent login sends the stored cookie text verbatim.
+  Reply byCookie = Post("/services/rest/system/connect", "", {{"Cookie", "SESSvantor=" + token}});
+  ASSERT_EQ(byCookie.status, 200);
+  EXPECT_EQ(byCookie.Json()["user"]["uid"], std::to_string(uid));
+  EXPECT_EQ(byCookie.Json()["sessid"], token);
+  Reply byBearer = Post("/services/rest/system/connect", "", Bearer(token));
+  EXPECT_EQ(byBearer.Json()["user"]["uid"], std::to_string(uid));
+
+  // A second login is a second, different session; both stay valid.
+  std::string second = LoginToken("ada", "correct horse");
+  EXPECT_NE(second, token);
+  EXPECT_EQ(Post("/services/rest/system/connect", "", Bearer(token)).Json()["user"]["uid"], std::to_string(uid));
+}
+
+TEST_F(AccountsTest, ConnectWithoutAKnownSessionAnswersTheAnonymousUser) {
+  for (const auto& headers : std::vector<std::multimap<std::string, std::string>>{
+           {}, {{"Cookie", "SESSvantor=deadbeef"}}, {{"Authorization", "Bearer "}}, {{"Authorization", "Bearer anonymous"}}}) {
+    Reply reply = Post("/services/rest/system/connect", "", headers);
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.Json()["user"]["uid"], "0");
+    EXPECT_EQ(reply.Json()["sessid"], "");
+  }
+}
+
+TEST_F(AccountsTest, BadLoginsAre400WithAMessage) {
+  Services().AddUser("grace", "hopper");
+  struct Case {
+    const char* what;
+    std::string body;
+  } cases[] = {
+      {"wrong password", LoginBody("grace", "Hopper").dump()},
+      {"unknown user", LoginBody("nobody", "hopper").dump()},
+      {"SQL in the name", LoginBody("grace' OR '1'='1", "hopper").dump()},
+      {"SQL in the password", LoginBody("grace", "' OR '1'='1").dump()},
+      {"empty password", LoginBody("grace", "").dump()},
+      {"missing password", Json{{"username", "grace"}}.dump()},
+      {"password not a string", LoginBody("grace", 12).dump()},
+      {"user name null", LoginBody(nullptr, "hopper").dump()},
+      {"malformed JSON", "{\"username\": \"grace\", "},
+      {"not an object", "[\"grace\", \"hopper\"]"},
+      {"empty body", ""},
+  };
+  for (const auto& c : cases) {
+    Reply reply = Post("/services/rest/service_user/login", c.body);
+    EXPECT_EQ(reply.status, 400) << c.what;
+    EXPECT_FALSE(reply.Message().empty()) << c.what << ": " << reply.body;
+    EXPECT_EQ(reply.headers.count("Set-Cookie"), 0u) << c.what;
+  }
+}
+
+TEST_F(AccountsTest, PasswordsAndSessionIdsAreNeitherStoredInTheClearNorLogged) {
+  Services().AddUser("linus", "pa55-phrase");
+  std::string token = LoginToken("linus", "pa55-phrase");
+  ASSERT_FALSE(token.empty());
+  Post("/services/rest/system/connect", "", {{"Cookie", "SESSvantor=" + token}});
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(Services().DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::string hash, stored;
+  sqlite3_stmt* q = nullptr;
+  sqlite3_prepare_v2(db, "SELECT password_hash FROM users WHERE name = 'linus'", -1, &q, nullptr);
+  if (sqlite3_step(q) == SQLITE_ROW) hash = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+  sqlite3_finalize(q);
+  sqlite3_prepare_v2(db, "SELECT group_concat(token_hash) FROM sessions", -1, &q, nullptr);
+  if (sqlite3_step(q) == SQLITE_ROW) stored = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+  sqlite3_finalize(q);
+  sqlite3_close(db);
+
+  EXPECT_EQ(hash.rfind("pbkdf2_sha256$600000$", 0), 0u) << hash;
+  EXPECT_EQ(hash.find("pa55-phrase"), std::string::npos);
+  EXPECT_EQ(stored.find(token), std::string::npos);
+  std::string log = Services().ServerLog();
+  EXPECT_NE(log.find("service_user/login"), std::string::npos);  // the log is being written
+  EXPECT_EQ(log.find("pa55-phrase"), std::string::npos);
+  EXPECT_EQ(log.find(token), std::string::npos);
+}
+
+TEST_F(AccountsTest, AddUserRefusesATakenNameAndAnEmptyPassword) {
+  Services().AddUser("margaret", "apollo");
+  EXPECT_THROW(Services().AddUser("Margaret", "other"), std::runtime_error);
+  EXPECT_THROW(Services().AddUser("hamilton", ""), std::runtime_error);
+  EXPECT_EQ(Post("/services/rest/service_user/login", LoginBody("margaret", "other").dump()).status, 400);
+}
+
+}  // namespace
+}  // namespace Vantor::Testing
