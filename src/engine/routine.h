@@ -49,7 +49,7 @@ struct RoutinePromise {
 
   template <typename W>
     requires requires(const W& w) { MakeWaiter(w); }
-  auto await_transform(W w);
+  auto await_transform(const W& w);
   template <typename U>
   auto await_transform(Task<U> task);
   Routine&& await_transform(Routine&& nested);
@@ -140,7 +140,7 @@ class RoutineRunner {
 
 template <typename W>
   requires requires(const W& w) { MakeWaiter(w); }
-auto RoutinePromise::await_transform(W w) {
+auto RoutinePromise::await_transform(const W& w) {
   struct Awaiter {
     Waiter waiter;
     RoutineState* state;

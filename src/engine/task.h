@@ -82,7 +82,7 @@ struct TaskPromiseBase {
   // A wait on time or a condition.
   template <typename W>
     requires requires(const W& w) { MakeWaiter(w); }
-  auto await_transform(W w) {
+  auto await_transform(const W& w) {
     struct Awaiter {
       Waiter waiter;
       bool await_ready() { return waiter.notBeforeFrame == 0 && waiter.ready && waiter.ready(); }

@@ -22,6 +22,12 @@ struct NextFrame {};
 // Resumes at the end of the current frame, after rendering.
 struct EndOfFrame {};
 // Resumes once the condition holds; checked at once, then once per frame.
+//
+// g++ 12 destroys a lambda written inside a co_await expression twice, so a lambda that owns
+// something (captures a shared_ptr, a Weak<T>, a string... by value) must be named first:
+//   Engine::Until ready([state] { return state->done; });
+//   co_await ready;
+// A lambda that captures only references or `this` may stand inside the co_await.
 struct Until {
   std::function<bool()> condition;
   explicit Until(std::function<bool()> c) : condition(std::move(c)) {}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -94,6 +95,26 @@ TEST(Tasks, UnfinishedTasksAreDroppedWhenTheRuntimeStops) {
   }
   EXPECT_EQ(Engine::detail::TaskScheduler::Instance().WaitingCount(), 0u);
   EXPECT_FALSE(task.IsCompleted());
+}
+
+}  // namespace
+
+namespace {
+
+Engine::Task<int> WaitOnShared(std::shared_ptr<int> value) {
+  Engine::Until ready([value] { return *value > 0; });  // named: see the note on Until
+  co_await ready;
+  co_return *value;
+}
+
+TEST(Tasks, NamedConditionOwningAResourceIsSafe) {
+  Engine::Runtime runtime;
+  auto value = std::make_shared<int>(0);
+  auto task = WaitOnShared(value);
+  runtime.RunFrames(2);
+  *value = 9;
+  EXPECT_EQ(runtime.RunUntilComplete(task), 9);
+  EXPECT_EQ(value.use_count(), 1);
 }
 
 }  // namespace
