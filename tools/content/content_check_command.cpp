@@ -1,0 +1,38 @@
+// vantor-tool content check: checks the authored content of an assets folder.
+#include <ostream>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "tool_command.h"
+#include "content_checker.h"
+
+namespace {
+
+int RunContentCheck(Tools::CommandContext& ctx) {
+  std::string assets = Tools::TakeOption(ctx.args, "--assets", Engine::Files::ReadOnlyDataPath().string());
+  if (!ctx.args.empty()) {
+    ctx.err << "unknown argument: " << ctx.args.front() << "\nusage: vantor-tool content check [--assets DIR]\n";
+    return 2;
+  }
+  Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
+  Vantor::ContentProblems problems;
+  auto content = Vantor::LoadGameContent(assets, problems);
+  std::vector<Vantor::ContentCheckSummary> summaries;
+  {
+    Engine::Runtime runtime;
+    auto found = Vantor::CheckContent(*content, summaries);
+    problems.insert(problems.end(), found.begin(), found.end());
+  }
+  for (const auto& problem : problems) ctx.out << problem.ToString() << "\n";
+  for (const auto& summary : summaries) ctx.out << summary.line << "\n";
+  if (problems.empty()) ctx.out << "content check passed: " << assets << "\n";
+  else ctx.out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in " << assets << "\n";
+  return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+VANTOR_TOOL_COMMAND({{"content", "check"}, "[--assets DIR]",
+                     "checks the catalogue, interviews and string tables, and walks every interview",
+                     RunContentCheck});
