@@ -1,0 +1,127 @@
+// A local save (serialize, write both files safely), and a remote save and load over loopback.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+
+#include "engine/files.h"
+#include "engine/http/http.h"
+#include "engine/platform/curl/curl_transport.h"
+#include "engine/runtime.h"
+#include "saving/manager/activity_state_service.h"
+#include "saving/manager/save_manager.h"
+#include "service_harness/service_harness.h"
+#include "services/platform_info.h"
+#include "services/tessary_drupal_service.h"
+
+namespace {
+
+using namespace Tessary;
+
+// A game state with a realistic amount of its own data (a few dozen statistics and a transcript).
+class BenchState : public BaseSaveState {
+ public:
+  std::vector<std::string> transcript;
+
+ protected:
+  void OnSerialize(Serializer& s) override { s.Field("transcript", transcript); }
+  void OnReset() override {
+    transcript.assign(60, "Interview/Line/SomeContact/Node_0042");
+    for (int i = 0; i < 30; ++i) Stats.SetInt("stat" + std::to_string(i), i);
+  }
+};
+TESSARY_REGISTER_SERIALIZABLE(BenchState, "Bench.BenchState");
+
+class NullStateService : public IStateService {
+ public:
+  Engine::Task<SaveResult> Save(const std::string&, int32_t, int32_t) override {
+    return Engine::Task<SaveResult>::FromResult({});
+  }
+  Engine::Task<LoadResult> Load() override { return Engine::Task<LoadResult>::FromResult({}); }
+};
+
+class Desktop : public IPlatformProvider {
+ public:
+  Engine::RuntimePlatform Platform() const override { return Engine::RuntimePlatform::Linux; }
+};
+
+class Keyring : public ICredentialStore {
+ public:
+  std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
+  void Write(const std::string&, const std::string&) override {}
+  void Delete(const std::string&) override {}
+};
+
+std::filesystem::path TempFolder() {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("vantor-save-bench-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+void BM_LocalSave(benchmark::State& state) {
+  Engine::Runtime runtime;
+  std::filesystem::path folder = TempFolder();
+  Engine::Files::SetPersistentDataPath(folder);
+  class Anonymous : public IAuthService {
+   public:
+    std::string UserId() const override { return "-1"; }
+    std::optional<std::string> UserDisplayName() const override { return std::nullopt; }
+    int32_t ActivityId() const override { return 30; }
+    bool IsLoggedIn() const override { return false; }
+    bool ShowLoginPrompt() const override { return true; }
+    Engine::Task<LoginResult> Login(const std::string&, const std::string&) override { return {}; }
+    Engine::Task<LoginResult> Login() override { return {}; }
+    void Logout() override {}
+    Engine::WebRequest CreateRequest(const std::string&, const std::string&, const std::string&,
+                                     const std::optional<std::string>&) override {
+      return {};
+    }
+  };
+  SaveManager manager(std::make_shared<Anonymous>(), std::make_shared<NullStateService>(),
+                      std::make_shared<BenchState>());
+  runtime.RunUntilComplete(manager.Load());
+  for (auto _ : state) {
+    auto result = runtime.RunUntilComplete(manager.Save());
+    benchmark::DoNotOptimize(result.LocalSuccess);
+  }
+  state.counters["bytes"] = static_cast<double>(manager.SaveState().ToString().size());
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LocalSave)->Unit(benchmark::kMicrosecond);
+
+void BM_RemoteSaveAndLoadRoundTrip(benchmark::State& state) {
+  Engine::Runtime runtime;
+  std::filesystem::path folder = TempFolder();
+  Engine::Files::SetPersistentDataPath(folder);
+  Vantor::Testing::ServiceHarness services;
+  services.AddUser("bench", "bench password");
+  auto transport = Engine::CurlTransport::Install();
+  ServiceConfig config;
+  config.DrupalUrl = services.DrupalUrl();
+  config.UserStateUrl = services.ActivityStateUrl();
+  config.ActivityId = 30;
+  auto drupal = std::make_shared<TessaryDrupalService>(std::make_shared<Desktop>(),
+                                                       std::make_shared<LoginResponseProvider>(), config,
+                                                       std::make_shared<Keyring>());
+  if (!runtime.RunUntilComplete(drupal->Login("bench", "bench password"), 60).Success) {
+    state.SkipWithError("login failed");
+    return;
+  }
+  SaveManager manager(drupal, std::make_shared<TessaryStateService>(config.UserStateUrl, drupal),
+                      std::make_shared<BenchState>());
+  runtime.RunUntilComplete(manager.Load(), 60);
+  for (auto _ : state) {
+    auto saved = runtime.RunUntilComplete(manager.Save(), 60);
+    auto loaded = runtime.RunUntilComplete(manager.Load(), 60);
+    if (!saved.RemoteSuccess || !loaded.Success) {
+      state.SkipWithError("remote save or load failed");
+      break;
+    }
+  }
+  Engine::Http::SetTransport(nullptr);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RemoteSaveAndLoadRoundTrip)->Unit(benchmark::kMillisecond);
+
+}  // namespace

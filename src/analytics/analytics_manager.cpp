@@ -1,0 +1,282 @@
+#include "analytics/analytics_manager.h"
+
+#include <algorithm>
+
+#include "analytics/client_event_json.h"
+#include "analytics/not_implemented_error.h"
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/wait.h"
+
+namespace Tessary {
+
+namespace {
+constexpr const char* LOG_CONTEXT = "AnalyticsManager";
+using ValueType = ClientEvent::Attribute::ValueTypeEnum;
+
+std::string Trim(std::string_view text) {
+  size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return {};
+  size_t end = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(begin, end - begin + 1));
+}
+
+// The session id of the hosting page's cookie, when it has a usable one.
+std::optional<Engine::Guid> TryGetSessionFromCookie(const IDeviceInfoProvider* deviceInfo) {
+  if (!deviceInfo) return std::nullopt;
+  std::optional<std::string> cookies = deviceInfo->BrowserInfo().GetCookies();
+  if (!cookies) return std::nullopt;
+  std::string_view rest(*cookies);
+  while (!rest.empty()) {
+    size_t end = rest.find(';');
+    std::string part = Trim(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    size_t equals = part.find('=');
+    if (equals == std::string::npos || Trim(std::string_view(part).substr(0, equals)) != AnalyticsManager::SESSION_COOKIE)
+      continue;
+    if (auto id = Engine::Guid::Parse(Trim(std::string_view(part).substr(equals + 1)))) return id;
+    Engine::Log::Warning("Session id found in cookie is not in a valid GUID format!", LOG_CONTEXT);
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// A journal read back from its file.
+struct StoredJournal {
+  EventBatchJournal journal;
+  Engine::Files::Path path;
+};
+
+// Reads every journal file of the folder. A file that is not a journal is kept aside under
+// "<name>.damaged" (never deleted) so that it cannot stop every later pass.
+std::vector<StoredJournal> ReadJournals(const std::vector<Engine::Files::Path>& files) {
+  std::vector<StoredJournal> journals;
+  for (const auto& path : files) {
+    std::string error;
+    std::optional<std::string> text = Engine::Files::ReadAllText(path, &error);
+    if (!text) {
+      Engine::Log::Warning("Cannot read the journal " + path.filename().string() + ": " + error, LOG_CONTEXT);
+      continue;
+    }
+    try {
+      journals.push_back({EventBatchJournal::FromJson(*text), path});
+    } catch (const EventRecordFormatError& e) {
+      Engine::Files::Path aside = path;
+      aside += ".damaged";
+      for (int n = 2; Engine::Files::Exists(aside); ++n) {  // never overwrite an earlier damaged copy
+        aside = path;
+        aside += ".damaged-" + std::to_string(n);
+      }
+      Engine::Files::Rename(path, aside);
+      Engine::Log::Warning("The journal " + path.filename().string() + " is damaged (" + e.what() +
+                               "); it is kept aside as " + aside.filename().string(),
+                           LOG_CONTEXT);
+    }
+  }
+  return journals;
+}
+}  // namespace
+
+// What a running pass or the periodic routine shares with the manager; manager is null once it is gone.
+struct AnalyticsManager::PassState {
+  AnalyticsManager* manager = nullptr;
+};
+
+AnalyticsManager::AnalyticsManager(std::shared_ptr<IUserEventService> userEventService,
+                                   std::shared_ptr<IDeviceInfoProvider> deviceInfo, std::string appName)
+    : userEventService_(std::move(userEventService)),
+      deviceInfo_(std::move(deviceInfo)),
+      appName_(std::move(appName)),
+      journalFolder_(Engine::Files::PersistentDataPath() / JOURNAL_FOLDER),
+      passState_(std::make_shared<PassState>()) {
+  if (!userEventService_) throw std::invalid_argument("AnalyticsManager needs an events client");
+  if (!deviceInfo_) throw std::invalid_argument("AnalyticsManager needs a device information provider");
+  passState_->manager = this;
+  sessionId_ = TryGetSessionFromCookie(deviceInfo_.get()).value_or(Engine::Guid::NewGuid());
+  std::string error;
+  if (!Engine::Files::CreateDirectories(journalFolder_, &error))
+    Engine::Log::Error("Cannot create the journal folder: " + error, LOG_CONTEXT);
+  SendEvents();  // journals left from earlier runs
+  StartNewJournal();
+}
+
+AnalyticsManager::~AnalyticsManager() { passState_->manager = nullptr; }
+
+void AnalyticsManager::StartNewJournal() {
+  EventBatchJournal journal = EventBatchJournal::Create(userEventService_->UserId());
+  ClientDimensions& d = journal.Batch.Dimensions;
+  d.AppName = appName_;
+  d.AppVersion = Engine::Application::Version();
+  d.SessionId = sessionId_.ToString();
+  d.DeviceOS = deviceInfo_->DeviceOS();
+  d.DeviceOSVersion = deviceInfo_->DeviceOSVersion();
+  d.DeviceVendor = deviceInfo_->DeviceVendor();
+  d.DeviceModel = deviceInfo_->DeviceModel();
+  d.BrowserName = deviceInfo_->BrowserName();
+  d.BrowserVersion = deviceInfo_->BrowserVersion();
+  d.UtmSource = deviceInfo_->UtmSource();
+  d.UtmCampaign = deviceInfo_->UtmCampaign();
+  d.UtmMedium = deviceInfo_->UtmMedium();
+  d.UtmTerm = deviceInfo_->UtmTerm();
+  d.UtmContent = deviceInfo_->UtmContent();
+  currentJournal_ = std::move(journal);
+  currentText_.emplace(*currentJournal_);
+}
+
+void AnalyticsManager::WriteCurrentJournal() {
+  std::string error;
+  if (!Engine::Files::WriteAllText(journalFolder_ / currentJournal_->FileName(), currentText_->Text(), &error))
+    Engine::Log::Error("Cannot write the journal " + currentJournal_->FileName() + ": " + error, LOG_CONTEXT);
+}
+
+void AnalyticsManager::Record(const std::string& name, const std::string& category, bool isOrdered,
+                              std::vector<ClientEvent::Attribute> attributes) {
+  ClientEvent event(category, name);
+  event.Attributes = std::move(attributes);
+  currentText_->Append(event, isOrdered);
+  auto& list = isOrdered ? currentJournal_->Batch.OrderedEvents : currentJournal_->Batch.UnorderedEvents;
+  list.push_back(std::move(event));
+  WriteCurrentJournal();
+}
+
+void AnalyticsManager::PushEvent(const std::string& name, const std::string& category, bool isOrdered,
+                                 const std::vector<EventAttribute>& attributes) {
+  std::vector<ClientEvent::Attribute> converted;
+  converted.reserve(attributes.size());
+  for (const auto& attribute : attributes) converted.push_back(attribute.ToClientAttribute());
+  Record(name, category, isOrdered, std::move(converted));
+}
+
+void AnalyticsManager::PushEvent(const std::string& name, const std::string& category, bool isOrdered,
+                                 const Engine::Guid& playthroughId, const std::vector<EventAttribute>& attributes) {
+  std::vector<EventAttribute> all = attributes;
+  all.push_back(EventAttribute::Create("playthroughId", playthroughId.ToString()));
+  PushEvent(name, category, isOrdered, all);
+}
+
+void AnalyticsManager::PushNewGameEvent(const Engine::Guid& playthroughId) {
+  PushEvent("startGame", "game", true, playthroughId, {});
+}
+
+void AnalyticsManager::PushResumeGameEvent(const Engine::Guid& playthroughId) {
+  PushEvent("resumeGame", "game", true, playthroughId, {});
+}
+
+void AnalyticsManager::PushAppLaunchEvent() { PushEvent("appLaunch", "game", false, std::vector<EventAttribute>{}); }
+
+void AnalyticsManager::PushLanguageChangedEvent(const std::string& languageCode) {
+  if (languageCode == "en") return PushLanguageChangedEventByName("English");
+  if (languageCode == "es") return PushLanguageChangedEventByName("Spanish");
+  throw NotImplementedError("Language not supported! Add support or use PushLanguageChangedEvent(string) instead.");
+}
+
+void AnalyticsManager::PushLanguageChangedEventByName(const std::string& languageName) {
+  PushEvent("languageChange", "game", false, {EventAttribute::Create("language", languageName)});
+}
+
+std::vector<ClientEvent::Attribute> AnalyticsManager::StatAttributes(const BaseSaveState::StatCollection& stats,
+                                                                     bool isGameComplete,
+                                                                     const Engine::Guid& playthroughId) {
+  std::vector<ClientEvent::Attribute> attributes;
+  for (const auto& [name, value] : stats.IntEntries())
+    attributes.push_back({name, std::to_string(value), ValueType::BIGINT});
+  for (const auto& [name, value] : stats.StringEntries()) attributes.push_back({name, value, ValueType::VARCHAR});
+  attributes.push_back(EventAttribute::Create("isComplete", isGameComplete).ToClientAttribute());
+  attributes.push_back({"playthroughId", playthroughId.ToString(), ValueType::VARCHAR});
+  return attributes;
+}
+
+void AnalyticsManager::PushUpdateStatEvent(const BaseSaveState::StatCollection& stats,
+                                           const Engine::Guid& playthroughId) {
+  PushUpdateStatEvent(stats, false, playthroughId);
+}
+
+void AnalyticsManager::PushUpdateStatEvent(const BaseSaveState::StatCollection& stats, bool isGameComplete,
+                                           const Engine::Guid& playthroughId) {
+  Record("updateStats", "game", isGameComplete, StatAttributes(stats, isGameComplete, playthroughId));
+}
+
+void AnalyticsManager::PushCompleteGameEvent(const Engine::Guid& playthroughId,
+                                             const BaseSaveState::StatCollection& stats, int32_t score,
+                                             double playtimeSeconds) {
+  PushUpdateStatEvent(stats, true, playthroughId);
+  PushEvent("completeGame", "game", true, playthroughId,
+            {EventAttribute::Create("score", score), EventAttribute::Create("durationSeconds", playtimeSeconds)});
+}
+
+void AnalyticsManager::RegenerateSession() {
+  sessionId_ = Engine::Guid::NewGuid();
+  StartNewJournal();
+}
+
+bool AnalyticsManager::IsSending() const { return lastPass_.Valid() && !lastPass_.IsCompleted(); }
+
+Engine::Task<SendEventsResult> AnalyticsManager::SendEvents() {
+  Engine::Task<SendEventsResult> pass = RunPass(passState_, lastPass_);
+  lastPass_ = pass;
+  return pass;
+}
+
+Engine::Task<SendEventsResult> AnalyticsManager::RunPass(std::shared_ptr<PassState> state,
+                                                         Engine::Task<SendEventsResult> previous) {
+  // One pass at a time: a pass that started while another ran goes through the folder only after it,
+  // so the two never hold the same journal.
+  if (previous.Valid() && !previous.IsCompleted()) {
+    auto previousState = previous.State();
+    // Named rather than a temporary: g++ 12 destroys the captures of a temporary awaited here twice.
+    Engine::Until previousDone([previousState] { return previousState->completed; });
+    co_await previousDone;
+  }
+  AnalyticsManager* self = state->manager;
+  if (!self) co_return SendEventsResult{false, 0, std::string("The analytics manager was shut down")};
+  std::shared_ptr<IUserEventService> service = self->userEventService_;
+  Engine::Files::Path folder = self->journalFolder_;
+  // Close the current journal: it stays on disk and takes part in this pass.
+  if (self->currentJournal_) self->StartNewJournal();
+
+  std::vector<Engine::Files::Path> files = Engine::Files::ListFiles(folder, ".json");
+  if (files.empty()) co_return SendEventsResult{true, 200, std::string("No journals to send")};
+  std::vector<StoredJournal> journals = ReadJournals(files);
+  std::stable_sort(journals.begin(), journals.end(), [](const StoredJournal& a, const StoredJournal& b) {
+    return a.journal.CreatedTimestamp() < b.journal.CreatedTimestamp();
+  });
+
+  for (const StoredJournal& stored : journals) {
+    const EventBatchJournal& journal = stored.journal;
+    if (journal.Batch.EventCount() == 0) continue;
+    // Only the journals of whoever is logged in now (the anonymous ones when nobody is).
+    if (journal.userId != (service->IsLoggedIn() ? service->UserId() : std::string("-1"))) continue;
+    SendEventsResult result = co_await service->SendEvents(journal.Batch);
+    if (result.Success || (result.StatusCode >= 400 && result.StatusCode <= 499)) {
+      if (!result.Success)
+        Engine::Log::Warning("The events service rejected the journal " + journal.id + " (" +
+                                 std::to_string(result.StatusCode) + " " + result.Message.value_or("") +
+                                 "); it is dropped",
+                             LOG_CONTEXT);
+      std::string error;
+      if (!Engine::Files::Delete(stored.path, &error))
+        Engine::Log::Error("Cannot delete the sent journal " + journal.id + ": " + error, LOG_CONTEXT);
+      continue;
+    }
+    co_return result;
+  }
+  co_return SendEventsResult{true, 202, std::string()};
+}
+
+Engine::Routine AnalyticsManager::SendEventsPeriodically() { return PeriodicUpload(passState_); }
+
+Engine::Routine AnalyticsManager::PeriodicUpload(std::shared_ptr<PassState> state) {
+  while (state->manager) {
+    co_await Engine::SecondsRealtime(SEND_EVENTS_INTERVAL);
+    AnalyticsManager* self = state->manager;
+    if (!self) break;
+    const EventBatchJournal& journal = *self->currentJournal_;
+    if (journal.Batch.EventCount() >= static_cast<size_t>(SEND_EVENTS_MIN_EVENTS) ||
+        journal.AgeSeconds() >= SEND_EVENTS_MIN_AGE) {
+      self->SendEvents();
+      co_await Engine::NextFrame();
+    }
+  }
+}
+
+}  // namespace Tessary

@@ -1,0 +1,117 @@
+// The analytics manager: records every gameplay event at once into a journal file, uploads the
+// journals of the current user from time to time, and deletes each journal the events service took.
+//
+// Journals live in "AnalyticsJournals" inside the persistent data folder, one "<guid>.json" each, so
+// events survive a crash, a closed game or a missing network and are sent at a later start.
+// Upload passes never overlap: a pass started while another runs waits for it, then goes through the
+// folder itself, so no journal is ever uploaded twice.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/client_event.h"
+#include "analytics/device_info_provider.h"
+#include "analytics/event_attribute.h"
+#include "analytics/event_batch_journal.h"
+#include "analytics/user_event_service.h"
+#include "engine/files.h"
+#include "engine/guid.h"
+#include "engine/routine.h"
+#include "engine/task.h"
+#include "saving/base_save_state.h"
+
+namespace Tessary {
+
+// What the session manager and the start-up code use.
+class IAnalyticsManager {
+ public:
+  virtual ~IAnalyticsManager() = default;
+  virtual Engine::Guid SessionId() const = 0;
+  virtual void PushEvent(const std::string& name, const std::string& category, bool isOrdered,
+                         const std::vector<EventAttribute>& attributes) = 0;
+  virtual void PushEvent(const std::string& name, const std::string& category, bool isOrdered,
+                         const Engine::Guid& playthroughId, const std::vector<EventAttribute>& attributes) = 0;
+  virtual Engine::Task<SendEventsResult> SendEvents() = 0;
+  virtual void RegenerateSession() = 0;
+};
+
+class AnalyticsManager : public IAnalyticsManager {
+ public:
+  static constexpr double SEND_EVENTS_INTERVAL = 30;  // seconds between two checks of the periodic upload
+  static constexpr int SEND_EVENTS_MIN_EVENTS = 5;    // events in the current journal that justify an upload
+  static constexpr double SEND_EVENTS_MIN_AGE = 30;   // age in seconds of the current journal that justifies one
+  static constexpr const char* JOURNAL_FOLDER = "AnalyticsJournals";
+  static constexpr const char* SESSION_COOKIE = "QLSESSID";
+
+  // Takes the session id from the page's "QLSESSID" cookie, else a new one; creates the journal folder;
+  // starts an upload pass for journals of earlier runs (not awaited); starts the first journal.
+  AnalyticsManager(std::shared_ptr<IUserEventService> userEventService, std::shared_ptr<IDeviceInfoProvider> deviceInfo,
+                   std::string appName);
+  ~AnalyticsManager() override;
+  AnalyticsManager(const AnalyticsManager&) = delete;
+  AnalyticsManager& operator=(const AnalyticsManager&) = delete;
+
+  Engine::Guid SessionId() const override { return sessionId_; }
+  void SetSessionId(const Engine::Guid& id) { sessionId_ = id; }
+
+  // Records one event in the current journal (its ordered or unordered list) and rewrites its file.
+  void PushEvent(const std::string& name, const std::string& category, bool isOrdered,
+                 const std::vector<EventAttribute>& attributes) override;
+  // The same with "playthroughId" (the GUID text, VARCHAR) appended after the given attributes.
+  void PushEvent(const std::string& name, const std::string& category, bool isOrdered,
+                 const Engine::Guid& playthroughId, const std::vector<EventAttribute>& attributes) override;
+
+  void PushNewGameEvent(const Engine::Guid& playthroughId);     // "startGame", ordered
+  void PushResumeGameEvent(const Engine::Guid& playthroughId);  // "resumeGame", ordered
+  void PushAppLaunchEvent();                                    // "appLaunch", unordered, no attributes
+  // "en" → "English", "es" → "Spanish"; any other code is a NotImplementedError.
+  void PushLanguageChangedEvent(const std::string& languageCode);
+  void PushLanguageChangedEventByName(const std::string& languageName);  // "languageChange" with "language"
+  // "updateStats": one attribute per statistic (ints BIGINT first, then strings VARCHAR), then
+  // "isComplete" (BOOLEAN) and "playthroughId"; ordered only when the game is complete.
+  void PushUpdateStatEvent(const BaseSaveState::StatCollection& stats, const Engine::Guid& playthroughId);
+  void PushUpdateStatEvent(const BaseSaveState::StatCollection& stats, bool isGameComplete,
+                           const Engine::Guid& playthroughId);
+  // "updateStats" (complete), then "completeGame" with "score", "durationSeconds" and "playthroughId".
+  void PushCompleteGameEvent(const Engine::Guid& playthroughId, const BaseSaveState::StatCollection& stats,
+                             int32_t score, double playtimeSeconds);
+
+  // New session id; a new journal carries it.
+  void RegenerateSession() override;
+  // Upload pass: closes the current journal, then uploads every journal of the current user, oldest
+  // first, deleting each one the service accepted or rejected as a client error; stops at the first
+  // other failure. {true, 200, "No journals to send"} for an empty folder; {true, 202, ""} when done.
+  Engine::Task<SendEventsResult> SendEvents() override;
+  // Every SEND_EVENTS_INTERVAL seconds, an upload pass when the current journal is big or old enough.
+  Engine::Routine SendEventsPeriodically();
+
+  const EventBatchJournal& CurrentJournal() const { return *currentJournal_; }  // receives new events
+  const Engine::Files::Path& JournalFolder() const { return journalFolder_; }
+  bool IsSending() const;  // an upload pass is running or waiting for one
+
+ private:
+  struct PassState;
+  void StartNewJournal();
+  void WriteCurrentJournal();
+  void Record(const std::string& name, const std::string& category, bool isOrdered,
+              std::vector<ClientEvent::Attribute> attributes);
+  static std::vector<ClientEvent::Attribute> StatAttributes(const BaseSaveState::StatCollection& stats,
+                                                            bool isGameComplete, const Engine::Guid& playthroughId);
+  static Engine::Task<SendEventsResult> RunPass(std::shared_ptr<PassState> state, Engine::Task<SendEventsResult> previous);
+  static Engine::Routine PeriodicUpload(std::shared_ptr<PassState> state);
+
+  std::shared_ptr<IUserEventService> userEventService_;
+  std::shared_ptr<IDeviceInfoProvider> deviceInfo_;
+  std::string appName_;
+  Engine::Guid sessionId_;
+  std::optional<EventBatchJournal> currentJournal_;
+  std::optional<JournalFileText> currentText_;  // the current journal's file content
+  Engine::Files::Path journalFolder_;
+  std::shared_ptr<PassState> passState_;   // shared with running passes; cut when the manager goes
+  Engine::Task<SendEventsResult> lastPass_;  // the most recently started pass
+};
+
+}  // namespace Tessary

@@ -1,0 +1,128 @@
+// The save manager: owns the one live save state and keeps it consistent with the current user's
+// local files and the remote copy, numbering every save with a serial number the remote checks.
+//
+// Local files ("data.json" and "meta.json" in the user's folder) change together: a save first
+// writes both into "pending.json", then replaces the two files, then removes it; reading the folder
+// finishes an interrupted save first, so the folder always holds either the old or the new save.
+// A damaged local file is renamed aside (never deleted) and the load goes on as if there were none.
+// Load, Save, StartNew and ResolveConflict run one at a time, in the order they were called, so two
+// quick saves reach the remote store in serial-number order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/datetime.h"
+#include "engine/files.h"
+#include "engine/task.h"
+#include "saving/auth_service.h"
+#include "saving/base_save_state.h"
+#include "saving/legacy_save_provider.h"
+#include "saving/local_save_metadata.h"
+#include "saving/manager/state_service.h"
+#include "saving/raw_save_state.h"
+#include "saving/save_paths.h"
+
+namespace Tessary {
+
+class ISaveManager {
+ public:
+  // Outcome of a load; on a conflict both copies come with it.
+  struct LoadResult {
+    bool Success = false;
+    bool Conflict = false;
+    std::optional<RawSaveState> RemoteState;
+    std::optional<RawSaveState> LocalState;
+    int StatusCode = 0;
+    std::optional<std::string> StatusMessage;
+    // "Success: {0}, Conflict: {1}, RemoteState: {2}, LocalState: {3}, StatusCode: {4}, StatusMessage: {5}"
+    std::string ToString() const;
+  };
+
+  // Outcome of a save: locally written, remotely accepted, or in conflict with the remote copy.
+  struct SaveResult {
+    bool RemoteSuccess = false;
+    bool LocalSuccess = false;
+    bool Conflict = false;
+    std::optional<RawSaveState> RemoteState;
+    std::optional<RawSaveState> LocalState;
+    int StatusCode = 0;
+    std::optional<std::string> StatusMessage;
+  };
+
+  virtual ~ISaveManager() = default;
+  virtual BaseSaveState& SaveState() = 0;            // the live state (a read may replace the object)
+  virtual void RecordPlaytimeStopwatch() = 0;        // adds the time played since the last call to the state
+  virtual void ResetPlaytimeStopwatch() = 0;         // forgets the time since the last call
+  virtual Engine::Task<SaveResult> StartNew() = 0;   // a fresh play-through, saved at once
+  virtual Engine::Task<SaveResult> Save() = 0;       // writes locally, then remotely for a logged-in user
+  virtual Engine::Task<LoadResult> Load() = 0;       // reads the newest copy into the state
+};
+
+class SaveManager : public ISaveManager {
+ public:
+  static constexpr const char* LOAD_FIRST =
+      "Load() must be called first in order to obtain the most recent serial number.";
+  static constexpr const char* PENDING_FILE = "pending.json";
+
+  // Creates the save folder and resets the state. Without a legacy provider, the default one over
+  // the same account service is used.
+  SaveManager(std::shared_ptr<IAuthService> authService, std::shared_ptr<IStateService> stateService,
+              std::shared_ptr<BaseSaveState> saveState,
+              std::shared_ptr<ILegacySaveStateDiskProvider> legacySaveStateDiskProvider = nullptr);
+
+  BaseSaveState& SaveState() override { return *saveState_; }
+  std::shared_ptr<BaseSaveState> SaveStatePtr() const { return saveState_; }
+  void RecordPlaytimeStopwatch() override;
+  void ResetPlaytimeStopwatch() override;
+  Engine::Task<SaveResult> StartNew() override;
+  Engine::Task<SaveResult> Save() override;
+  Engine::Task<LoadResult> Load() override;
+  // Settles a conflict: the local file's state (takeLocal) or the remote one, saved one above the
+  // remote serial number.
+  Engine::Task<SaveResult> ResolveConflict(bool takeLocal);
+
+  const Engine::DateTime& LastFlushed() const { return lastFlushed_; }
+  int32_t SerialNumber() const { return serialNumber_; }
+  bool HasLoaded() const { return serialNumber_ != -1; }
+
+  static Engine::Files::Path SaveFolderPath();  // "SaveData" in the persistent data folder
+  Engine::Files::Path GetUserFolderPath() const;
+  Engine::Files::Path GetSaveDataPath() const;   // "data.json" of the current user
+  Engine::Files::Path GetMetaDataPath() const;   // "meta.json" of the current user
+
+  // Replaces the current user's two files with this state and serial number (throws when it cannot).
+  void WriteToDisk(const std::string& state, int32_t serialNumber);
+  // The legacy save if there is one (once), else the current user's files, else an empty copy.
+  RawSaveState LoadFromDisk();
+
+ private:
+  struct Queue {
+    uint64_t next = 0;     // ticket of the next operation called
+    uint64_t serving = 0;  // ticket of the operation allowed to run
+  };
+  template <typename T>
+  static Engine::Task<T> RunInTurn(std::shared_ptr<Queue> queue, std::function<Engine::Task<T>()> operation);
+  Engine::Task<SaveResult> StartNewCR();
+  Engine::Task<SaveResult> SaveCR();
+  Engine::Task<LoadResult> LoadCR();
+  Engine::Task<SaveResult> ResolveConflictCR(bool takeLocal);
+  void ReadIntoState(const std::string& text);
+  void FinishPendingWrite(const Engine::Files::Path& folder);
+  void SetAside(const Engine::Files::Path& folder, const std::string& reason);
+  double StopwatchSeconds() const;
+
+  std::shared_ptr<IStateService> stateService_;
+  std::shared_ptr<IAuthService> authService_;
+  std::shared_ptr<ILegacySaveStateDiskProvider> legacySaveStateDiskProvider_;
+  int32_t serialNumber_ = -1;
+  std::shared_ptr<BaseSaveState> saveState_;
+  Engine::DateTime lastFlushed_;
+  double stopwatchStart_ = 0;  // monotonic seconds when the play-time stopwatch was last restarted
+  std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
+};
+
+}  // namespace Tessary

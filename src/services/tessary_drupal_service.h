@@ -1,0 +1,80 @@
+// The client of the organisation's web site: password and silent login, logout, and the
+// authenticated requests every other organisation service sends.
+//
+// The session cookie ("<session name>=<session id>") is kept under "Cookie" in the device's protected
+// credential store, so the next start logs in silently. A browser build leaves cookies to the
+// browser. Without a protected store the cookie operations raise NotImplementedError; a password
+// login then still succeeds for this run (it is just not remembered) and a logout still completes.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "analytics/platform_providers.h"
+#include "engine/http_request.h"
+#include "engine/task.h"
+#include "saving/auth_service.h"
+#include "services/credential_store.h"
+#include "services/login_response.h"
+#include "services/service_config.h"
+
+namespace Tessary {
+
+class TessaryDrupalService : public IAuthService {
+ public:
+  static constexpr const char* COOKIE_KEY = "Cookie";  // name of the stored session cookie
+  static constexpr const char* INVALID_CREDENTIALS = "Invalid credentials!";
+
+  // credentialStore: the device's protected store for the session cookie; null when it has none.
+  TessaryDrupalService(std::shared_ptr<IPlatformProvider> platformProvider,
+                       std::shared_ptr<ILoginResponseProvider> loginResponseProvider, const ServiceConfig& config,
+                       std::shared_ptr<ICredentialStore> credentialStore = nullptr);
+
+  std::string UserId() const override { return std::to_string(userId_); }
+  std::optional<std::string> UserDisplayName() const override { return userDisplayName_; }
+  int32_t ActivityId() const override { return activityId_; }
+  bool IsLoggedIn() const override { return userId_ != -1 && sessionId_.has_value(); }
+  bool ShowLoginPrompt() const override { return showLoginPrompt_; }
+  const std::optional<std::string>& SessionId() const { return sessionId_; }
+
+  // Logs in with a user name and password; a blank one sends the connect request instead, which
+  // succeeds only when the site already knows the session as a user's.
+  Engine::Task<LoginResult> Login(const std::string& user, const std::string& pass) override;
+  // Silent login from the stored session cookie. A failed request fails the task.
+  Engine::Task<LoginResult> Login() override;
+  // Forgets the user and the stored cookie; sends nothing.
+  void Logout() override;
+  // A request to endpoint resolved against baseUri, with "Authorization" "Bearer <session id>" (or
+  // "Bearer anonymous") and the JSON payload as body when it is not blank.
+  Engine::WebRequest CreateRequest(const std::string& method, const std::string& baseUri, const std::string& endpoint,
+                                   const std::optional<std::string>& payload) override;
+  // The login request: "service_user/login" with the credentials, or "system/connect" when either is blank.
+  Engine::WebRequest CreateLoginRequest(const std::string& user, const std::string& pass);
+
+  const std::string& BaseUri() const { return baseUri_; }
+
+ private:
+  bool IsPhone() const;
+  bool IsBrowser() const;
+  void ClearCookieCacheOnPhones() const;
+  std::optional<std::string> ReadCookie();
+  void WriteCookie(const std::string& cookie);
+  void DeleteCookie();
+  void Apply(const LoginResponse& response);
+  std::string CommunicationError(int status) const;
+  Engine::Task<LoginResult> PasswordLogin(Engine::WebRequest request);  // the service outlives its tasks
+  Engine::Task<LoginResult> SilentLogin(Engine::WebRequest request);
+
+  std::string baseUri_;
+  int32_t userId_ = -1;
+  std::optional<std::string> userDisplayName_;
+  int32_t activityId_;
+  std::optional<std::string> sessionId_;
+  bool showLoginPrompt_;
+  std::shared_ptr<IPlatformProvider> platformProvider_;
+  std::shared_ptr<ILoginResponseProvider> loginResponseProvider_;
+  std::shared_ptr<ICredentialStore> credentialStore_;
+};
+
+}  // namespace Tessary

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include "analytics/analytics_manager.h"
+#include "analytics/analytics_routine.h"
+#include "analytics/client_event_json.h"
+#include "analytics/not_implemented_error.h"
+#include "analytics_test_support.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+
+using namespace Tessary;
+using AnalyticsTest::FakeBrowser;
+using AnalyticsTest::FixedPlatform;
+using AnalyticsTest::ScriptedEventService;
+using ValueType = ClientEvent::Attribute::ValueTypeEnum;
+
+namespace {
+const Engine::Guid kPlaythrough = *Engine::Guid::Parse("0f8fad5b-d9cb-469f-a165-70867728950e");
+
+class AnalyticsManagerTest : public ::testing::Test {
+ protected:
+  Engine::Runtime runtime;
+  AnalyticsTest::TempDataFolder folder;
+  std::shared_ptr<ScriptedEventService> service = std::make_shared<ScriptedEventService>();
+  std::shared_ptr<FakeBrowser> page = std::make_shared<FakeBrowser>();
+
+  std::unique_ptr<AnalyticsManager> MakeManager() {
+    auto info = std::make_shared<DeviceInfoProvider>(page, std::make_shared<FixedPlatform>(Engine::RuntimePlatform::Linux));
+    return std::make_unique<AnalyticsManager>(service, info, "org.example.vantor");
+  }
+
+  EventBatchJournal ReadJournal(const std::string& id) const {
+    return EventBatchJournal::FromJson(*Engine::Files::ReadAllText(folder.Journals() / (id + ".json")));
+  }
+
+  // A journal file as an earlier run left it: its user, its creation time and one event named name.
+  std::string WriteOldJournal(const std::string& userId, const std::string& created, const std::string& name) {
+    Engine::Files::CreateDirectories(folder.Journals());
+    EventBatchJournal journal = EventBatchJournal::Create(userId);
+    journal.createdTimestamp = created;
+    journal.Batch.UnorderedEvents.emplace_back("game", name);
+    Engine::Files::WriteAllText(folder.Journals() / journal.FileName(), journal.ToJson());
+    return journal.id;
+  }
+
+  std::vector<std::string> SentEventNames() const {
+    std::vector<std::string> names;
+    for (const auto& batch : service->sent) {
+      for (const auto& e : batch.UnorderedEvents) names.push_back(e.EventName);
+      for (const auto& e : batch.OrderedEvents) names.push_back(e.EventName);
+    }
+    return names;
+  }
+};
+}  // namespace
+
+TEST_F(AnalyticsManagerTest, EveryPushRewritesTheCurrentJournalFile) {
+  auto manager = MakeManager();
+  std::string id = manager->CurrentJournal().id;
+  EXPECT_TRUE(folder.JournalFiles().empty()) << "no file before the first event";
+
+  manager->PushAppLaunchEvent();
+  manager->PushEvent("presidentSelected", "game", true, kPlaythrough, {EventAttribute::Create("president", "p1")});
+
+  EventBatchJournal journal = ReadJournal(id);
+  EXPECT_EQ(*Engine::Files::ReadAllText(folder.Journals() / (id + ".json")), journal.ToJson());
+  EXPECT_EQ(journal.userId, "-1");
+  ASSERT_EQ(journal.Batch.UnorderedEvents.size(), 1u);
+  EXPECT_EQ(journal.Batch.UnorderedEvents[0].EventName, "appLaunch");
+  EXPECT_TRUE(journal.Batch.UnorderedEvents[0].Attributes.empty());
+  ASSERT_EQ(journal.Batch.OrderedEvents.size(), 1u);
+  const ClientEvent& selected = journal.Batch.OrderedEvents[0];
+  EXPECT_EQ(selected.EventCategory, "game");
+  EXPECT_EQ(selected.Attributes,
+            (std::vector<ClientEvent::Attribute>{{"president", "p1", ValueType::VARCHAR},
+                                                 {"playthroughId", kPlaythrough.ToString(), ValueType::VARCHAR}}));
+  EXPECT_EQ(selected.clientTimestampString, Engine::DateTime::UtcNow().ToIsoString());
+
+  const ClientDimensions& d = journal.Batch.Dimensions;
+  EXPECT_EQ(d.AppName, "org.example.vantor");
+  EXPECT_EQ(d.AppVersion, Engine::Application::Version());
+  EXPECT_EQ(d.SessionId, manager->SessionId().ToString());
+  EXPECT_EQ(d.DeviceOS, Engine::Application::OperatingSystem());
+  EXPECT_EQ(d.DeviceVendor, "Unknown");
+}
+
+TEST_F(AnalyticsManagerTest, CompletingTheGameRecordsStatsThenCompleteGame) {
+  auto manager = MakeManager();
+  BaseSaveState::StatCollection stats;
+  stats.SetString("favourite", "b");
+  stats.SetInt("z", 3);
+  stats.SetInt("a", 1);
+  manager->PushUpdateStatEvent(stats, kPlaythrough);
+  manager->PushCompleteGameEvent(kPlaythrough, stats, 250, 612.5);
+
+  EventBatchJournal journal = ReadJournal(manager->CurrentJournal().id);
+  ASSERT_EQ(journal.Batch.UnorderedEvents.size(), 1u);
+  const std::vector<ClientEvent::Attribute> playing = {{"z", "3", ValueType::BIGINT},
+                                                       {"a", "1", ValueType::BIGINT},
+                                                       {"favourite", "b", ValueType::VARCHAR},
+                                                       {"isComplete", "False", ValueType::BOOLEAN},
+                                                       {"playthroughId", kPlaythrough.ToString(), ValueType::VARCHAR}};
+  EXPECT_EQ(journal.Batch.UnorderedEvents[0].EventName, "updateStats");
+  EXPECT_EQ(journal.Batch.UnorderedEvents[0].Attributes, playing);
+
+  ASSERT_EQ(journal.Batch.OrderedEvents.size(), 2u);
+  EXPECT_EQ(journal.Batch.OrderedEvents[0].EventName, "updateStats");
+  EXPECT_EQ(journal.Batch.OrderedEvents[0].Attributes[3], (ClientEvent::Attribute{"isComplete", "True", ValueType::BOOLEAN}));
+  EXPECT_EQ(journal.Batch.OrderedEvents[1].EventName, "completeGame");
+  EXPECT_EQ(journal.Batch.OrderedEvents[1].Attributes,
+            (std::vector<ClientEvent::Attribute>{{"score", "250", ValueType::BIGINT},
+                                                 {"durationSeconds", "612.5", ValueType::DOUBLE},
+                                                 {"playthroughId", kPlaythrough.ToString(), ValueType::VARCHAR}}));
+}
+
+TEST_F(AnalyticsManagerTest, LanguageCodesMapToNamesAndOthersRecordNothing) {
+  auto manager = MakeManager();
+  manager->PushLanguageChangedEvent("en");
+  manager->PushLanguageChangedEvent("es");
+  try {
+    manager->PushLanguageChangedEvent("fr");
+    FAIL() << "fr must not be accepted";
+  } catch (const NotImplementedError& e) {
+    EXPECT_STREQ(e.what(), "Language not supported! Add support or use PushLanguageChangedEvent(string) instead.");
+  }
+  const auto& events = ReadJournal(manager->CurrentJournal().id).Batch.UnorderedEvents;
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].Attributes[0], (ClientEvent::Attribute{"language", "English", ValueType::VARCHAR}));
+  EXPECT_EQ(events[1].Attributes[0], (ClientEvent::Attribute{"language", "Spanish", ValueType::VARCHAR}));
+}
+
+TEST_F(AnalyticsManagerTest, SessionIdComesFromAValidPageCookie) {
+  page->cookies = "theme=dark; QLSESSID=5E2A4A6C-8F0D-4B7E-9D51-0C3F7D2A1B90 ;x=1";
+  EXPECT_EQ(MakeManager()->SessionId().ToString(), "5e2a4a6c-8f0d-4b7e-9d51-0c3f7d2a1b90");
+
+  Engine::LogCapture log;
+  page->cookies = "QLSESSID=not-a-guid";
+  auto manager = MakeManager();
+  EXPECT_FALSE(manager->SessionId().IsEmpty());
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Session id found in cookie is not in a valid GUID format!"));
+}
+
+TEST_F(AnalyticsManagerTest, RegeneratingTheSessionStartsAJournalWithTheNewId) {
+  auto manager = MakeManager();
+  manager->PushAppLaunchEvent();
+  std::string first = manager->CurrentJournal().id;
+  Engine::Guid oldSession = manager->SessionId();
+  manager->RegenerateSession();
+  EXPECT_NE(manager->SessionId(), oldSession);
+  EXPECT_NE(manager->CurrentJournal().id, first);
+  EXPECT_EQ(manager->CurrentJournal().Batch.Dimensions.SessionId, manager->SessionId().ToString());
+  EXPECT_EQ(folder.JournalFiles().size(), 1u) << "the closed journal stays, the new one has no file yet";
+}
+
+TEST_F(AnalyticsManagerTest, PassWithoutJournalsReportsNothingToSend) {
+  auto manager = MakeManager();
+  manager->RegenerateSession();  // journals that never got an event leave no file
+  auto result = runtime.RunUntilComplete(manager->SendEvents());
+  EXPECT_EQ(result, (SendEventsResult{true, 200, std::string("No journals to send")}));
+  EXPECT_TRUE(service->sent.empty());
+  EXPECT_TRUE(folder.JournalFiles().empty());
+}
+
+TEST_F(AnalyticsManagerTest, JournalsOfEarlierRunsWaitOfflineThenGoOldestFirst) {
+  WriteOldJournal("-1", "2025-12-30T10:00:00.000Z", "second");
+  WriteOldJournal("-1", "2025-12-31T10:00:00.000Z", "third");
+  WriteOldJournal("-1", "2025-12-29T10:00:00.000Z", "first");
+  service->answers = {{false, 0, std::string("Web request encountered an error: Couldn't connect to server")}};
+
+  auto manager = MakeManager();  // its start-up pass finds no network
+  runtime.Step();
+  EXPECT_EQ(folder.JournalFiles().size(), 3u);
+  EXPECT_EQ(SentEventNames(), (std::vector<std::string>{"first"})) << "the pass stops at the first failure";
+
+  service->sent.clear();
+  auto result = runtime.RunUntilComplete(manager->SendEvents());
+  EXPECT_EQ(result, (SendEventsResult{true, 202, std::string()}));
+  EXPECT_EQ(SentEventNames(), (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_TRUE(folder.JournalFiles().empty());
+}
+
+TEST_F(AnalyticsManagerTest, RejectedBatchIsDroppedAndServerErrorStopsThePass) {
+  auto manager = MakeManager();
+  std::string rejected = WriteOldJournal("-1", "2025-12-29T10:00:00.000Z", "rejected");
+  std::string accepted = WriteOldJournal("-1", "2025-12-30T10:00:00.000Z", "accepted");
+  std::string failing = WriteOldJournal("-1", "2025-12-31T10:00:00.000Z", "failing");
+  std::string later = WriteOldJournal("-1", "2026-01-01T00:00:00.000Z", "later");
+  service->answers = {{false, 400, std::string("Malformed batch")}, {true, 202, std::nullopt}, {false, 503, std::string("down")}};
+
+  auto result = runtime.RunUntilComplete(manager->SendEvents());
+  EXPECT_EQ(result, (SendEventsResult{false, 503, std::string("down")}));
+  EXPECT_FALSE(Engine::Files::Exists(folder.Journals() / (rejected + ".json")));
+  EXPECT_FALSE(Engine::Files::Exists(folder.Journals() / (accepted + ".json")));
+  EXPECT_TRUE(Engine::Files::Exists(folder.Journals() / (failing + ".json")));
+  EXPECT_TRUE(Engine::Files::Exists(folder.Journals() / (later + ".json")));
+  EXPECT_EQ(SentEventNames(), (std::vector<std::string>{"rejected", "accepted", "failing"}));
+}
+
+TEST_F(AnalyticsManagerTest, OnlyTheCurrentAccountsJournalsAreSent) {
+  std::string anonymous = WriteOldJournal("-1", "2025-12-29T10:00:00.000Z", "anonymous");
+  std::string other = WriteOldJournal("7", "2025-12-29T11:00:00.000Z", "otherUser");
+  service->loggedIn = true;
+  service->userId = "42";
+  auto manager = MakeManager();
+  manager->PushAppLaunchEvent();  // recorded for user 42
+  EXPECT_EQ(manager->CurrentJournal().userId, "42");
+  runtime.RunUntilComplete(manager->SendEvents());
+  EXPECT_EQ(SentEventNames(), (std::vector<std::string>{"appLaunch"}));
+  EXPECT_EQ(folder.JournalFiles().size(), 2u);
+
+  service->loggedIn = false;  // anonymous again: the anonymous journal goes, the other account's stays
+  service->userId = "-1";
+  service->sent.clear();
+  runtime.RunUntilComplete(manager->SendEvents());
+  EXPECT_EQ(SentEventNames(), (std::vector<std::string>{"anonymous"}));
+  EXPECT_EQ(folder.JournalFiles(), (std::vector<std::filesystem::path>{folder.Journals() / (other + ".json")}));
+}
+
+TEST_F(AnalyticsManagerTest, OverlappingPassesNeverSendAJournalTwice) {
+  auto manager = MakeManager();
+  service->holdAnswers = true;
+  manager->PushAppLaunchEvent();
+  auto first = manager->SendEvents();  // holds the launch journal, waiting for the service
+  ASSERT_EQ(service->sent.size(), 1u);
+  manager->PushLanguageChangedEvent("es");
+  auto second = manager->SendEvents();  // e.g. the window lost focus meanwhile
+  runtime.RunFrames(5);
+  EXPECT_EQ(service->sent.size(), 1u) << "the second pass waits for the first";
+  EXPECT_TRUE(manager->IsSending());
+
+  service->pending[0].SetResult(SendEventsResult{true, 202, std::nullopt});
+  runtime.RunUntil([&] { return service->sent.size() == 2; });
+  service->pending[1].SetResult(SendEventsResult{true, 202, std::nullopt});
+  EXPECT_EQ(runtime.RunUntilComplete(first), (SendEventsResult{true, 202, std::string()}));
+  EXPECT_EQ(runtime.RunUntilComplete(second), (SendEventsResult{true, 202, std::string()}));
+  EXPECT_EQ(SentEventNames(), (std::vector<std::string>{"appLaunch", "languageChange"}));
+  EXPECT_TRUE(folder.JournalFiles().empty());
+  EXPECT_FALSE(manager->IsSending());
+}
+
+TEST_F(AnalyticsManagerTest, DamagedJournalIsKeptAsideAndDoesNotBlockTheOthers) {
+  auto manager = MakeManager();
+  WriteOldJournal("-1", "2025-12-29T10:00:00.000Z", "good");
+  Engine::Files::WriteAllText(folder.Journals() / "0f8fad5b-d9cb-469f-a165-70867728950e.json", "{\"userId\":");
+  Engine::LogCapture log;
+  auto result = runtime.RunUntilComplete(manager->SendEvents());
+  EXPECT_TRUE(result.Success);
+  EXPECT_EQ(SentEventNames(), (std::vector<std::string>{"good"}));
+  EXPECT_TRUE(folder.JournalFiles().empty());
+  EXPECT_TRUE(Engine::Files::Exists(folder.Journals() / "0f8fad5b-d9cb-469f-a165-70867728950e.json.damaged"));
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "is damaged"));
+}
+
+TEST_F(AnalyticsManagerTest, UploadErrorsFailThePass) {
+  struct ThrowingService : ScriptedEventService {
+    Engine::Task<SendEventsResult> SendEvents(const ClientEventBatch&) override {
+      return Engine::Task<SendEventsResult>::FromException(std::make_exception_ptr(std::runtime_error("boom")));
+    }
+  };
+  service = std::make_shared<ThrowingService>();
+  auto manager = MakeManager();
+  manager->PushAppLaunchEvent();
+  auto pass = manager->SendEvents();
+  runtime.RunUntil([&] { return pass.IsCompleted(); });
+  EXPECT_TRUE(pass.IsFaulted());
+  EXPECT_EQ(folder.JournalFiles().size(), 1u) << "the journal stays for a later pass";
+}
+
+TEST_F(AnalyticsManagerTest, PeriodicRoutineUploadsABusyOrOldJournalEveryInterval) {
+  auto manager = MakeManager();
+  AnalyticsRoutine* routine = AnalyticsRoutine::Create(manager.get());
+  runtime.Step();
+  EXPECT_EQ(routine->GetObject()->Name(), "AnalyticsRoutine");
+  EXPECT_EQ(routine->GetObject()->GetScene(), &runtime.Scenes().Persistent());
+  auto push = [&](int count) {
+    for (int i = 0; i < count; ++i) manager->PushAppLaunchEvent();
+  };
+
+  runtime.RunFor(15);
+  manager->RegenerateSession();  // a journal 15 s old at the first check
+  push(AnalyticsManager::SEND_EVENTS_MIN_EVENTS - 1);
+  runtime.RunFor(20);  // first check at 30 s: too few events, too young
+  EXPECT_TRUE(service->sent.empty());
+
+  runtime.RunFor(10);  // 45 s
+  manager->RegenerateSession();
+  push(AnalyticsManager::SEND_EVENTS_MIN_EVENTS);
+  runtime.RunFor(16);  // second check at 60 s: young, but enough events
+  ASSERT_EQ(service->sent.size(), 2u) << "the closed journal of 4 goes along";
+  EXPECT_EQ(service->sent[0].EventCount() + service->sent[1].EventCount(), 9u);
+
+  push(1);  // into the journal the pass at 60 s started
+  runtime.RunFor(30);  // third check at 90 s: one event, but the journal is 30 s old
+  ASSERT_EQ(service->sent.size(), 3u);
+  EXPECT_EQ(service->sent[2].EventCount(), 1u);
+  EXPECT_TRUE(folder.JournalFiles().empty());
+
+  Engine::Object::Destroy(routine->GetObject());  // the routine ends with its object
+  push(AnalyticsManager::SEND_EVENTS_MIN_EVENTS);
+  runtime.RunFor(AnalyticsManager::SEND_EVENTS_INTERVAL * 3);
+  EXPECT_EQ(service->sent.size(), 3u);
+}

@@ -1,0 +1,96 @@
+// Shared pieces of the analytics tests: a temporary data folder and an events client to script.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "analytics/device_info_provider.h"
+#include "analytics/user_event_service.h"
+#include "engine/files.h"
+#include "engine/random.h"
+#include "engine/task.h"
+
+namespace Tessary {
+// Readable results in test failures.
+inline void PrintTo(const SendEventsResult& r, std::ostream* os) {
+  *os << "{" << (r.Success ? "true" : "false") << ", " << r.StatusCode << ", "
+      << (r.Message ? "\"" + *r.Message + "\"" : std::string("null")) << "}";
+}
+}  // namespace Tessary
+
+namespace AnalyticsTest {
+
+// Points the persistent data folder at a fresh temporary folder for the life of the object.
+class TempDataFolder {
+ public:
+  TempDataFolder() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("vantor-analytics-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    Engine::Files::SetPersistentDataPath(path_);
+  }
+  ~TempDataFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path Journals() const { return path_ / "AnalyticsJournals"; }
+  std::vector<std::filesystem::path> JournalFiles() const { return Engine::Files::ListFiles(Journals(), ".json"); }
+
+ private:
+  static inline int counter_ = 0;
+  std::filesystem::path path_;
+};
+
+class FixedPlatform : public Tessary::IPlatformProvider {
+ public:
+  explicit FixedPlatform(Engine::RuntimePlatform platform) : platform_(platform) {}
+  Engine::RuntimePlatform Platform() const override { return platform_; }
+
+ private:
+  Engine::RuntimePlatform platform_;
+};
+
+// A hosting page that reports the given texts (all null by default, as in the desktop build).
+struct FakeBrowser : Tessary::IBrowserInfoProvider {
+  std::optional<std::string> userAgent, urlParams, cookies, apiConfig, gameConfig;
+  std::optional<std::string> GetUserAgent() const override { return userAgent; }
+  std::optional<std::string> GetURLParams() const override { return urlParams; }
+  std::optional<std::string> GetCookies() const override { return cookies; }
+  std::optional<std::string> GetAPIConfig() const override { return apiConfig; }
+  std::optional<std::string> GetGameConfig() const override { return gameConfig; }
+};
+
+// An events client whose answers the test decides: an immediate result from the queue, or, with
+// holdAnswers, a pending task the test completes through Pending().
+class ScriptedEventService : public Tessary::IUserEventService {
+ public:
+  bool loggedIn = false;
+  std::string userId = "-1";
+  bool holdAnswers = false;
+  std::deque<Tessary::SendEventsResult> answers;  // taken in order; {true, 202} once empty
+  std::vector<Tessary::ClientEventBatch> sent;    // every batch handed over, in order
+  std::vector<Engine::TaskSource<Tessary::SendEventsResult>> pending;
+
+  bool IsLoggedIn() const override { return loggedIn; }
+  std::string UserId() const override { return userId; }
+  Engine::Task<Tessary::SendEventsResult> SendEvents(const Tessary::ClientEventBatch& batch) override {
+    sent.push_back(batch);
+    if (holdAnswers) {
+      pending.emplace_back();
+      return pending.back().GetTask();
+    }
+    Tessary::SendEventsResult result{true, 202, std::nullopt};
+    if (!answers.empty()) {
+      result = answers.front();
+      answers.pop_front();
+    }
+    return Engine::Task<Tessary::SendEventsResult>::FromResult(result);
+  }
+};
+
+}  // namespace AnalyticsTest

@@ -1,0 +1,164 @@
+// The partner platform client against a scripted partner site.
+#include <gtest/gtest.h>
+
+#include "analytics/not_implemented_error.h"
+#include "engine/base64.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "saving/serializer.h"
+#include "services/pelion_service.h"
+#include "services_test_support.h"
+
+using namespace Tessary;
+using ServicesTest::Answer;
+using ServicesTest::HeaderOf;
+
+namespace {
+
+class FixedSessions : public ISessionProvider {
+ public:
+  std::string GetPelion() const override { return "P"; }
+  std::string GetUser() const override { return "U"; }
+};
+
+class QuietPage : public IPelionPage {
+ public:
+  void EnableImageCapture() override {}
+  void SendImage(const std::string& image) override { images.push_back(image); }
+  std::vector<std::string> images;
+};
+
+class DesktopPlatform : public IPlatformProvider {
+ public:
+  Engine::RuntimePlatform Platform() const override { return Engine::RuntimePlatform::Linux; }
+};
+
+std::string SessionData(const std::string& state, int serial) {
+  return Engine::Base64::Encode(Serializer::Write(PelionServerState{state, 3, serial}));
+}
+
+class ServicesPelion : public ::testing::Test {
+ protected:
+  ServicesPelion() {
+    service = PelionService::Create(std::make_shared<DesktopPlatform>(), std::make_shared<FixedSessions>(), 852,
+                                    "https://partner.example.org/site/", page);
+    web->SetHandler([this](const Engine::WebRequest& r) { return Route(r); });
+  }
+  Engine::WebResponse Route(const Engine::WebRequest& r) {
+    if (r.url.find("/api/players/logged-in") != std::string::npos)
+      return Answer(200, R"({"EntryID":"12","player_type":"student"})");
+    if (r.method == "GET") return Answer(200, sessions);
+    return Answer(200, R"({"EntryID":"3"})");
+  }
+  Engine::Runtime runtime;
+  ServicesTest::ScriptedWeb web;
+  std::shared_ptr<QuietPage> page = std::make_shared<QuietPage>();
+  std::shared_ptr<PelionService> service;
+  std::string sessions = "[]";
+};
+
+TEST_F(ServicesPelion, LoginWithoutStoredSessionThenFirstSave) {
+  LoginResult login = runtime.RunUntilComplete(service->Login());
+  EXPECT_TRUE(login.Success);
+  EXPECT_EQ(login.StatusCode, 200);
+  EXPECT_EQ(service->UserId(), "12");
+  EXPECT_TRUE(service->IsLoggedIn());
+  EXPECT_FALSE(service->SaveId());
+  EXPECT_EQ(web->Requests().at(0).url, "https://partner.example.org/api/players/logged-in");
+  EXPECT_EQ(HeaderOf(web->Requests().at(0), "Cookie"), "user_session=U;pelion_session=P");
+  EXPECT_FALSE(HeaderOf(web->Requests().at(0), "Authorization"));
+  EXPECT_EQ(web->Requests().at(1).url,
+            "https://partner.example.org/api/players-game-sessions?player_id=12&player_type=student&game_id=852");
+
+  IStateService::LoadResult load = runtime.RunUntilComplete(service->Load());
+  EXPECT_TRUE(load.Success);
+  EXPECT_EQ(load.StatusCode, 404);
+  EXPECT_EQ(load.SerialNumber, 0);
+  EXPECT_EQ(load.Message, PelionService::NO_SAVES);
+
+  IStateService::SaveResult save = runtime.RunUntilComplete(service->Save("{\"a\":1}", 3, 1));
+  EXPECT_TRUE(save.Success);
+  const Engine::WebRequest& post = web->Requests().back();
+  EXPECT_EQ(post.method, "POST");
+  EXPECT_EQ(post.url, "https://partner.example.org/api/players-game-sessions");
+  EXPECT_EQ(post.contentType, "application/x-www-form-urlencoded");
+  EXPECT_EQ(post.body, "game_id=852&data=" + SessionData("{\"a\":1}", 1));
+}
+
+TEST_F(ServicesPelion, StoredSessionRefusesAnOldSerialWithoutARequest) {
+  sessions = R"([{"EntryID":"3","d_last_updated":0,"data":")" + SessionData("{\"b\":2}", 5) + "\"}]";
+  runtime.RunUntilComplete(service->Login());
+  EXPECT_EQ(service->SaveId(), "3");
+
+  IStateService::LoadResult load = runtime.RunUntilComplete(service->Load());
+  EXPECT_EQ(load.SerialNumber, 5);
+  EXPECT_EQ(load.State, "{\"b\":2}");
+  EXPECT_EQ(load.StateFormat, 3);
+  EXPECT_EQ(load.Updated, Engine::DateTime::FromParts(1970, 1, 1));
+
+  size_t before = web->Requests().size();
+  IStateService::SaveResult refused = runtime.RunUntilComplete(service->Save("{}", 3, 5));
+  EXPECT_FALSE(refused.Success);
+  EXPECT_EQ(refused.StatusCode, 409);
+  EXPECT_EQ(refused.Message, "Serial number conflict!");
+  EXPECT_EQ(web->Requests().size(), before + 1);  // only the load that checked the number
+
+  EXPECT_TRUE(runtime.RunUntilComplete(service->Save("{}", 3, 6)).Success);
+  EXPECT_EQ(web->Requests().back().url, "https://partner.example.org/api/players-game-sessions/3");
+  EXPECT_EQ(web->Requests().back().body.rfind("id=3&data=", 0), 0u);
+}
+
+TEST_F(ServicesPelion, FailuresBecomeStatusZeroResults) {
+  struct Case {
+    const char* name;
+    std::function<Engine::WebResponse(const Engine::WebRequest&)> handler;
+  };
+  for (const Case& c : {Case{"no network", [](const Engine::WebRequest&) { return Answer(0); }},
+                        Case{"error status", [](const Engine::WebRequest&) { return Answer(403, "{}"); }},
+                        Case{"not JSON", [](const Engine::WebRequest&) { return Answer(200, "<html>"); }},
+                        Case{"no player", [](const Engine::WebRequest&) { return Answer(200, "{}"); }}}) {
+    SCOPED_TRACE(c.name);
+    web->SetHandler(c.handler);
+    LoginResult login = runtime.RunUntilComplete(service->Login());
+    EXPECT_FALSE(login.Success);
+    EXPECT_EQ(login.StatusCode, 0);
+    EXPECT_FALSE(login.Message.empty());
+    EXPECT_FALSE(service->IsLoggedIn());
+    IStateService::LoadResult load = runtime.RunUntilComplete(service->Load());
+    EXPECT_FALSE(load.Success);
+    EXPECT_EQ(load.StatusCode, 0);
+  }
+}
+
+TEST_F(ServicesPelion, LogoutKeepsTheSessionIdAndUnsupportedCallsSaySo) {
+  sessions = R"([{"EntryID":"3","d_last_updated":1.5,"data":")" + SessionData("{}", 1) + "\"}]";
+  runtime.RunUntilComplete(service->Login());
+  service->Logout();
+  EXPECT_EQ(service->UserId(), "-1");
+  EXPECT_FALSE(service->IsLoggedIn());
+  EXPECT_EQ(service->SaveId(), "3");
+  EXPECT_FALSE(service->ShowLoginPrompt());
+  EXPECT_THROW(service->UserDisplayName(), NotImplementedError);
+  EXPECT_THROW(service->ActivityId(), NotImplementedError);
+  EXPECT_TRUE(service->Login("a", "b").IsFaulted());
+}
+
+TEST_F(ServicesPelion, ConnectorObjectAndPagelessBuild) {
+  Engine::Object* connector = runtime.Scenes().Persistent().Find(PelionService::CONNECTOR_NAME);
+  ASSERT_NE(connector, nullptr);
+  auto* component = connector->GetComponent<PelionConnector>();
+  ASSERT_NE(component, nullptr);
+  component->SetScreenCapture([] { return std::string("\xff\xd8jpeg"); });
+  component->CaptureImage();
+  runtime.RunFrames(2);
+  ASSERT_EQ(page->images.size(), 1u);
+  EXPECT_EQ(page->images[0], Engine::Base64::Encode("\xff\xd8jpeg"));
+
+  // Without a hosting page the service cannot be created, and the cookies cannot be read.
+  EXPECT_THROW(PelionService::Create(std::make_shared<DesktopPlatform>(), std::make_shared<FixedSessions>(), 852,
+                                     "https://partner.example.org"),
+               NotImplementedError);
+  EXPECT_THROW(SessionProvider().GetUser(), NotImplementedError);
+}
+
+}  // namespace

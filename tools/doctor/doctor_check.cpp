@@ -1,0 +1,197 @@
+#include "doctor/doctor_check.h"
+
+#include <unistd.h>
+
+#include <iomanip>
+
+#include "analytics/analytics_manager.h"
+#include "content/runtime_challenge.h"
+#include "engine/files.h"
+#include "engine/http/http.h"
+#include "engine/log.h"
+#include "engine/platform/curl/curl_transport.h"
+#include "engine/runtime.h"
+#include "saving/manager/activity_state_service.h"
+#include "saving/manager/save_manager.h"
+#include "services/config_file.h"
+#include "services/game_initializer.h"
+#include "services/login_response.h"
+#include "services/tessary_drupal_service.h"
+
+namespace Tools::Doctor {
+
+namespace {
+using namespace Tessary;
+
+constexpr int32_t ACTIVITY_ID = 30;  // the game's activity number on the organisation's services
+
+// The game's built-in addresses, which the configuration file overrides member by member.
+class BuiltInAddresses : public BaseGameInitializer {
+ public:
+  std::string GameIdentifier() const override { return "org.example.vantor"; }
+  int32_t ActivityId() const override { return ACTIVITY_ID; }
+  int32_t PelionGameId() const override { return 852; }
+  std::shared_ptr<BaseSaveState> SaveState() const override { return std::make_shared<Vantor::RuntimeChallenge>(); }
+};
+
+// Prints the report lines.
+class Report {
+ public:
+  explicit Report(std::ostream& out) : out_(out) {}
+  void Ok(const std::string& step, const std::string& detail) { Line(step, "OK", detail); }
+  void Failed(const std::string& step, const std::string& detail) {
+    Line(step, "FAILED", detail);
+    failed_ = true;
+  }
+  void Skip(std::initializer_list<const char*> steps) {
+    for (const char* step : steps) Line(step, "SKIPPED", "");
+  }
+  bool HasFailed() const { return failed_; }
+
+ private:
+  void Line(const std::string& step, const char* status, const std::string& detail) {
+    out_ << std::left << std::setw(12) << step << std::setw(8) << status << detail << "\n";
+    out_.flush();
+  }
+  std::ostream& out_;
+  bool failed_ = false;
+};
+
+std::string StatusText(int status, const std::optional<std::string>& message) {
+  std::string text = status == 0 ? "no answer" : "status " + std::to_string(status);
+  if (message && !message->empty()) text += ": " + *message;
+  return text;
+}
+
+// Restores what the check changed in the process-wide engine state.
+struct EngineStateGuard {
+  Engine::Files::Path previousData = Engine::Files::PersistentDataPath();
+  std::shared_ptr<Engine::IWebTransport> previousTransport = Engine::Http::GetTransport();
+  std::optional<Engine::Files::Path> temporary;
+  ~EngineStateGuard() {
+    Engine::Http::SetTransport(previousTransport);
+    Engine::Files::SetPersistentDataPath(previousData);
+    if (temporary) {
+      std::error_code ec;
+      std::filesystem::remove_all(*temporary, ec);
+    }
+  }
+};
+
+int RunSteps(const Options& options, Report& report) {
+  // ---- configuration ----
+  ServiceConfig config;
+  std::shared_ptr<IBrowserInfoProvider> page;
+  try {
+    ServiceConfigFile file = ServiceConfigFile::Load(options.configFile);
+    page = std::make_shared<BrowserInfoProvider>(file.ToBrowserInfo());
+    BuiltInAddresses builtIn;
+    config.DrupalUrl = builtIn.DrupalUrl();
+    config.UserEventUrl = builtIn.UserEventServiceUrl();
+    config.UserStateUrl = builtIn.StateServiceUrl();
+    config.Domain = builtIn.GameIdentifier();
+    config.ActivityId = builtIn.ActivityId();
+    config.TryLoadRemoteConfig(*page);
+  } catch (const std::exception& e) {
+    report.Failed("config", e.what());
+    report.Skip({"login", "load", "save", "event", "upload"});
+    return 1;
+  }
+  report.Ok("config", "site " + config.DrupalUrl + ", state " + config.UserStateUrl + ", events " + config.UserEventUrl);
+
+  Engine::Runtime runtime;
+  auto transport = Engine::CurlTransport::Install();
+  auto platform = std::make_shared<PlatformProvider>();
+  auto finish = [&](auto task) { return runtime.RunUntilComplete(task, options.stepTimeoutSeconds); };
+
+  // ---- login ----
+  // No credential store: the check never remembers the session on this computer.
+  auto drupal = std::make_shared<TessaryDrupalService>(platform, std::make_shared<LoginResponseProvider>(), config);
+  try {
+    LoginResult login = finish(drupal->Login(options.user, options.password));
+    if (!login.Success || !drupal->IsLoggedIn()) {
+      report.Failed("login", StatusText(login.StatusCode, login.Message));
+      report.Skip({"load", "save", "event", "upload"});
+      return 1;
+    }
+    report.Ok("login", "user " + options.user + " (id " + drupal->UserId() + ")");
+  } catch (const std::exception& e) {
+    report.Failed("login", e.what());
+    report.Skip({"load", "save", "event", "upload"});
+    return 1;
+  }
+
+  // ---- load and save back ----
+  auto stateService = std::make_shared<TessaryStateService>(config.UserStateUrl, drupal);
+  auto saveManager = std::make_shared<SaveManager>(drupal, stateService, std::make_shared<Vantor::RuntimeChallenge>());
+  try {
+    ISaveManager::LoadResult load = finish(saveManager->Load());
+    if (!load.Success || load.Conflict) {
+      report.Failed("load", load.Conflict ? "the local and remote copies differ; open the game to choose one"
+                                          : StatusText(load.StatusCode, load.StatusMessage));
+      report.Skip({"save", "event", "upload"});
+      return 1;
+    }
+    report.Ok("load", load.StatusCode == 404 ? "nothing stored yet (status 404)"
+                                             : StatusText(load.StatusCode, std::nullopt) + ", serial " +
+                                                   std::to_string(saveManager->SerialNumber()));
+    ISaveManager::SaveResult save = finish(saveManager->Save());
+    if (!save.RemoteSuccess || !save.LocalSuccess) {
+      report.Failed("save", std::string(save.LocalSuccess ? "" : "local files not written; ") +
+                                (save.Conflict ? "refused serial number; " : "") +
+                                StatusText(save.StatusCode, save.StatusMessage));
+      report.Skip({"event", "upload"});
+      return 1;
+    }
+    report.Ok("save", "serial " + std::to_string(saveManager->SerialNumber()));
+  } catch (const std::exception& e) {
+    report.Failed("save", e.what());
+    report.Skip({"event", "upload"});
+    return 1;
+  }
+
+  // ---- one event, uploaded ----
+  auto events = std::make_shared<TessaryUserEventService>(drupal, config.UserEventUrl);
+  auto device = std::make_shared<DeviceInfoProvider>(page, platform);
+  AnalyticsManager analytics(events, device, config.Domain);
+  runtime.RunUntil([&] { return !analytics.IsSending(); }, options.stepTimeoutSeconds);
+  analytics.PushEvent("doctorCheck", "game", false, {EventAttribute::Create("tool", "vantor-tool doctor")});
+  std::string journal = analytics.CurrentJournal().id;
+  Engine::Files::Path journalFile = analytics.JournalFolder() / analytics.CurrentJournal().FileName();
+  if (!Engine::Files::IsFile(journalFile)) {
+    report.Failed("event", "the journal " + journalFile.string() + " was not written");
+    report.Skip({"upload"});
+    return 1;
+  }
+  report.Ok("event", "journal " + journal);
+  try {
+    SendEventsResult sent = finish(analytics.SendEvents());
+    if (!sent.Success || Engine::Files::Exists(journalFile)) {
+      report.Failed("upload", sent.Success ? "the journal was not taken" : StatusText(sent.StatusCode, sent.Message));
+      return 1;
+    }
+    report.Ok("upload", StatusText(sent.StatusCode, sent.Message));
+  } catch (const std::exception& e) {
+    report.Failed("upload", e.what());
+    return 1;
+  }
+  return 0;
+}
+}  // namespace
+
+int Run(const Options& options, std::ostream& out) {
+  Report report(out);
+  EngineStateGuard guard;
+  if (options.dataDir) {
+    Engine::Files::SetPersistentDataPath(*options.dataDir);
+  } else {
+    guard.temporary = std::filesystem::temp_directory_path() / ("vantor-doctor-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(*guard.temporary);
+    Engine::Files::CreateDirectories(*guard.temporary);
+    Engine::Files::SetPersistentDataPath(*guard.temporary);
+  }
+  int status = RunSteps(options, report);
+  return status == 0 && !report.HasFailed() ? 0 : 1;
+}
+
+}  // namespace Tools::Doctor
