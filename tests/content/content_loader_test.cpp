@@ -7,13 +7,14 @@
 
 #include "content/content_loader.h"
 #include "content/content_records.h"
+#include "source_dir.h"
 
 using namespace Vantor;
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path MiniAssets() { return fs::path(std::getenv("VANTOR_SOURCE_DIR")) / "tests/content/fixtures/mini_assets"; }
+fs::path MiniAssets() { return TestSupport::SourceDir() / "tests/content/fixtures/mini_assets"; }
 
 // A copy of the mini assets in a temporary folder, with one file replaced.
 class BrokenAssets {

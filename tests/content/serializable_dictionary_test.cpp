@@ -39,7 +39,7 @@ TEST(SerializableDictionary, StoresAndRestoresThroughItsArrays) {
 TEST(SerializableDictionary, MismatchedOrMissingArraysLeaveTheDictionaryAlone) {
   SerializableDictionary<std::string, int> dict;
   dict["kept"] = 7;
-  dict.m_keys.emplace({"x", "y"});
+  dict.m_keys.emplace(std::vector<std::string>{"x", "y"});
   dict.m_values.emplace(1, 1);
   dict.OnAfterDeserialize();
   EXPECT_EQ(dict.Count(), 1u);

@@ -16,11 +16,12 @@
 #include "engine/object.h"
 #include "engine/runtime.h"
 #include "game/vantor_game_manager.h"
+#include "source_dir.h"
 
 namespace VantorTest {
 
 inline std::filesystem::path MiniAssets() {
-  return std::filesystem::path(std::getenv("VANTOR_SOURCE_DIR")) / "tests/content/fixtures/mini_assets";
+  return TestSupport::SourceDir() / "tests/content/fixtures/mini_assets";
 }
 
 struct RecordedEvent {
