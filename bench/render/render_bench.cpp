@@ -1,0 +1,64 @@
+// Drawing a full 1920x1080 screen of controls in the software renderer, and laying out 2 KB of rich text.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <memory>
+
+#include "app/app_scenes.h"
+#include "engine/platform/sdl/sdl_platform.h"
+#include "engine/render/display.h"
+#include "engine/runtime.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text_layout.h"
+
+namespace {
+
+double PeakMemoryMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;  // Linux reports kilobytes
+}
+
+void BM_DrawDemoScreen(benchmark::State& state) {
+  Engine::Runtime runtime;
+  Engine::Sdl::PlatformOptions options;
+  options.headless = true;
+  options.width = 1920;
+  options.height = 1080;
+  Engine::Sdl::Platform platform(runtime, options);
+  Vantor::App::RegisterAppScenes(runtime.Scenes(), "es");
+  runtime.Scenes().LoadNow("Demo");
+  runtime.Step();
+  Engine::Display::RenderFrame();  // glyphs rendered once, as in a running game
+  for (auto _ : state) benchmark::DoNotOptimize(Engine::Display::RenderFrame().pixels.data());
+  state.counters["peak_MiB"] = PeakMemoryMiB();
+}
+BENCHMARK(BM_DrawDemoScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+std::string TwoKilobytesOfRichText() {
+  const std::string paragraph =
+      "In the <b>spring</b> the president asked for <i>advice</i> on the <link=treaty>treaty</link>. "
+      "<color=#2457D6>Three advisers</color> disagreed, and the <size=120%>cabinet</size> was split; "
+      "the decisi\xC3\xB3n would shape a decade of <link=trade>trade</link> and diplomacy. ";
+  std::string text;
+  while (text.size() < 2048) text += paragraph;
+  return text;
+}
+
+void BM_LayoutRichText(benchmark::State& state) {
+  Engine::Sdl::Media media;
+  std::string text = TwoKilobytesOfRichText();
+  Engine::TextLayoutOptions options;
+  options.box = {900, 0};
+  // The fonts and glyph metrics are loaded once, as they are after the first frame.
+  Engine::LayoutText(Engine::ParseRichText(text, 28), options);
+  for (auto _ : state) {
+    Engine::TextLayout layout = Engine::LayoutText(Engine::ParseRichText(text, 28), options);
+    benchmark::DoNotOptimize(layout.runs.data());
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["peak_MiB"] = PeakMemoryMiB();
+}
+BENCHMARK(BM_LayoutRichText)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

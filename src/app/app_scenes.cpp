@@ -1,0 +1,12 @@
+#include "app/app_scenes.h"
+
+#include "app/demo_scene.h"
+#include "engine/scene.h"
+
+namespace Vantor::App {
+
+void RegisterAppScenes(Engine::SceneManager& scenes, const std::string& language) {
+  scenes.Register("Demo", [language](Engine::Scene& scene) { BuildDemoScene(scene, language); });
+}
+
+}  // namespace Vantor::App

@@ -1,0 +1,63 @@
+// The vantor executable: parses the command line, starts the engine with the SDL backend and opens a scene.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/app_options.h"
+#include "app/app_scenes.h"
+#include "engine/files.h"
+#include "engine/platform/sdl/sdl_platform.h"
+#include "engine/render/display.h"
+#include "engine/runtime.h"
+
+int main(int argc, char** argv) {
+  using namespace Vantor::App;
+  std::string error;
+  auto options = ParseArguments(std::vector<std::string>(argv + 1, argv + argc), &error);
+  if (!options) {
+    std::cerr << "vantor: " << error << "\n" << UsageText();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  if (!options->assets.empty()) Engine::Files::SetReadOnlyDataPath(options->assets);
+  if (!options->dataDir.empty()) Engine::Files::SetPersistentDataPath(options->dataDir);
+
+  Engine::Runtime::Options runtimeOptions;
+  runtimeOptions.virtualClock = options->headless && options->frames > 0;
+  Engine::Runtime runtime(runtimeOptions);
+  Engine::Sdl::PlatformOptions platformOptions;
+  platformOptions.headless = options->headless;
+  platformOptions.width = options->width;
+  platformOptions.height = options->height;
+  Engine::Sdl::Platform platform(runtime, platformOptions);
+  if (!options->headless && !platform.HasWindow()) {
+    std::cerr << "vantor: no window could be opened (use --headless to run without a display)\n";
+    return 1;
+  }
+
+  RegisterAppScenes(runtime.Scenes(), options->language);
+  if (!runtime.Scenes().IsRegistered(options->scene)) {
+    std::cerr << "vantor: no scene is called '" << options->scene << "'\n";
+    return 1;
+  }
+  runtime.Scenes().LoadNow(options->scene);
+  if (options->frames > 0) runtime.RunFrames(options->frames);
+  else runtime.Run();
+
+  if (!options->screenshots.empty()) {
+    std::filesystem::path dir = options->screenshots;
+    if (!Engine::Files::CreateDirectories(dir, &error)) {
+      std::cerr << "vantor: cannot create " << dir.string() << ": " << error << "\n";
+      return 1;
+    }
+    std::string name = options->scene + "_" + options->language + "_" + std::to_string(options->width) + "x" +
+                       std::to_string(options->height) + ".png";
+    if (!Engine::Display::SaveFramePng(dir / name)) return 1;
+    std::cout << (dir / name).string() << "\n";
+  }
+  return 0;
+}

@@ -1,0 +1,54 @@
+// The screen: its size in pixels, the canvas scaling, painting the loaded scenes into the frame
+// buffer, and capturing frames or camera views as PNG or JPEG bytes.
+//
+// The backend sets the window size, calls RenderFrame from its render hook and presents Frame().
+// Tests and headless runs read the same frame.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/files.h"
+#include "engine/math.h"
+#include "engine/render/canvas_scaler.h"
+#include "engine/render/image_codec.h"
+#include "engine/render/pixel_buffer.h"
+
+namespace Engine {
+
+class Camera;
+class Object;
+class Renderer;
+
+class Display {
+ public:
+  static Vec2 WindowSize();                    // output pixels (1920x1080 until a backend sets it)
+  static void SetWindowSize(int width, int height);
+  static CanvasScaler& Scaler();
+  static float Scale();                        // output pixels per reference unit
+  static Vec2 CanvasSize();                    // the canvas in reference units
+  static Vec2 WindowToCanvas(Vec2 pixels);
+  static Vec2 CanvasToWindow(Vec2 canvas);
+  static Color& Background();                  // the colour behind every scene
+
+  // Draws the given roots (every loaded scene when empty) on a canvas that fills the renderer.
+  static void Paint(Renderer& renderer, const std::vector<Object*>& roots, const Color& background);
+  // Paints the loaded scenes into the frame buffer at the window size and returns it.
+  static const PixelBuffer& RenderFrame();
+  static const PixelBuffer& Frame();           // the last frame painted (empty before the first)
+
+  // The screen as it is now (painted into the frame buffer) as PNG or JPEG bytes; nullopt with the reason.
+  static std::optional<std::string> CaptureFrame(ImageFormat format = ImageFormat::Png, int quality = 90,
+                                                 std::string* error = nullptr);
+  // What the camera sees, painted at width x height, as PNG or JPEG bytes.
+  static std::optional<std::string> CaptureView(const Camera& camera, int width, int height,
+                                                ImageFormat format = ImageFormat::Png, int quality = 90,
+                                                std::string* error = nullptr);
+  // What the camera sees, painted at width x height.
+  static PixelBuffer RenderView(const Camera& camera, int width, int height);
+  // Writes the screen as it is now to a PNG file; false (with the reason logged) on failure.
+  static bool SaveFramePng(const Files::Path& path);
+};
+
+}  // namespace Engine

@@ -1,0 +1,98 @@
+// The event system: pointer, touch and keyboard input routed to the controls on screen.
+//
+// Pointer input (canvas units) goes to the topmost hit target: the last-drawn Graphic with
+// raycastTarget under the pointer, not under a canvas group that lets input through, and inside
+// every mask above it. Keyboard focus moves through the interactable controls with Tab (Shift+Tab
+// backwards) and the arrow keys, and Enter or Space activates the focused one, so the whole game can
+// be played without a mouse. Backends feed input here; tests call the same functions.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/ui/pointer_events.h"
+
+namespace Engine {
+
+class Runtime;
+class Selectable;
+
+class EventSystem {
+ public:
+  // The event system of the running engine (fresh for each Runtime).
+  static EventSystem& Current();
+
+  // ---- input, in canvas units ----
+  void PointerMove(Vec2 position, int pointerId = 0);
+  void PointerDown(Vec2 position, PointerButton button = PointerButton::Left, int pointerId = 0);
+  void PointerUp(Vec2 position, PointerButton button = PointerButton::Left, int pointerId = 0);
+  void Scroll(Vec2 position, Vec2 delta);   // wheel notches; positive y shows what is above
+  void KeyDown(Key key, KeyMods mods = {});
+  void TextInput(std::string_view utf8);
+
+  // ---- conveniences for tests and automation ----
+  void Click(Vec2 position);                  // mouse move, press and release
+  // Clicks the centre of an object's visible rectangle; false if it is inactive or off screen.
+  bool Click(const Object* object);
+  void Tap(Vec2 position, int touchId = 1);   // a touch that begins and ends at one place
+  void Drag(Vec2 from, Vec2 to, int steps = 8, int pointerId = 0);
+
+  // ---- queries ----
+  Object* Raycast(Vec2 position) const;       // the topmost hit target, or null
+  Vec2 PointerPosition() const { return mousePosition_; }
+  bool IsPointerDown(PointerButton button = PointerButton::Left) const;
+  // True in the frame in which the button went down.
+  bool PointerPressedThisFrame(PointerButton button = PointerButton::Left) const;
+  Object* Hovered() const;                    // the mouse's topmost target, or null
+
+  // ---- keyboard focus ----
+  Selectable* Focused() const { return focused_.Get(); }
+  void SetFocus(Selectable* selectable);      // null clears it; reveals it inside a scroll view
+  // The controls Tab moves through, in drawing order (only those of the topmost ModalScope, if any).
+  std::vector<Selectable*> Navigable() const;
+  bool FocusHighlightVisible() const { return focusHighlight_; }  // the last input was the keyboard
+  Event<Selectable*> OnFocusChanged;          // for the screen reader and sound
+  Event<> OnCancel;                           // Escape with nothing focused using it
+  Event<Key, KeyMods> OnKeyDown;              // every key press, before the focused control sees it
+
+  // The platform clipboard (the backend sets these; by default a private one).
+  std::function<std::string()> getClipboard;
+  std::function<void(const std::string&)> setClipboard;
+
+  // Forgets every pointer, press, focus, listener and the clipboard (a new engine run starts clean).
+  void Reset();
+
+ private:
+  struct Pointer {
+    Vec2 position;
+    bool down = false;
+    bool dragging = false;
+    PointerButton button = PointerButton::Left;
+    Vec2 pressPosition;
+    Weak<Object> pressHandler, clickHandler, dragHandler;
+    std::vector<Weak<Object>> hovered;  // the target and its ancestors
+  };
+  EventSystem();
+  PointerEvent MakeEvent(const Pointer& p, int id) const;
+  void UpdateHover(Pointer& p, int id, Object* target);
+  void Navigate(MoveDirection direction);
+  void MoveFocus(int step);
+
+  Runtime* owner_ = nullptr;
+  std::weak_ptr<int> runToken_;  // alive while the owner's render hook is
+  std::map<int, Pointer> pointers_;
+  Vec2 mousePosition_;
+  int64_t pressFrame_[3] = {-1, -1, -1};
+  Weak<Selectable> focused_;
+  bool focusHighlight_ = false;
+  std::string clipboard_;
+};
+
+}  // namespace Engine

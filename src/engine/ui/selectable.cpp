@@ -1,0 +1,82 @@
+#include "engine/ui/selectable.h"
+
+#include "engine/render/canvas_walk.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace Engine {
+
+bool Selectable::IsInteractable() const {
+  if (!interactable || !GetObject()) return false;
+  return PaintStateOf(*GetObject()).interactable;
+}
+
+bool Selectable::IsFocused() const { return EventSystem::Current().Focused() == this; }
+
+Selectable::State Selectable::CurrentState() const {
+  if (!IsInteractable()) return State::Disabled;
+  if (pressed_) return State::Pressed;
+  if (hovered_) return State::Highlighted;
+  if (IsFocused()) return State::Selected;
+  return State::Normal;
+}
+
+void Selectable::Select() { EventSystem::Current().SetFocus(this); }
+
+std::string Selectable::AccessibleLabel() const {
+  if (auto* text = GetObject() ? GetObject()->GetComponentInChildren<Text>() : nullptr) return text->PlainText();
+  return GetObject() ? GetObject()->Name() : std::string();
+}
+
+bool Selectable::OnKey(Key key, KeyMods) {
+  if (key == Key::Enter || key == Key::Space) {
+    if (IsInteractable()) OnSubmit();
+    return true;
+  }
+  return false;
+}
+
+void Selectable::OnPointerEnter(const PointerEvent&) { hovered_ = true; ApplyTint(); }
+void Selectable::OnPointerExit(const PointerEvent&) { hovered_ = false; ApplyTint(); }
+void Selectable::OnPointerDown(const PointerEvent& e) {
+  if (e.button == PointerButton::Left) pressed_ = true;
+  ApplyTint();
+}
+void Selectable::OnPointerUp(const PointerEvent&) { pressed_ = false; ApplyTint(); }
+
+void Selectable::Awake() {
+  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Selectable::OnDisable() {
+  hovered_ = pressed_ = false;
+  ApplyTint();
+  if (IsFocused()) EventSystem::Current().SetFocus(nullptr);
+}
+
+void Selectable::LateUpdate() { ApplyTint(); }
+
+void Selectable::ApplyTint() {
+  Graphic* g = targetGraphic.Get();
+  if (!g) return;
+  switch (CurrentState()) {
+    case State::Normal: g->SetTint(colors.normal); break;
+    case State::Highlighted: g->SetTint(colors.highlighted); break;
+    case State::Pressed: g->SetTint(colors.pressed); break;
+    case State::Selected: g->SetTint(colors.selected); break;
+    case State::Disabled: g->SetTint(colors.disabled); break;
+  }
+}
+
+void Selectable::Draw(Renderer& renderer, const DrawContext& context) {
+  if (!IsFocused() || !EventSystem::Current().FocusHighlightVisible()) return;
+  float radius = 0;
+  if (auto* image = dynamic_cast<Image*>(targetGraphic.Get())) radius = image->cornerRadius;
+  float gap = 5 * context.pixelScale;
+  renderer.StrokeRoundedRect(context.rect.Inflated(gap), (radius + 5) * context.pixelScale,
+                             std::max(2.0f, 3 * context.pixelScale), focusRingColor);
+}
+
+}  // namespace Engine

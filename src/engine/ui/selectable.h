@@ -1,0 +1,76 @@
+// Selectable: the base of every control the player can point at, focus with the keyboard and use.
+//
+// It tints its target graphic for its state (normal, hovered, pressed, focused, disabled), draws a
+// focus ring while it has keyboard focus, and handles Enter and Space as a submit.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/object.h"
+#include "engine/render/drawable.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_events.h"
+
+namespace Engine {
+
+// Tints of the target graphic per state.
+struct ColorBlock {
+  Color normal{1, 1, 1, 1};
+  Color highlighted{0.88f, 0.91f, 1.0f, 1};
+  Color pressed{0.74f, 0.78f, 0.88f, 1};
+  Color selected{0.92f, 0.94f, 1.0f, 1};
+  Color disabled{0.78f, 0.78f, 0.78f, 0.55f};
+};
+
+class Selectable : public Component,
+                   public Drawable,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler {
+ public:
+  enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
+
+  bool interactable = true;
+  Weak<Graphic> targetGraphic;     // tinted for the state; defaults to a Graphic on the same object
+  ColorBlock colors;
+  Color focusRingColor = Color::Hex(0xF2B632);
+  bool navigable = true;           // false: Tab and the arrow keys skip it
+
+  // Interactable itself, and not under a canvas group that turns input off.
+  bool IsInteractable() const;
+  bool IsFocused() const;
+  bool IsHovered() const { return hovered_; }
+  bool IsPressed() const { return pressed_; }
+  State CurrentState() const;
+  void Select();                   // takes keyboard focus
+  // What a screen reader says for it: the plain text of the first Text on it or below it.
+  virtual std::string AccessibleLabel() const;
+
+  // Keyboard input while focused; true when the key was used. The base submits on Enter and Space.
+  virtual bool OnKey(Key key, KeyMods mods);
+  virtual void OnTextInput(std::string_view /*utf8*/) {}
+  // Arrow keys while focused; true when the control used the move itself (a slider changing value).
+  virtual bool OnMove(MoveDirection /*direction*/) { return false; }
+  virtual void OnSubmit() {}
+  virtual void OnFocusChanged(bool /*focused*/) {}
+
+  void OnPointerEnter(const PointerEvent& event) override;
+  void OnPointerExit(const PointerEvent& event) override;
+  void OnPointerDown(const PointerEvent& event) override;
+  void OnPointerUp(const PointerEvent& event) override;
+  void Draw(Renderer& renderer, const DrawContext& context) override;
+
+ protected:
+  void Awake() override;
+  void OnDisable() override;
+  void LateUpdate() override;  // applies the state tint
+  void ApplyTint();
+
+ private:
+  bool hovered_ = false;
+  bool pressed_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,68 @@
+// Text: rich text drawn in the object's rectangle, with wrapping, alignment and link lookup.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/text_layout.h"
+
+namespace Engine {
+
+class Text : public Graphic {
+ public:
+  Text() { color = Color::Hex(0x1F2933); }
+
+  float fontSize = 32;            // reference units
+  bool bold = false;              // the style of text outside <b> and <i>
+  bool italic = false;
+  TextAlign alignment = TextAlign::Left;
+  VerticalAlign verticalAlignment = VerticalAlign::Top;
+  bool wrap = true;
+  bool richText = true;           // false: markup is shown as typed
+  bool overrideColorTags = false; // true: color wins over <color> tags
+  float lineSpacing = 1.15f;
+  std::string family;             // empty: the default family
+  // Above 0: the text shrinks, down to this size, until it fits (a one-line text its width, a
+  // wrapped text its height), so longer translations still fit their buttons.
+  float minFontSize = 0;
+
+  void SetText(std::string text);
+  const std::string& GetText() const { return text_; }
+  std::string PlainText() const;  // the text with its markup removed
+
+  // The layout as the text is drawn now (display scale, current rectangle); rebuilt when anything changed.
+  const TextLayout& Layout();
+  // Forgets the cached layout, so the next draw or query lays the text out again.
+  void Rebuild() { cacheValid_ = false; }
+  // The id of the link under a point in canvas units; nullopt when no link is there.
+  std::optional<std::string> FindLinkAt(Vec2 canvasPoint);
+  // Every rectangle covered by a link, in canvas units, with its id.
+  std::vector<LinkArea> LinkRects();
+  // Size in reference units the text needs when wrapped at width (no wrapping when width <= 0).
+  Vec2 PreferredSize(float width = 0);
+
+  void Draw(Renderer& renderer, const DrawContext& context) override;
+
+ private:
+  struct Key {
+    std::string text;
+    float fontSize, lineSpacing, boxW, boxH, scale, minFontSize;
+    bool bold, italic, wrap, richText, overrideTags;
+    TextAlign align;
+    VerticalAlign valign;
+    Color color;
+    std::string family;
+    uint64_t fonts;  // the font registry's generation the layout's Font pointers belong to
+    bool operator==(const Key&) const = default;
+  };
+  Key MakeKey(Vec2 box, float scale) const;
+  const TextLayout& LayoutFor(Vec2 boxPixels, float scale);
+  std::string text_;
+  Key cacheKey_{};
+  bool cacheValid_ = false;
+  TextLayout cache_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/picture.h"
+#include "engine/render/software_renderer.h"
+
+namespace Engine {
+namespace {
+
+uint32_t Red(uint32_t p) { return p & 0xFF; }
+uint32_t Green(uint32_t p) { return (p >> 8) & 0xFF; }
+uint32_t Blue(uint32_t p) { return (p >> 16) & 0xFF; }
+uint32_t Alpha(uint32_t p) { return p >> 24; }
+
+TEST(SoftwareRenderer, FillsBlendsAndClips) {
+  SoftwareRenderer r(20, 10);
+  r.Clear(Color::Hex(0x000000));
+  r.FillRect({2, 2, 4, 4}, Color::Hex(0xFF0000));
+  EXPECT_EQ(r.Pixels().At(3, 3), PackPixel(255, 0, 0, 255));
+  EXPECT_EQ(r.Pixels().At(6, 3), PackPixel(0, 0, 0, 255));  // right edge is exclusive
+  // Half-transparent white over red gives pink, still opaque.
+  r.FillRect({0, 0, 20, 10}, Color::Hex(0xFFFFFF, 0.5f));
+  uint32_t p = r.Pixels().At(3, 3);
+  EXPECT_NEAR(Red(p), 255, 1);
+  EXPECT_NEAR(Green(p), 128, 1);
+  EXPECT_EQ(Alpha(p), 255u);
+  // Clip and opacity stacks.
+  r.Clear(Color::Hex(0x000000));
+  r.PushClip({5, 0, 5, 10});
+  r.PushOpacity(0.5f);
+  r.FillRect({0, 0, 20, 10}, Color::Hex(0x00FF00));
+  r.PopOpacity();
+  r.PopClip();
+  EXPECT_EQ(Green(r.Pixels().At(4, 5)), 0u);
+  EXPECT_NEAR(Green(r.Pixels().At(5, 5)), 128, 1);
+  EXPECT_EQ(Green(r.Pixels().At(10, 5)), 0u);
+  r.PopClip();  // popping past the bottom is harmless
+  r.FillRect({0, 0, 1, 1}, Color::Hex(0x0000FF));
+  EXPECT_EQ(Blue(r.Pixels().At(0, 0)), 255u);
+}
+
+TEST(SoftwareRenderer, RoundedShapesAreAntiAliasedAtTheCorners) {
+  SoftwareRenderer r(40, 40);
+  r.Clear({0, 0, 0, 0});
+  r.FillRoundedRect({0, 0, 40, 40}, 12, Color::Hex(0xFFFFFF));
+  EXPECT_EQ(Alpha(r.Pixels().At(0, 0)), 0u);      // outside the corner arc
+  EXPECT_EQ(Alpha(r.Pixels().At(20, 20)), 255u);  // inside
+  EXPECT_EQ(Alpha(r.Pixels().At(20, 0)), 255u);   // straight top edge
+  // Somewhere along the arc a pixel is partly covered.
+  bool partial = false;
+  for (int i = 0; i < 12; ++i) {
+    uint32_t a = Alpha(r.Pixels().At(i, 3));
+    partial = partial || (a > 0 && a < 255);
+  }
+  EXPECT_TRUE(partial);
+
+  r.Clear({0, 0, 0, 0});
+  r.StrokeRoundedRect({0, 0, 40, 40}, 8, 3, Color::Hex(0xFFFFFF));
+  EXPECT_EQ(Alpha(r.Pixels().At(20, 1)), 255u);  // on the ring
+  EXPECT_EQ(Alpha(r.Pixels().At(20, 20)), 0u);   // hollow inside
+  EXPECT_EQ(Alpha(r.Pixels().At(1, 20)), 255u);
+}
+
+TEST(SoftwareRenderer, DrawsPicturesStretchedTintedAndCropped) {
+  PixelBuffer checker(2, 1);
+  checker.At(0, 0) = PackPixel(255, 0, 0, 255);
+  checker.At(1, 0) = PackPixel(0, 0, 255, 255);
+  Picture picture("checker", checker);
+  SoftwareRenderer r(8, 4);
+  r.Clear(Color::Hex(0x000000));
+  r.DrawPicture(picture, {0, 0, 8, 4}, {1, 1, 1, 1});
+  EXPECT_EQ(Red(r.Pixels().At(0, 2)), 255u);
+  EXPECT_EQ(Blue(r.Pixels().At(7, 2)), 255u);
+  // Only the right half of a red-red-blue-blue strip, at its own size.
+  PixelBuffer strip(4, 1, PackPixel(255, 0, 0, 255));
+  strip.At(2, 0) = strip.At(3, 0) = PackPixel(0, 0, 255, 255);
+  Picture stripPicture("strip", strip);
+  uint32_t beside = r.Pixels().At(2, 0);
+  r.DrawPicture(stripPicture, {0, 0, 2, 1}, {1, 1, 1, 1}, {0.5f, 0, 0.5f, 1});
+  EXPECT_EQ(r.Pixels().At(0, 0), PackPixel(0, 0, 255, 255));
+  EXPECT_EQ(r.Pixels().At(1, 0), PackPixel(0, 0, 255, 255));
+  EXPECT_EQ(r.Pixels().At(2, 0), beside);  // outside dest nothing changed
+  r.Clear(Color::Hex(0x000000));
+  r.DrawPicture(picture, {0, 0, 8, 4}, {1, 1, 1, 0.5f});  // half-transparent tint
+  EXPECT_NEAR(Red(r.Pixels().At(0, 2)), 128, 1);
+  // Degenerate sources and sizes draw nothing.
+  r.Clear(Color::Hex(0x000000));
+  r.DrawPicture(picture, {0, 0, 8, 4}, {1, 1, 1, 1}, {0, 0, 0, 1});
+  r.DrawPicture(picture, {0, 0, 0, 4}, {1, 1, 1, 1});
+  EXPECT_EQ(r.Pixels().At(0, 0), PackPixel(0, 0, 0, 255));
+}
+
+TEST(PixelBuffer, ResizingAveragesWhenShrinking) {
+  PixelBuffer stripes(4, 1);
+  for (int x = 0; x < 4; ++x) stripes.At(x, 0) = x % 2 ? PackPixel(255, 255, 255, 255) : PackPixel(0, 0, 0, 255);
+  PixelBuffer half = stripes.Resized(2, 1);
+  EXPECT_NEAR(Red(half.At(0, 0)), 128, 1);
+  EXPECT_EQ(stripes.Resized(0, 3).IsEmpty(), true);
+  // Straight-alpha round trip keeps colours of translucent pixels.
+  uint8_t rgba[4] = {200, 100, 50, 128};
+  PixelBuffer one = FromStraightRgba(rgba, 1, 1, 4);
+  auto back = ToStraightRgba(one);
+  EXPECT_NEAR(back[0], 200, 2);
+  EXPECT_NEAR(back[1], 100, 2);
+  EXPECT_EQ(back[3], 128);
+}
+
+}  // namespace
+}  // namespace Engine
