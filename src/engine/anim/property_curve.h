@@ -1,0 +1,49 @@
+// Property curves: keyframed values of what the player sees on an object (opacity, offset, scale,
+// active), shared by animator clips and timeline clips.
+//
+// File form of one curve: {"target": "Panel/Box", "property": "opacity", "keys": [[0, 0], [0.5, 1]]}.
+// A key is [time, value] for opacity and active, [time, x, y] for offset and scale; values between
+// keys are interpolated linearly (active switches at the key). "target" is a path below the object
+// that plays the curve; empty or absent means that object itself.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/math.h"
+
+namespace Engine {
+
+class Object;
+
+// What a curve moves. Opacity goes to the object's CanvasGroup (one is added when missing), offset to
+// its RectTransform's anchoredPosition, scale to its localScale, active to its active flag.
+enum class AnimatedProperty { Opacity, Offset, Scale, Active };
+
+struct PropertyKey {
+  double time = 0;
+  Vec2 value;  // x alone for opacity and active
+};
+
+struct PropertyCurve {
+  std::string target;
+  AnimatedProperty property = AnimatedProperty::Opacity;
+  std::vector<PropertyKey> keys;  // by time
+
+  Vec2 Evaluate(double time) const;       // the value at time (held before the first and after the last key)
+  double Length() const;                  // the time of the last key
+  void Apply(Object& root, double time) const;  // sets the property on the target below root
+
+  // A curve from its file form; nullopt (with the reason in *error) when it does not parse.
+  static std::optional<PropertyCurve> FromJson(const nlohmann::json& json, std::string* error = nullptr);
+};
+
+// Sets a property on an object directly.
+void ApplyProperty(Object& object, AnimatedProperty property, Vec2 value);
+// The property's current value on an object.
+Vec2 ReadProperty(const Object& object, AnimatedProperty property);
+
+}  // namespace Engine
