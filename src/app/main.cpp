@@ -8,6 +8,7 @@
 #include "app/app_scenes.h"
 #include "engine/files.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/platform/sdl_mixer/sdl_mixer_output.h"
 #include "engine/render/display.h"
 #include "engine/runtime.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     std::cerr << "vantor: no window could be opened (use --headless to run without a display)\n";
     return 1;
   }
+  if (!options->headless) Engine::SdlMixer::Install();  // headless runs keep the silent output
 
   RegisterAppScenes(runtime.Scenes(), options->language);
   if (!runtime.Scenes().IsRegistered(options->scene)) {
@@ -59,5 +61,6 @@ int main(int argc, char** argv) {
     if (!Engine::Display::SaveFramePng(dir / name)) return 1;
     std::cout << (dir / name).string() << "\n";
   }
+  if (!options->headless) Engine::SdlMixer::Uninstall();
   return 0;
 }
