@@ -12,6 +12,7 @@ namespace Engine {
 class KeyValueStore {
  public:
   // The store of the current persistent data folder ("prefs.json" in it), loaded on first use.
+  // Changing the persistent data folder replaces it: call Default() again rather than keeping it.
   static KeyValueStore& Default();
   explicit KeyValueStore(std::filesystem::path file);
 
