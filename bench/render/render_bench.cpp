@@ -1,10 +1,12 @@
-// Drawing a full 1920x1080 screen of controls in the software renderer, and laying out 2 KB of rich text.
+// Drawing a full 1920x1080 screen (the demo of the controls, and the gallery) in the software renderer,
+// and laying out 2 KB of rich text.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <memory>
 
 #include "app/app_scenes.h"
+#include "engine/files.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/display.h"
 #include "engine/runtime.h"
@@ -19,7 +21,9 @@ double PeakMemoryMiB() {
   return usage.ru_maxrss / 1024.0;  // Linux reports kilobytes
 }
 
-void BM_DrawDemoScreen(benchmark::State& state) {
+// Draws one frame of the named scene, in Spanish (the longer texts), after it has settled.
+void DrawScreen(benchmark::State& state, const char* sceneName) {
+  Engine::Files::SetReadOnlyDataPath(VANTOR_BENCH_ASSETS_DIR);
   Engine::Runtime runtime;
   Engine::Sdl::PlatformOptions options;
   options.headless = true;
@@ -27,13 +31,16 @@ void BM_DrawDemoScreen(benchmark::State& state) {
   options.height = 1080;
   Engine::Sdl::Platform platform(runtime, options);
   Vantor::App::RegisterAppScenes(runtime.Scenes(), "es");
-  runtime.Scenes().LoadNow("Demo");
-  runtime.Step();
+  runtime.Scenes().LoadNow(sceneName);
+  runtime.RunFrames(60);
   Engine::Display::RenderFrame();  // glyphs rendered once, as in a running game
   for (auto _ : state) benchmark::DoNotOptimize(Engine::Display::RenderFrame().pixels.data());
   state.counters["peak_MiB"] = PeakMemoryMiB();
 }
+void BM_DrawDemoScreen(benchmark::State& state) { DrawScreen(state, "Demo"); }
+void BM_DrawGalleryScreen(benchmark::State& state) { DrawScreen(state, "Gallery"); }
 BENCHMARK(BM_DrawDemoScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawGalleryScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 std::string TwoKilobytesOfRichText() {
   const std::string paragraph =

@@ -9,7 +9,8 @@ class SceneManager;
 
 namespace Vantor::App {
 
-// Registers every scene of the executable ("Demo": the UI controls) with the scene manager.
+// Registers every scene of the executable with the scene manager: "Demo" (the UI controls) and
+// "Gallery" (every control, animation, timeline, sound and glossary link, in both languages).
 void RegisterAppScenes(Engine::SceneManager& scenes, const std::string& language);
 
 }  // namespace Vantor::App
