@@ -28,7 +28,7 @@ void Image::Draw(Renderer& renderer, const DrawContext& context) {
   if (shadowColor.a > 0 && shadowSize > 0) {
     // Layers of growing, faint rounded rectangles read as one soft shadow. Under an opaque shape only
     // the rings outside it can show, so only those are drawn.
-    constexpr int kLayers = 4;
+    constexpr int kLayers = 3;
     float spread = shadowSize * context.pixelScale;
     float drop = spread * 0.35f;
     Rect base = rect;
