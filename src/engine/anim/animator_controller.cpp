@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/files.h"
+#include "engine/anim/asset_file.h"
 #include "engine/log.h"
 
 namespace Engine {
@@ -123,21 +123,13 @@ std::optional<AnimatorController> AnimatorController::FromJson(const nlohmann::j
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::filesystem::path& path) {
-  auto full = path.is_absolute() ? path : Files::ReadOnlyDataPath() / path;
+  auto full = Anim::AssetPath(path);
   auto key = full.lexically_normal().string();
   if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+  auto json = Anim::ReadAssetJson(full, "Animator");
+  if (!json) return nullptr;
   std::string why;
-  auto text = Files::ReadAllText(full, &why);
-  if (!text) {
-    Log::Error("Animator file '" + full.string() + "' cannot be read: " + why);
-    return nullptr;
-  }
-  auto json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded()) {
-    Log::Error("Animator file '" + full.string() + "' is not valid JSON");
-    return nullptr;
-  }
-  auto controller = FromJson(json, &why);
+  auto controller = FromJson(*json, &why);
   if (!controller) {
     Log::Error("Animator file '" + full.string() + "' is not a valid animator: " + why);
     return nullptr;

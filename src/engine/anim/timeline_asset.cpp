@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/asset_file.h"
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -85,21 +86,13 @@ std::optional<TimelineAsset> TimelineAsset::FromJson(const nlohmann::json& json,
 }
 
 std::shared_ptr<const TimelineAsset> TimelineAsset::Load(const std::filesystem::path& path) {
-  auto full = path.is_absolute() ? path : Files::ReadOnlyDataPath() / path;
+  auto full = Anim::AssetPath(path);
   auto key = full.lexically_normal().string();
   if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+  auto json = Anim::ReadAssetJson(full, "Timeline");
+  if (!json) return nullptr;
   std::string why;
-  auto text = Files::ReadAllText(full, &why);
-  if (!text) {
-    Log::Error("Timeline file '" + full.string() + "' cannot be read: " + why);
-    return nullptr;
-  }
-  auto json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded()) {
-    Log::Error("Timeline file '" + full.string() + "' is not valid JSON");
-    return nullptr;
-  }
-  auto asset = FromJson(json, &why);
+  auto asset = FromJson(*json, &why);
   if (!asset) {
     Log::Error("Timeline file '" + full.string() + "' is not a valid timeline: " + why);
     return nullptr;
