@@ -12,6 +12,7 @@
 #include "engine/files.h"
 #include "engine/random.h"
 #include "engine/task.h"
+#include "temp_data_folder.h"
 
 namespace Tessary {
 // Readable results in test failures.
@@ -23,27 +24,11 @@ inline void PrintTo(const SendEventsResult& r, std::ostream* os) {
 
 namespace AnalyticsTest {
 
-// Points the persistent data folder at a fresh temporary folder for the life of the object.
-class TempDataFolder {
+// A fresh persistent data folder, with the journals' folder at hand.
+class TempDataFolder : public TestSupport::TempDataFolder {
  public:
-  TempDataFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("vantor-analytics-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    Engine::Files::SetPersistentDataPath(path_);
-  }
-  ~TempDataFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path Journals() const { return path_ / "AnalyticsJournals"; }
+  std::filesystem::path Journals() const { return Path() / "AnalyticsJournals"; }
   std::vector<std::filesystem::path> JournalFiles() const { return Engine::Files::ListFiles(Journals(), ".json"); }
-
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path path_;
 };
 
 class FixedPlatform : public Tessary::IPlatformProvider {

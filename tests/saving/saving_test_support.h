@@ -14,6 +14,7 @@
 #include "saving/base_save_state.h"
 #include "saving/ordered_map.h"
 #include "saving/serializer.h"
+#include "temp_data_folder.h"
 
 namespace SavingTest {
 
@@ -22,27 +23,7 @@ using Tessary::FieldOptions;
 using Tessary::OrderedMap;
 using Tessary::Serializer;
 
-// Points the persistent data folder at a fresh temporary folder for the test's lifetime.
-class TempDataFolder {
- public:
-  TempDataFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("vantor-saving-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-    previous_ = Engine::Files::PersistentDataPath();
-    Engine::Files::SetPersistentDataPath(path_);
-  }
-  ~TempDataFolder() {
-    Engine::Files::SetPersistentDataPath(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};
+using TempDataFolder = TestSupport::TempDataFolder;
 
 enum class Checkpoint : int32_t { GameStart = 0, ContactList = 1, SuggestionSelection = 2, Results = 3 };
 enum class Phase : int32_t { FriendIntro = 0, Interview = 1, NewTurn = 2 };

@@ -17,28 +17,11 @@
 #include "saving/base_save_state.h"
 #include "saving/manager/state_service.h"
 #include "services/credential_store.h"
+#include "temp_data_folder.h"
 
 namespace ServicesTest {
 
-// Points the persistent data folder at a fresh temporary folder for the test's lifetime.
-class TempDataFolder {
- public:
-  TempDataFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("vantor-services-test-" + std::to_string(rd()) + "-" +
-                                                      std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-    Engine::Files::SetPersistentDataPath(path_);
-  }
-  ~TempDataFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDataFolder = TestSupport::TempDataFolder;
 
 // A small game state: one number of its own besides the base keys.
 class TestSaveState : public Tessary::BaseSaveState {
