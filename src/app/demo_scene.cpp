@@ -97,14 +97,6 @@ struct Builder {
     return label;
   }
 
-  Object* Strip(Object* body, const std::string& name, float height, float spacing = 20) {
-    Object* row = Object::Create(name, body);
-    row->Transform().sizeDelta.y = height;
-    auto* stack = row->AddComponent<StackLayout>();
-    stack->vertical = false;
-    stack->spacing = spacing;
-    return row;
-  }
 
   Object* BriefingCard(Object* root, Rect area) {
     float inner = area.width - 72;
@@ -121,7 +113,7 @@ struct Builder {
     Image* fill = Widgets::Panel(track->GetObject(), "Fill", T::kPrimary, 8);
     fill->fillMethod = FillMethod::Horizontal;
     fill->fillAmount = 0.65f;
-    Object* buttons = Strip(body, "Buttons", T::kControlHeight, 16);
+    Object* buttons = Widgets::Strip(body, "Buttons", T::kControlHeight, 16);
     float w = (inner - 32) / 3;
     auto add = [&](const char* name, const std::string& key, Widgets::ButtonStyle style) {
       Button* b = Widgets::MakeButton(buttons, name, Say(key), style);
@@ -145,7 +137,7 @@ struct Builder {
     Widgets::MakeCheckbox(body, "Subtitles", Say("subtitles"), true);
     Widgets::MakeCheckbox(body, "GlossaryLinks", Say("glossary"), true);
     Row(body, "LanguageLabel", Say("language"), T::kSmallSize, T::kTextMuted, inner);
-    Object* languages = Strip(body, "Languages", 56, 24);
+    Object* languages = Widgets::Strip(body, "Languages", 56, 24);
     auto* group = languages->AddComponent<ToggleGroup>();
     Toggle* english = Widgets::MakeCheckbox(languages, "English", "English", !es);
     Toggle* spanish = Widgets::MakeCheckbox(languages, "Spanish", "Español", es);

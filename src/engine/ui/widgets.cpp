@@ -150,6 +150,15 @@ ScrollRect* MakeScrollView(Object* parent, std::string name) {
   return scroll;
 }
 
+Object* Strip(Object* parent, std::string name, float height, float spacing) {
+  Object* row = Object::Create(std::move(name), parent);
+  row->Transform().sizeDelta.y = height;
+  auto* stack = row->AddComponent<StackLayout>();
+  stack->vertical = false;
+  stack->spacing = spacing;
+  return row;
+}
+
 Text* LabelOf(Object* control) {
   Object* label = control ? control->Find("Label") : nullptr;
   return label ? label->GetComponent<Text>() : nullptr;

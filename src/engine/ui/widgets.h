@@ -36,6 +36,8 @@ Slider* MakeSlider(Object* parent, std::string name, float min = 0, float max = 
 InputField* MakeInputField(Object* parent, std::string name, std::string placeholder, bool password = false);
 // A vertical scroll view: the returned ScrollRect's content ("Viewport/Content") stacks its children.
 ScrollRect* MakeScrollView(Object* parent, std::string name);
+// A row of the given height inside a vertical stack, laying its own children out left to right.
+Object* Strip(Object* parent, std::string name, float height, float spacing = 16);
 // The label text of a control made here (its "Label" child), or null.
 Text* LabelOf(Object* control);
 

@@ -97,21 +97,13 @@ struct Builder {
     heading->GetObject()->Transform().sizeDelta.y = 44;
     return body;
   }
-  Object* Strip(Object* body, const std::string& name, float height, float spacing = 16) {
-    Object* row = Object::Create(name, body);
-    row->Transform().sizeDelta.y = height;
-    auto* stack = row->AddComponent<StackLayout>();
-    stack->vertical = false;
-    stack->spacing = spacing;
-    return row;
-  }
   static float Inner(const Rect& area) { return area.width - 64; }
 
   void Controls(Rect area) {
     Object* body = Card("Controls", area, "Gallery/Controls");
     float iw = Inner(area), half = (iw - 16) / 2;
-    Object* row1 = Strip(body, "Buttons", 64);
-    Object* row2 = Strip(body, "MoreButtons", 64);
+    Object* row1 = Widgets::Strip(body, "Buttons", 64);
+    Object* row2 = Widgets::Strip(body, "MoreButtons", 64);
     struct ButtonSpec {
       Object* row;
       const char* name;
@@ -139,7 +131,7 @@ struct Builder {
     links->onValueChanged.Subscribe([](bool on) {
       if (auto* glossary = Brindle::GlossaryManager::Instance()) glossary->SetLinksEnabled(on);
     });
-    Object* difficulty = Strip(body, "Difficulty", 48, 24);
+    Object* difficulty = Widgets::Strip(body, "Difficulty", 48, 24);
     auto* group = difficulty->AddComponent<ToggleGroup>();
     for (const char* key : {"Gallery/Easy", "Gallery/Hard"}) {
       Toggle* t = Widgets::MakeCheckbox(difficulty, key == std::string("Gallery/Easy") ? "Easy" : "Hard", "",
@@ -154,7 +146,7 @@ struct Builder {
     Slider* speed = Widgets::MakeSlider(body, "Speed", 0, 100, 60);
     speed->wholeNumbers = true;
     speed->GetObject()->Transform().sizeDelta.y = 44;
-    Object* fields = Strip(body, "Fields", 64);
+    Object* fields = Widgets::Strip(body, "Fields", 64);
     InputField* name = Widgets::MakeInputField(fields, "Name", "");
     InputField* password = Widgets::MakeInputField(fields, "Password", "", true);
     for (auto [field, key] : {std::pair{name, "Gallery/Name"}, std::pair{password, "Gallery/Password"}}) {
@@ -221,7 +213,7 @@ struct Builder {
   void Motion(Rect area) {
     Object* body = Card("Motion", area, "Gallery/Motion");
     float iw = Inner(area), half = (iw - 16) / 2;
-    Object* buttons = Strip(body, "PanelButtons", 64);
+    Object* buttons = Widgets::Strip(body, "PanelButtons", 64);
     Button* show = MakeButton(buttons, "ShowPanel", "Gallery/ShowPanel", Widgets::ButtonStyle::Primary, half);
     Button* hide = MakeButton(buttons, "HidePanel", "Gallery/HidePanel", Widgets::ButtonStyle::Secondary, half);
 
@@ -269,7 +261,7 @@ struct Builder {
                                         }});
 
     // The timeline: a marker runs along a track while labels name the stage of a play-through.
-    Object* timelineRow = Strip(body, "TimelineRow", 64);
+    Object* timelineRow = Widgets::Strip(body, "TimelineRow", 64);
     Button* play = MakeButton(timelineRow, "PlayTimeline", "Gallery/PlayTimeline", Widgets::ButtonStyle::Primary, half);
     Text* label = Say(timelineRow, "Labels", "Gallery/Timeline/Idle", T::kBodySize - 4, T::kText, TextAlign::Left,
                       VerticalAlign::Middle);
@@ -320,8 +312,8 @@ struct Builder {
   void Sound(Rect area, Gallery::SoundBoard* board) {
     Object* body = Card("Sound", area, "Gallery/Sound");
     float iw = Inner(area), half = (iw - 16) / 2;
-    Object* row1 = Strip(body, "MusicButtons", 64);
-    Object* row2 = Strip(body, "Effects", 64);
+    Object* row1 = Widgets::Strip(body, "MusicButtons", 64);
+    Object* row2 = Widgets::Strip(body, "Effects", 64);
     Weak<Gallery::SoundBoard> weak = board;
     auto add = [&](Object* row, const char* name, const char* key, Widgets::ButtonStyle style,
                    void (Gallery::SoundBoard::*action)()) {
