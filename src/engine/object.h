@@ -23,6 +23,10 @@ class Object;
 class Component;
 class Scene;
 
+namespace detail {
+inline bool garbagePending = false;  // something was destroyed since the last end-of-frame sweep
+}  // namespace detail
+
 // The part of an object or component that weak handles observe.
 class Lifetime {
  public:
@@ -37,7 +41,10 @@ class Lifetime {
   const std::shared_ptr<Token>& LifeToken() const { return token_; }
 
  protected:
-  void MarkDead() { token_->alive = false; }
+  void MarkDead() {
+    token_->alive = false;
+    detail::garbagePending = true;
+  }
 
  private:
   std::shared_ptr<Token> token_;

@@ -206,9 +206,11 @@ void SceneManager::ProcessPending() {
 }
 
 void SceneManager::CollectGarbage() {
+  unloaded_.clear();
+  if (!detail::garbagePending) return;
+  detail::garbagePending = false;
   for (auto& s : scenes_) s->CollectGarbage();
   persistent_->CollectGarbage();
-  unloaded_.clear();
 }
 
 void SceneManager::DestroyEverything() {
