@@ -15,30 +15,12 @@
 #include "services/services.h"
 #include "text_audio/glossary/glossary_popup.h"
 #include "ui/ui_directory.h"
+#include "fake_account.h"
 
 namespace {
 
 using namespace Brindle;
 
-class NobodyAuth : public Tessary::IAuthService {
- public:
-  std::string UserId() const override { return "-1"; }
-  std::optional<std::string> UserDisplayName() const override { return std::nullopt; }
-  int32_t ActivityId() const override { return 30; }
-  bool IsLoggedIn() const override { return false; }
-  bool ShowLoginPrompt() const override { return false; }
-  Engine::Task<Tessary::LoginResult> Login(const std::string&, const std::string&) override {
-    return Engine::Task<Tessary::LoginResult>::FromResult({});
-  }
-  Engine::Task<Tessary::LoginResult> Login() override { return Engine::Task<Tessary::LoginResult>::FromResult({}); }
-  void Logout() override {}
-  Engine::WebRequest CreateRequest(const std::string& method, const std::string&, const std::string&,
-                                   const std::optional<std::string>&) override {
-    Engine::WebRequest request;
-    request.method = method;
-    return request;
-  }
-};
 class OfflineState : public Tessary::IStateService {
  public:
   Engine::Task<SaveResult> Save(const std::string&, int32_t, int32_t) override {
@@ -67,7 +49,7 @@ class GlossaryPopupTest : public testing::Test {
     data = std::filesystem::temp_directory_path() / ("vantor-glossary-test-" + std::to_string(rd()));
     std::filesystem::create_directories(data);
     Engine::Files::SetPersistentDataPath(data);
-    auth = std::make_shared<NobodyAuth>();
+    auth = std::make_shared<TestSupport::FakeAccount>();
     Tessary::Services::SaveManager =
         std::make_shared<Tessary::SaveManager>(auth, std::make_shared<OfflineState>(), std::make_shared<PlainState>());
     Tessary::Services::AnalyticsManager = std::make_shared<Tessary::AnalyticsManager>(
@@ -103,7 +85,7 @@ class GlossaryPopupTest : public testing::Test {
   Engine::Runtime runtime;
   GlossaryTest::World world;
   std::filesystem::path data;
-  std::shared_ptr<NobodyAuth> auth;
+  std::shared_ptr<TestSupport::FakeAccount> auth;
   GlossaryPopup* popup = nullptr;
 };
 

@@ -4,34 +4,15 @@
 #include "engine/key_value_store.h"
 #include "saving/legacy_save_provider.h"
 #include "saving_test_support.h"
+#include "fake_account.h"
 
 namespace SavingTest {
 namespace {
 
 using Tessary::DefaultLegacySaveStateDiskProvider;
 
-class FakeAuth : public Tessary::IAuthService {
- public:
-  std::string userId = "-1";
-  bool loggedIn = false;
-  std::string UserId() const override { return userId; }
-  std::optional<std::string> UserDisplayName() const override { return std::nullopt; }
-  int32_t ActivityId() const override { return 30; }
-  bool IsLoggedIn() const override { return loggedIn; }
-  bool ShowLoginPrompt() const override { return false; }
-  Engine::Task<Tessary::LoginResult> Login(const std::string&, const std::string&) override {
-    return Engine::Task<Tessary::LoginResult>::FromResult({});
-  }
-  Engine::Task<Tessary::LoginResult> Login() override { return Engine::Task<Tessary::LoginResult>::FromResult({}); }
-  void Logout() override {}
-  Engine::WebRequest CreateRequest(const std::string&, const std::string&, const std::string&,
-                                   const std::optional<std::string>&) override {
-    return {};
-  }
-};
-
 TEST(LegacySaveProvider, TheKeyNamesTheLoggedInUserOrAnon) {
-  auto auth = std::make_shared<FakeAuth>();
+  auto auth = std::make_shared<TestSupport::FakeAccount>();
   DefaultLegacySaveStateDiskProvider provider(auth);
   EXPECT_EQ(provider.LegacyKey(), "_SAVEanon");
   auth->userId = "42";
@@ -41,7 +22,7 @@ TEST(LegacySaveProvider, TheKeyNamesTheLoggedInUserOrAnon) {
 
 TEST(LegacySaveProvider, TheEntryIsHandedOutOnceAndRemovedFromDisk) {
   TempDataFolder folder;
-  auto auth = std::make_shared<FakeAuth>();
+  auto auth = std::make_shared<TestSupport::FakeAccount>();
   auth->userId = "42";
   auth->loggedIn = true;
   Engine::KeyValueStore& store = Engine::KeyValueStore::Default();
@@ -64,7 +45,7 @@ TEST(LegacySaveProvider, TheEntryIsHandedOutOnceAndRemovedFromDisk) {
 
 TEST(LegacySaveProvider, NoEntryGivesNothing) {
   TempDataFolder folder;
-  DefaultLegacySaveStateDiskProvider provider(std::make_shared<FakeAuth>());
+  DefaultLegacySaveStateDiskProvider provider(std::make_shared<TestSupport::FakeAccount>());
   EXPECT_EQ(provider.Extract(), std::nullopt);
 }
 

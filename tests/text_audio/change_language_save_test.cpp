@@ -6,6 +6,7 @@
 #include "services/services.h"
 #include "text_audio/language_controls.h"
 #include "text_audio_fixture.h"
+#include "fake_account.h"
 
 namespace {
 
@@ -17,22 +18,8 @@ class LanguageSaveState : public Tessary::BaseSaveState {
 TESSARY_REGISTER_SERIALIZABLE(LanguageSaveState, "Tests.LanguageSaveState");
 
 // An anonymous player: the save manager only needs an id and an activity number.
-class AnonymousAccount : public Tessary::IAuthService {
- public:
-  std::string UserId() const override { return "-1"; }
-  std::optional<std::string> UserDisplayName() const override { return std::nullopt; }
-  int32_t ActivityId() const override { return 1; }
-  bool IsLoggedIn() const override { return false; }
-  bool ShowLoginPrompt() const override { return false; }
-  Engine::Task<Tessary::LoginResult> Login(const std::string&, const std::string&) override {
-    return Engine::Task<Tessary::LoginResult>::FromResult({});
-  }
-  Engine::Task<Tessary::LoginResult> Login() override { return Engine::Task<Tessary::LoginResult>::FromResult({}); }
-  void Logout() override {}
-  Engine::WebRequest CreateRequest(const std::string&, const std::string&, const std::string&,
-                                   const std::optional<std::string>&) override {
-    return {};
-  }
+struct AnonymousAccount : TestSupport::FakeAccount {
+  AnonymousAccount() { activityId = 1; }
 };
 
 // Never reached: the test does not save.
