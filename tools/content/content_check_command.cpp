@@ -9,12 +9,7 @@
 
 namespace {
 
-int RunContentCheck(Tools::CommandContext& ctx) {
-  std::string assets = Tools::TakeOption(ctx.args, "--assets", Engine::Files::ReadOnlyDataPath().string());
-  if (!ctx.args.empty()) {
-    ctx.err << "unknown argument: " << ctx.args.front() << "\nusage: vantor-tool content check [--assets DIR]\n";
-    return 2;
-  }
+int RunContentCheck(Tools::CommandContext& ctx, const std::string& assets) {
   Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
   Vantor::ContentProblems problems;
   auto content = Vantor::LoadGameContent(assets, problems);
@@ -31,8 +26,14 @@ int RunContentCheck(Tools::CommandContext& ctx) {
   return problems.empty() ? 0 : 1;
 }
 
+Tools::CommandRun DefineContentCheck(CLI::App& command) {
+  auto assets = std::make_shared<std::string>(Engine::Files::ReadOnlyDataPath().string());
+  command.add_option("--assets", *assets, "the assets folder to check")->capture_default_str();
+  return [assets](Tools::CommandContext& ctx) { return RunContentCheck(ctx, *assets); };
+}
+
 }  // namespace
 
-VANTOR_TOOL_COMMAND({{"content", "check"}, "[--assets DIR]",
+VANTOR_TOOL_COMMAND({{"content", "check"},
                      "checks the catalogue, interviews and string tables, and walks every interview",
-                     RunContentCheck});
+                     DefineContentCheck});
