@@ -1,8 +1,6 @@
 // vantor-tool content check, interview play and save show, run as processes on small fixtures.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "run_program.h"
 #include "source_dir.h"
 
 namespace fs = std::filesystem;
@@ -28,44 +27,27 @@ std::string Slurp(const fs::path& path) {
   return text.str();
 }
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct Result {
-  int exitCode = -1;  // -1 when the process did not exit normally (a crash)
-  std::string out, err;
-};
+using Result = TestSupport::ProgramResult;
 
 class TempDir {
  public:
-  TempDir() : path_(fs::temp_directory_path() / ("vantor_tools_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vantor-tools-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
   }
-  ~TempDir() { fs::remove_all(path_); }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
   const fs::path& Path() const { return path_; }
 
  private:
-  static inline int counter_ = 0;
   fs::path path_;
 };
 
 Result RunTool(const std::vector<std::string>& args, const std::string& input = "") {
-  TempDir dir;
-  std::string command = Quote(VANTOR_TOOL_PATH);
-  for (const auto& arg : args) command += " " + Quote(arg);
-  std::ofstream(dir.Path() / "in") << input;
-  command += " < " + Quote((dir.Path() / "in").string()) + " > " + Quote((dir.Path() / "out").string()) + " 2> " +
-             Quote((dir.Path() / "err").string());
-  int status = std::system(command.c_str());
-  Result result;
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  result.out = Slurp(dir.Path() / "out");
-  result.err = Slurp(dir.Path() / "err");
-  return result;
+  return TestSupport::RunProgram(VANTOR_TOOL_PATH, args, input);
 }
 
 // The mini assets copied to a temporary folder, with edits to their JSON files.
