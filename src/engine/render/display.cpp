@@ -13,6 +13,7 @@ namespace {
 
 struct DisplayState {
   Vec2 window{1920, 1080};
+  Insets safeArea;
   CanvasScaler scaler;
   Color background = Color::Hex(0x101826);
   SoftwareRenderer frame;
@@ -46,6 +47,8 @@ Event<bool>& Display::OnOrientationChanged() {
   static Event<bool> event;
   return event;
 }
+Insets Display::SafeAreaInsets() { return State().safeArea; }
+void Display::SetSafeAreaInsets(Insets insets) { State().safeArea = insets; }
 CanvasScaler& Display::Scaler() { return State().scaler; }
 float Display::Scale() { return State().scaler.ScaleFor(State().window); }
 Vec2 Display::CanvasSize() { return State().scaler.CanvasSizeFor(State().window); }
