@@ -6,13 +6,17 @@
 #include "engine/runtime.h"
 #include "tool_command.h"
 #include "content_checker.h"
+#include "glossary_link_checker.h"
+#include "media_checker.h"
 
 namespace {
 
 int RunContentCheck(Tools::CommandContext& ctx) {
   std::string assets = Tools::TakeOption(ctx.args, "--assets", Engine::Files::ReadOnlyDataPath().string());
+  Vantor::MediaCheckOptions media;
+  media.voice = !Tools::TakeFlag(ctx.args, "--no-voice");
   if (!ctx.args.empty()) {
-    ctx.err << "unknown argument: " << ctx.args.front() << "\nusage: vantor-tool content check [--assets DIR]\n";
+    ctx.err << "unknown argument: " << ctx.args.front() << "\nusage: vantor-tool content check [--assets DIR] [--no-voice]\n";
     return 2;
   }
   Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
@@ -24,6 +28,9 @@ int RunContentCheck(Tools::CommandContext& ctx) {
     auto found = Vantor::CheckContent(*content, summaries);
     problems.insert(problems.end(), found.begin(), found.end());
   }
+  for (auto& found : {Vantor::CheckGlossaryLinks(*content, assets), Vantor::CheckMedia(*content, assets, media)})
+    problems.insert(problems.end(), found.begin(), found.end());
+  if (!media.voice) ctx.out << "voice files not checked (--no-voice)\n";
   for (const auto& problem : problems) ctx.out << problem.ToString() << "\n";
   for (const auto& summary : summaries) ctx.out << summary.line << "\n";
   if (problems.empty()) ctx.out << "content check passed: " << assets << "\n";
@@ -33,6 +40,7 @@ int RunContentCheck(Tools::CommandContext& ctx) {
 
 }  // namespace
 
-VANTOR_TOOL_COMMAND({{"content", "check"}, "[--assets DIR]",
-                     "checks the catalogue, interviews and string tables, and walks every interview",
+VANTOR_TOOL_COMMAND({{"content", "check"}, "[--assets DIR] [--no-voice]",
+                     "checks the catalogue, interviews, string tables, glossary links and media files, and walks "
+                     "every interview (--no-voice: before the voice files are generated)",
                      RunContentCheck});
