@@ -61,13 +61,13 @@ class SettingsPanel : public UIRoot {
   void HandleOpen() override;
   void HandleClose() override;
   void OnDestroy() override;
+  std::vector<Engine::Subscription> wiring_;
 
  private:
   void HandleLanguageChange(const Brindle::LanguagePtr& language);
   void HandleLoadEnd();
   Engine::Routine CloseCR();
   Engine::AudioMixer& Mixer() const;
-  std::vector<Engine::Subscription> wiring_;
   std::vector<Engine::Subscription> frontend_;  // dropped when the front end goes
   Engine::Subscription languageChanged_;
   Engine::RoutineHandle closing_;
@@ -77,9 +77,11 @@ class SettingsPanel : public UIRoot {
 
 namespace Vantor {
 
-// The game's settings panel: opening it also stops any voice line that is playing.
+// The game's settings panel: its screen-reader toggle switches self-voicing, and opening it stops
+// any voice line that is playing.
 class VantorSettingsPanel : public Tessary::SettingsPanel {
  protected:
+  void HandleInitialize() override;
   void HandleOpen() override;
 };
 
