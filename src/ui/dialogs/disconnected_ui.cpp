@@ -48,6 +48,7 @@ void DisconnectedUI::CloseAndRaise(Engine::Event<>* list) {
 void DisconnectedUI::LogoutAndRaise(Engine::Event<>* list) {
   if (!IsOpen() || IsBusy()) return;
   SetButtonsInteractable(false);
+  DialogTimelines::Show(content, false);
   DialogTimelines::Show(reconnecting, true);
   busy_ = StartRoutine(LogoutCR(list));
 }

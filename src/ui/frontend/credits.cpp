@@ -7,6 +7,11 @@
 namespace Tessary {
 
 namespace {
+// A credit text written as a string-table key ("UI/Title/Credits/Team") rather than a name.
+bool IsKey(const std::string& text) {
+  return text.find('/') != std::string::npos && text.find(' ') == std::string::npos;
+}
+
 // A copy of a row template under the same parent, shown, with its texts filled in order.
 Engine::Object* CopyRow(Engine::Object* templ, const std::vector<std::string>& texts) {
   Engine::Object* row = Engine::Object::Create(templ->Name() + "Row", templ->Parent());
@@ -28,7 +33,10 @@ Engine::Object* CopyRow(Engine::Object* templ, const std::vector<std::string>& t
       fields.push_back(text);
     }
   }
-  for (size_t i = 0; i < texts.size() && i < fields.size(); ++i) fields[i]->SetText(texts[i]);
+  for (size_t i = 0; i < texts.size() && i < fields.size(); ++i) {
+    if (IsKey(texts[i])) fields[i]->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey(texts[i]));
+    else fields[i]->SetText(texts[i]);
+  }
   row->SetActive(true);
   return row;
 }

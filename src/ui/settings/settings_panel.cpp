@@ -45,6 +45,7 @@ void SettingsPanel::HandleInitialize() {
   volume(backgroundMusicSlider, &BGMVolumeParam);
   if (auto* language = languageToggle.Get())
     wiring_.push_back(language->onValueChanged.Scoped([this](bool on) {
+      ResolveToggleLanguages();
       auto* languages = Brindle::LanguageManager::Instance();
       auto& target = on ? languageToggleOn : languageToggleOff;
       if (languages && target) languages->ChangeLanguage(target);
@@ -77,9 +78,21 @@ void SettingsPanel::FollowFrontend() {
   frontend_.push_back(frontend->OnSaveRetrieved().Scoped([this] { HandleLoadEnd(); }));
 }
 
+void SettingsPanel::ResolveToggleLanguages() {
+  auto* languages = Brindle::LanguageManager::Instance();
+  if (!languages) return;
+  for (const auto& language : languages->GetAvailableLanguages()) {
+    if (!language) continue;
+    const std::string& code = language->GetLanguageCode().ToString();
+    if (!languageToggleOn && code == languageToggleOnCode) languageToggleOn = language;
+    if (!languageToggleOff && code == languageToggleOffCode) languageToggleOff = language;
+  }
+}
+
 void SettingsPanel::LoadSettings() {
   BaseSaveState* state = State();
   if (!state) return;
+  ResolveToggleLanguages();
   auto* languages = Brindle::LanguageManager::Instance();
   if (auto* master = masterAudioOnOff.Get()) master->SetIsOn(state->IsAudioEnabled);
   if (auto* voice = voiceSlider.Get()) {

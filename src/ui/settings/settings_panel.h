@@ -37,6 +37,8 @@ class SettingsPanel : public UIRoot {
   Engine::Weak<Engine::Toggle> glossaryLinksOnOff;
   Engine::Weak<Engine::Toggle> screenReaderOnOff;
   Brindle::LanguagePtr languageToggleOn, languageToggleOff;
+  // Used to find the two languages among the language manager's when they are not set.
+  std::string languageToggleOnCode, languageToggleOffCode;
   std::string masterVolumeParam = "MasterVolume";
   std::string voiceVolumeParam = "VoiceVolume";
   std::string soundEffectsVolumeParam = "SoundEffectsVolume";
@@ -68,6 +70,7 @@ class SettingsPanel : public UIRoot {
   void HandleLoadEnd();
   Engine::Routine CloseCR();
   Engine::AudioMixer& Mixer() const;
+  void ResolveToggleLanguages();
   std::vector<Engine::Subscription> frontend_;  // dropped when the front end goes
   Engine::Subscription languageChanged_;
   Engine::RoutineHandle closing_;
