@@ -3,6 +3,7 @@
 #include "text_audio/language_manager.h"
 #include "ui/screens/frontend_screens.h"
 #include "ui/screens/paper_style.h"
+#include "ui/settings/self_voicing.h"
 #include "ui/settings/settings_panel.h"
 
 namespace Tessary {
@@ -44,6 +45,7 @@ SettingsPanel* BuildSettings(const ScreenCanvas& where) {
     Text* label = Say(c, std::string(sliders[i][0]) + "Label", sliders[i][1], kBody, kInk);
     Place(label->GetObject(), {columnWidth, 44}, {audioAt.x, y});
     made[i] = Volume(c, sliders[i][0], {columnWidth, 56});
+    made[i]->GetObject()->AddComponent<SpokenLabel>(sliders[i][1]);
     Place(made[i]->GetObject(), {columnWidth, 56}, {audioAt.x, y + 56});
   }
   Text* voiceNote = Say(c, "VoiceNote", "UI/Settings/VoiceEnglishOnly", kSmall, kSlate);

@@ -9,6 +9,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/button.h"
+#include "text_audio/language_manager.h"
 
 namespace Tessary {
 
@@ -48,6 +49,10 @@ void SelfVoicing::Speak(const std::string& utterance) {
 
 std::string SelfVoicing::Describe(const Engine::Selectable& control) {
   std::string text = control.AccessibleLabel();
+  if (auto* spoken = control.GetComponent<SpokenLabel>()) {
+    auto* languages = Brindle::LanguageManager::Instance();
+    text = languages && languages->Current() ? languages->Current()->Get(spoken->key) : spoken->key;
+  }
   auto add = [&text](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
   if (auto* slider = dynamic_cast<const Engine::Slider*>(&control)) {
     add("slider");

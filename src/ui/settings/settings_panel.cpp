@@ -101,12 +101,16 @@ void SettingsPanel::LoadSettings() {
   }
   if (auto* effects = soundEffectsSlider.Get()) effects->SetValue(effects->maxValue * state->SfxVolume);
   if (auto* music = backgroundMusicSlider.Get()) music->SetValue(music->maxValue * state->BgmVolume);
-  if (languages && state->LanguageCode)
+  if (languages && state->LanguageCode) {
     for (const auto& language : languages->GetAvailableLanguages())
       if (language && language->GetLanguageCode().ToString() == *state->LanguageCode) {
         if (auto* toggle = languageToggle.Get()) toggle->SetIsOn(language == languageToggleOn);
         break;
       }
+  } else if (languages && languages->Current()) {
+    // No language saved yet: the toggle shows the one in use (changing nothing).
+    if (auto* toggle = languageToggle.Get()) toggle->SetIsOnWithoutNotify(languages->Current() == languageToggleOn);
+  }
   if (auto* glossary = glossaryLinksOnOff.Get()) glossary->SetIsOn(state->IsGlossaryLinksEnabled);
 }
 
