@@ -142,7 +142,7 @@ Font& Fonts::Get(FontStyle style, int pixelSize, std::string_view family) {
   if (!reg.loader) {
     ReportOnce(fileName, "No font loader is installed; text in " + fileName + " is laid out but not drawn");
   } else {
-    FaceFile& face = ReadFace(fileName, family == kDefaultFamily);
+    FaceFile& face = ReadFace(fileName, family == kDefaultFamily || fileName.rfind("DejaVu", 0) == 0);
     if (!face.bytes) {
       ReportOnce(fileName, "Font file not found: " + face.path);
     } else {

@@ -1,9 +1,10 @@
 // Fonts: metrics and glyph coverage bitmaps at one pixel size, and the registry that loads them.
 //
-// The registry finds the font files in assets/fonts/ (and, for the default family, in the system's
-// DejaVu folder as a fallback), reads each file once and asks the backend's loader to open it at a
-// size. A font that cannot be loaded logs one error naming the file and is replaced by a stand-in
-// with plausible metrics that draws nothing, so layout and input keep working.
+// The registry finds the font files in assets/fonts/ (and, for the default family and any other
+// DejaVu face, in the system's DejaVu folder as a fallback), reads each file once and asks the
+// backend's loader to open it at a size. A font that cannot be loaded logs one error naming the file
+// and is replaced by a stand-in with plausible metrics that draws nothing, so layout and input keep
+// working.
 #pragma once
 
 #include <cstdint>
