@@ -101,7 +101,7 @@ void CertificateUI::HandleClose() {
   if (auto* game = mainCam.Get()) game->alpha = 1;
   if (auto* popup = takeaScreenshotPopup.Get()) popup->GetObject()->SetActive(false);
   saving.Stop();
-  CloseCertificate.Raise();
+  CloseCertificate().Raise();
   UIRoot::HandleClose();
 }
 

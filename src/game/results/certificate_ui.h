@@ -15,6 +15,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "game/contracts/certificate.h"
+#include "game/contracts/stage_events.h"
 #include "game/results/certificate_entries.h"
 #include "game/results/screenshot_camera.h"
 #include "text_audio/localization_language.h"
@@ -24,7 +26,7 @@
 
 namespace Vantor {
 
-class CertificateUI : public Tessary::UIRoot {
+class CertificateUI : public Tessary::UIRoot, public ICertificate {
  public:
   static constexpr const char* ID = "Certificate";
   static constexpr const char* FOLDER = "Certificates";  // inside the persistent data folder
@@ -55,11 +57,12 @@ class CertificateUI : public Tessary::UIRoot {
   // The name printed for the player; the default asks the session manager for a logged-in player.
   std::function<std::optional<std::string>()> playerNameSource;
 
-  static inline Engine::Event<> CloseCertificate;  // raised when the certificate closes
+  // Raised when the certificate closes: the game's stage event.
+  static Engine::Event<>& CloseCertificate() { return StageEvents::CloseCertificate; }
 
   // Fills the page from the active challenge and the score manager (the director calls it when the
   // results stage is entered, after the score was computed).
-  void SetContent();
+  void SetContent() override;
   // Rewrites the date in the language's order (only once content is set).
   void TextRefresh(const Brindle::LanguagePtr& language);
   static std::string GetTimeInMinutesSeconds(double seconds);

@@ -149,7 +149,7 @@ TEST_P(CertificateTest, SavingWritesAPictureOfThePageAndSaysWhere) {
 
 TEST_P(CertificateTest, ClosingRaisesCloseCertificateOnce) {
   int closed = 0;
-  auto listening = CertificateUI::CloseCertificate.Scoped([&] { ++closed; });
+  auto listening = CertificateUI::CloseCertificate().Scoped([&] { ++closed; });
   ui->SetContent();
   ui->Open();
   runtime.RunFrames(2);
