@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/runtime.h"
+#include "engine/platform/secret/secret_service_store.h"
 #include "services/credential_store.h"
 #include "services/platform_info.h"
 #include "services/tessary_drupal_service.h"
@@ -90,7 +91,7 @@ void Stop(pid_t pid) {
 TEST(ServicesCredentialStore, WithoutASessionBusThereIsNoStore) {
   ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
   ScopedEnv runtimeDir("XDG_RUNTIME_DIR", nullptr);
-  EXPECT_FALSE(SecretServiceCredentialStore::IsAvailable());
+  EXPECT_FALSE(Engine::Platform::SecretServiceStore::IsAvailable());
   EXPECT_EQ(SystemCredentialStore("org.example.vantor"), nullptr);
 }
 
@@ -116,7 +117,7 @@ TEST(ServicesCredentialStore, SecretServiceKeepsTheSessionCookie) {
   close(keyringIn);
 
   bool available = false;
-  for (int attempt = 0; attempt < 200 && !available; ++attempt) available = SecretServiceCredentialStore::IsAvailable();
+  for (int attempt = 0; attempt < 200 && !available; ++attempt) available = Engine::Platform::SecretServiceStore::IsAvailable();
   if (available) {
     std::shared_ptr<ICredentialStore> store = SystemCredentialStore("org.example.vantor.test");
     ASSERT_NE(store, nullptr);

@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "interview/halden/session.h"
-#include "interview/rules/interview_harness.h"
+#include "game/interview/interview_harness.h"
 #include "saving/serializer.h"
 #include "tool_command.h"
 

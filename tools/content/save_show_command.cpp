@@ -6,7 +6,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "interview/rules/interview_harness.h"
+#include "game/interview/interview_harness.h"
 #include "saving/serializer.h"
 #include "tool_command.h"
 

@@ -18,7 +18,7 @@
 #include "engine/ui/widgets.h"
 #include "text_audio/audio_manager.h"
 #include "text_audio/glossary/glossary_manager.h"
-#include "text_audio/glossary/glossary_popup.h"
+#include "ui/glossary_popup.h"
 #include "text_audio/glossary/glossed_text.h"
 #include "text_audio/language_manager.h"
 #include "text_audio/localized_text.h"
