@@ -1,5 +1,6 @@
 // vantor-services: the organisation's login site, activity-state, events and poll services and the
 // partner platform, for running and testing the game on one machine.
+#include <CLI/CLI.hpp>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,29 +19,15 @@ namespace {
 
 using namespace VantorServices;
 
-const char* kUsage =
-    "usage:\n"
-    "  vantor-services [--port N] [--db FILE] [--stop-on-input-end]\n"
-    "                                             serve on 127.0.0.1:N (default 8080; 0 picks a free port);\n"
-    "                                             with --stop-on-input-end, stop when standard input closes\n"
-    "  vantor-services add-user NAME [--db FILE]  create an account; the password is read from standard input\n"
-    "  vantor-services add-partner-player NAME [--type TYPE] [--db FILE]\n"
-    "                                             create a partner player; prints its id and session cookies\n"
-    "  vantor-services set-poll-result APPLICATION POLL ANSWER VALUE [--db FILE]\n"
-    "                                             set one answer's value in an application's poll results\n"
-    "The database defaults to vantor-services.db in the current folder.\n";
-
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "vantor-services: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "vantor-services: %s (see --help)\n", message.c_str());
   return 2;
 }
 
 struct Arguments {
-  std::vector<std::string> words;  // everything that is not an option
+  std::vector<std::string> words;  // the command and its operands
   std::string db = "vantor-services.db";
-  std::string port = "8080";
   std::string type = "student";
-  bool stopOnInputEnd = false;
 };
 
 bool ValidName(const std::string& name) {
@@ -104,6 +91,19 @@ int AddPartnerPlayer(const Arguments& args) {
   return 0;
 }
 
+int RevokeSessions(const Arguments& args) {
+  if (args.words.size() != 2) return UsageError("revoke-sessions takes one NAME");
+  Database database(args.db);
+  Store store(database);
+  auto found = store.FindUser(args.words[1]);
+  if (!found) {
+    std::fprintf(stderr, "vantor-services: no user named \"%s\"\n", args.words[1].c_str());
+    return 1;
+  }
+  std::printf("%d\n", store.RevokeSessions(found->first.uid));
+  return 0;
+}
+
 int SetPollResult(const Arguments& args) {
   if (args.words.size() != 5) return UsageError("set-poll-result takes APPLICATION POLL ANSWER VALUE");
   char* end = nullptr;
@@ -120,43 +120,60 @@ int SetPollResult(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  CLI::App app{"vantor-services: the organisation's login site, activity-state, events and poll services and the\n"
+               "partner platform, for running and testing the game on one machine. Serves on 127.0.0.1 only."};
   Arguments args;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
-      return true;
-    };
-    if (arg == "--help" || arg == "-h") {
-      std::printf("%s", kUsage);
-      return 0;
-    } else if (arg == "--db") {
-      if (!value(args.db)) return UsageError("--db needs a file");
-    } else if (arg == "--port") {
-      if (!value(args.port)) return UsageError("--port needs a number");
-    } else if (arg == "--stop-on-input-end") {
-      args.stopOnInputEnd = true;
-    } else if (arg == "--type") {
-      if (!value(args.type)) return UsageError("--type needs a value");
-    } else if (arg.starts_with("--")) {
-      return UsageError("unknown option " + arg);
-    } else {
-      args.words.push_back(arg);
-    }
-  }
+  ServerOptions options;
+  double idleHours = options.sessions.idleSeconds / 3600, absoluteDays = options.sessions.absoluteSeconds / 86400;
+  double headerSeconds = 10, bodySeconds = 30;
+  bool stopOnInputEnd = false;
+  app.add_option("--db", args.db, "the SQLite database file (created when missing)")->capture_default_str();
+  app.add_option("--port", options.port, "serve on 127.0.0.1:PORT; 0 picks a free port")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+  app.add_flag("--stop-on-input-end", stopOnInputEnd, "stop when standard input closes");
+  app.add_option("--session-idle-hours", idleHours, "a login ends after this long without a request")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--session-max-days", absoluteDays, "a login ends this long after it was made")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--max-body-bytes", options.limits.maxBodyBytes, "larger request bodies (also unpacked) get 413")
+      ->check(CLI::Range(size_t{1024}, size_t{1} << 30))
+      ->capture_default_str();
+  app.add_option("--header-seconds", headerSeconds, "deadline for a request's headers")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--body-seconds", bodySeconds, "deadline for a request's body")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--max-connections-per-address", options.limits.maxConnectionsPerAddress,
+                 "open connections one client address may hold")
+      ->check(CLI::Range(1, 1 << 20))
+      ->capture_default_str();
+  app.add_option("--threads", options.limits.threads, "worker threads; 0: twice the cores")
+      ->check(CLI::Range(0, 1024))
+      ->capture_default_str();
+  app.add_option("--type", args.type, "add-partner-player: the player type")->capture_default_str();
+  app.add_option("command", args.words,
+                 "nothing: serve;\n"
+                 "add-user NAME: create an account (the password is read from standard input);\n"
+                 "add-partner-player NAME: create a partner player and print its id and session cookies;\n"
+                 "revoke-sessions NAME: end every login of an account;\n"
+                 "set-poll-result APPLICATION POLL ANSWER VALUE: set one answer's value in a poll's results");
+  CLI11_PARSE(app, argc, argv);
   try {
     if (!args.words.empty() && args.words[0] == "add-user") return AddUser(args);
     if (!args.words.empty() && args.words[0] == "add-partner-player") return AddPartnerPlayer(args);
+    if (!args.words.empty() && args.words[0] == "revoke-sessions") return RevokeSessions(args);
     if (!args.words.empty() && args.words[0] == "set-poll-result") return SetPollResult(args);
     if (!args.words.empty()) return UsageError("unknown command " + args.words[0]);
-    ServerOptions options;
-    char* end = nullptr;
-    long port = std::strtol(args.port.c_str(), &end, 10);
-    if (args.port.empty() || *end || port < 0 || port > 65535) return UsageError("--port must be 0 to 65535");
-    options.port = static_cast<int>(port);
     options.database = args.db;
-    options.stopOnInputEnd = args.stopOnInputEnd;
+    options.stopOnInputEnd = stopOnInputEnd;
+    options.sessions.idleSeconds = idleHours * 3600;
+    options.sessions.absoluteSeconds = absoluteDays * 86400;
+    options.limits.headerDeadline = std::chrono::milliseconds(static_cast<int64_t>(headerSeconds * 1000));
+    options.limits.bodyDeadline = std::chrono::milliseconds(static_cast<int64_t>(bodySeconds * 1000));
     return RunServer(options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vantor-services: %s\n", error.what());
