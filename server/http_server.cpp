@@ -5,6 +5,7 @@
 #include <boost/beast/http.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -154,8 +155,10 @@ class Session : public std::enable_shared_from_this<Session> {
     }
   }
 
-  // Answers a request that cannot be read, then closes the connection.
+  // Answers a request that cannot be read, then closes the connection. What the client is still
+  // sending is read and dropped first (up to a bound), so it sees the answer instead of a reset.
   void Refuse(int status, const std::string& message) {
+    drainAfterSend_ = true;
     Request request;
     if (parser_ && parser_->is_header_done()) {
       request.method = std::string(parser_->get().method_string());
@@ -177,8 +180,18 @@ class Session : public std::enable_shared_from_this<Session> {
     if (headOnly) answer->content_length(response.body.size());
     stream_.expires_after(limits_.bodyDeadline);
     http::async_write(stream_, *answer, [self = shared_from_this(), answer](beast::error_code ec, size_t) {
+      if (!ec && self->drainAfterSend_) return self->Drain(0);
       if (ec || !answer->keep_alive()) return self->Close();
       self->ReadHeader(std::max(self->limits_.keepAliveIdle, std::chrono::milliseconds(1)));
+    });
+  }
+
+  void Drain(size_t drained) {
+    constexpr size_t kDrainLimit = 64u << 20;
+    if (drained > kDrainLimit) return Close();
+    stream_.async_read_some(asio::buffer(scratch_), [self = shared_from_this(), drained](beast::error_code ec, size_t n) {
+      if (ec) return self->Close();
+      self->Drain(drained + n);
     });
   }
 
@@ -190,6 +203,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
+  bool drainAfterSend_ = false;
+  std::array<char, 16384> scratch_{};
   std::optional<http::request_parser<http::string_body>> parser_;
   std::string address_;
   const Router& router_;

@@ -41,8 +41,9 @@ class RawConnection {
   bool Write(const std::string& bytes) {
     return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
   }
-  // Everything the server sends until it closes the connection or wait runs out.
-  std::string ReadUntilClosed(std::chrono::milliseconds wait) {
+  // Everything the server sends until it closes the connection, wait runs out, or (when given)
+  // the text holds stopAt.
+  std::string ReadUntilClosed(std::chrono::milliseconds wait, const char* stopAt = nullptr) {
     std::string text;
     auto deadline = Clock::now() + wait;
     while (Clock::now() < deadline) {
@@ -56,6 +57,7 @@ class RawConnection {
         break;
       }
       text.append(buffer, static_cast<size_t>(n));
+      if (stopAt && text.find(stopAt) != std::string::npos) break;
     }
     return text;
   }
@@ -146,7 +148,9 @@ TEST_F(LimitsTest, MissingOrBrokenLengthsAreAnsweredAtOnce) {
     std::string request = "POST /state/activityState HTTP/1.1\r\nHost: x\r\n";
     if (c.length) request += std::string("Content-Length: ") + c.length + "\r\n";
     auto started = Clock::now();
-    std::string answer = Exchange(request + "\r\n");
+    RawConnection connection(Port());
+    connection.Write(request + "\r\n");
+    std::string answer = connection.ReadUntilClosed(std::chrono::milliseconds(3000), "\r\n\r\n");
     EXPECT_EQ(StatusOf(answer), c.status) << (c.length ? c.length : "none") << ": " << answer;
     // Well before the body deadline: the server did not wait for a body.
     EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(900)) << (c.length ? c.length : "none");
