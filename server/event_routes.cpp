@@ -111,7 +111,7 @@ bool ReadDimensions(const Json& batch, Dimensions& dimensions, std::string& erro
   return true;
 }
 
-void ReceiveBatch(const httplib::Request& request, httplib::Response& response, Store& store) {
+void ReceiveBatch(const Request& request, Response& response, Store& store) {
   auto caller = IdentifyCaller(request, response, store);
   if (!caller) return;
   auto batch = ReadJsonObject(request, response);
@@ -130,9 +130,9 @@ void ReceiveBatch(const httplib::Request& request, httplib::Response& response, 
 
 }  // namespace
 
-void AddEventRoutes(httplib::Server& server, Store& store) {
-  server.Post("/events/clientUserEvents",
-              [&store](const httplib::Request& q, httplib::Response& r) { ReceiveBatch(q, r, store); });
+void AddEventRoutes(Router& router, Store& store) {
+  router.Post("/events/clientUserEvents",
+              [&store](const Request& q, Response& r) { ReceiveBatch(q, r, store); });
 }
 
 }  // namespace VantorServices
