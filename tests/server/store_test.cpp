@@ -41,7 +41,9 @@ TEST_F(StoreTest, SessionsEndWhenIdleOrTooOldAndCanBeRevoked) {
   store.AddSession("old", uid);
   for (int step = 0; step < 11; ++step) {  // used often, but 1,000 s after it was made it ends
     now_ += 95;
-    if (step < 10) EXPECT_TRUE(store.SessionUser("old")) << step;
+    if (step < 10) {
+      EXPECT_TRUE(store.SessionUser("old")) << step;
+    }
   }
   EXPECT_FALSE(store.SessionUser("old"));
 
