@@ -36,6 +36,11 @@ CREATE TABLE IF NOT EXISTS event_batches(
   app_name TEXT, app_version TEXT, device_os TEXT, device_os_version TEXT, device_vendor TEXT,
   device_model TEXT, browser_name TEXT, browser_version TEXT, utm_source TEXT, utm_campaign TEXT,
   utm_medium TEXT, utm_term TEXT, utm_content TEXT, session_id TEXT);
+CREATE TABLE IF NOT EXISTS event_journals(
+  owner TEXT NOT NULL,
+  journal_id TEXT NOT NULL,
+  batch_id INTEGER NOT NULL REFERENCES event_batches(id),
+  PRIMARY KEY(owner, journal_id));
 CREATE TABLE IF NOT EXISTS events(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   batch_id INTEGER NOT NULL REFERENCES event_batches(id),

@@ -161,9 +161,20 @@ std::pair<bool, ActivityStateRecord> Store::SaveState(const ActivityStateRecord&
 }
 
 int64_t Store::AddEventBatch(std::optional<int64_t> uid, const Dimensions& dimensions,
-                             const std::vector<EventRecord>& events) {
+                             const std::vector<EventRecord>& events, const std::optional<std::string>& journalId,
+                             bool* repeat) {
   std::lock_guard lock(db_.Mutex());
   Transaction transaction(db_);
+  const std::string owner = uid ? std::to_string(*uid) : std::string("-1");
+  if (repeat) *repeat = false;
+  if (journalId) {
+    Statement earlier(db_, "SELECT batch_id FROM event_journals WHERE owner = ? AND journal_id = ?");
+    earlier.Bind(1, owner).Bind(2, *journalId);
+    if (earlier.Step()) {
+      if (repeat) *repeat = true;
+      return earlier.Int(0);
+    }
+  }
   Statement batch(db_,
                   "INSERT INTO event_batches(uid, received, app_name, app_version, device_os, device_os_version, "
                   "device_vendor, device_model, browser_name, browser_version, utm_source, utm_campaign, utm_medium, "
@@ -188,6 +199,10 @@ int64_t Store::AddEventBatch(std::optional<int64_t> uid, const Dimensions& dimen
       if (attribute.valueType) add.Bind(5, *attribute.valueType);
       add.Run();
     }
+  }
+  if (journalId) {
+    Statement remember(db_, "INSERT INTO event_journals(owner, journal_id, batch_id) VALUES(?, ?, ?)");
+    remember.Bind(1, owner).Bind(2, *journalId).Bind(3, batchId).Run();
   }
   transaction.Commit();
   return batchId;

@@ -117,7 +117,10 @@ class Store {
   std::pair<bool, ActivityStateRecord> SaveState(const ActivityStateRecord& record);
 
   // Events: one batch with its dimensions, in one transaction; the new batch's number.
-  int64_t AddEventBatch(std::optional<int64_t> uid, const Dimensions& dimensions, const std::vector<EventRecord>& events);
+  // A batch sent with a journal id that the same caller already sent is not stored again: the
+  // number of the batch stored the first time comes back, with *repeat set.
+  int64_t AddEventBatch(std::optional<int64_t> uid, const Dimensions& dimensions, const std::vector<EventRecord>& events,
+                        const std::optional<std::string>& journalId = std::nullopt, bool* repeat = nullptr);
 
   // Partner platform.
   PartnerPlayerRecord AddPartnerPlayer(const std::string& name, const std::string& playerType,
