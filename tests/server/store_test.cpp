@@ -15,7 +15,7 @@ using namespace VantorServices;
 
 class StoreTest : public ::testing::Test {
  protected:
-  StoreTest() : database_(folder_.Path() / "store.db") {}
+  StoreTest() : database_((folder_.Path() / "store.db").string()) {}
   Store MakeStore(SessionPolicy sessions = {}, LoginThrottle throttle = {}) {
     return Store(database_, sessions, throttle, [this] { return now_; });
   }
