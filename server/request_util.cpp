@@ -113,11 +113,16 @@ std::optional<std::string> CookieValue(const httplib::Request& request, std::str
 }
 
 namespace {
-std::string PercentDecode(std::string_view text) {
+// A form value decoded the standard way: "%XX" is a byte, "+" a space.
+std::string FormDecode(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+      continue;
+    }
     if (text[i] == '%' && i + 2 < text.size()) {
-      int value = 0;
+      unsigned value = 0;
       auto [end, ec] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
       if (ec == std::errc() && end == text.data() + i + 3) {
         out += static_cast<char>(value);
@@ -139,8 +144,8 @@ std::map<std::string, std::string> ParseForm(std::string_view body) {
     if (end == std::string_view::npos) end = body.size();
     std::string_view pair = body.substr(start, end - start);
     auto eq = pair.find('=');
-    std::string key = PercentDecode(pair.substr(0, eq));
-    std::string value = eq == std::string_view::npos ? std::string() : PercentDecode(pair.substr(eq + 1));
+    std::string key = FormDecode(pair.substr(0, eq));
+    std::string value = eq == std::string_view::npos ? std::string() : FormDecode(pair.substr(eq + 1));
     if (!key.empty()) form.emplace(std::move(key), std::move(value));
     start = end + 1;
   }

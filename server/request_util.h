@@ -40,7 +40,7 @@ struct MemberReader {
 std::optional<std::string> BearerToken(const httplib::Request& request);
 // The value of a cookie of the request's Cookie headers; nullopt when absent.
 std::optional<std::string> CookieValue(const httplib::Request& request, std::string_view name);
-// A form body "a=1&b=2": values are percent-decoded, and "+" is kept as it is (Base64 survives).
+// A form body "a=1&b=2", decoded the standard way: "%XX" is a byte and "+" a space.
 std::map<std::string, std::string> ParseForm(std::string_view body);
 // A whole text as a decimal int64; nullopt when it is not exactly that.
 std::optional<int64_t> ParseInteger(std::string_view text);

@@ -1,5 +1,6 @@
 // The partner platform: the logged-in player from its two cookies, and its stored game sessions.
 #include "engine/base64.h"
+#include "engine/http/uri.h"
 #include "server_test_client.h"
 
 namespace Vantor::Testing {
@@ -29,11 +30,12 @@ TEST_F(PartnerTest, APlayerStoresAndReplacesItsGameSession) {
   ASSERT_EQ(none.status, 200);
   EXPECT_EQ(none.Json(), Json::array());
 
-  // A save larger than a small form limit, whose Base64 holds "+" and "/": kept exactly.
+  // A save larger than a small form limit, whose Base64 holds "+" and "/": kept exactly once the
+  // form value is percent-encoded (a bare "+" is a space in a form).
   std::string state = Json{{"state", std::string(20000, '~') + "?\?\?>>>"}, {"stateFormat", 3}, {"serialNumber", 1}}.dump();
   std::string data = Engine::Base64::Encode(state);
   ASSERT_NE(data.find_first_of("+/"), std::string::npos);
-  Reply created = PostForm("/api/players-game-sessions", "game_id=852&data=" + data, player);
+  Reply created = PostForm("/api/players-game-sessions", "game_id=852&data=" + Engine::Uri::EscapeComponent(data), player);
   ASSERT_EQ(created.status, 200) << created.body.substr(0, 200);
   std::string entry = created.Json()["EntryID"];
 
