@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -34,6 +35,8 @@ struct Arguments {
   long long application = 0;  // set-poll-result
   std::string poll, answer;
   double value = 0;
+  ServerOptions server;  // limits, deadlines and login rules of a serving run
+  double idleHours = 24, maxDays = 30, headerSeconds = 10, bodySeconds = 30;
 };
 
 bool ValidName(const std::string& name) {
@@ -95,6 +98,18 @@ int AddPartnerPlayer(const Arguments& args) {
   return 0;
 }
 
+int RevokeSessions(const Arguments& args) {
+  Database database(args.db);
+  Store store(database);
+  auto found = store.FindUser(args.name);
+  if (!found) {
+    std::fprintf(stderr, "vantor-services: no user named \"%s\"\n", args.name.c_str());
+    return 1;
+  }
+  std::printf("%d\n", store.RevokeSessions(found->first.uid));
+  return 0;
+}
+
 int SetPollResult(const Arguments& args) {
   Database database(args.db);
   Store store(database);
@@ -103,7 +118,11 @@ int SetPollResult(const Arguments& args) {
 }
 
 int Serve(const Arguments& args) {
-  ServerOptions options;
+  ServerOptions options = args.server;
+  options.sessions.idleSeconds = args.idleHours * 3600;
+  options.sessions.absoluteSeconds = args.maxDays * 86400;
+  options.limits.headerDeadline = std::chrono::milliseconds(static_cast<int64_t>(args.headerSeconds * 1000));
+  options.limits.bodyDeadline = std::chrono::milliseconds(static_cast<int64_t>(args.bodySeconds * 1000));
   options.port = args.port;
   options.database = args.db;
   options.stopOnInputEnd = args.stopOnInputEnd;
@@ -125,6 +144,28 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 65535))
       ->capture_default_str();
   app.add_flag("--stop-on-input-end", args.stopOnInputEnd, "stop when standard input closes");
+  app.add_option("--session-idle-hours", args.idleHours, "a login ends after this long without a request")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--session-max-days", args.maxDays, "a login ends this long after it was made")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--max-body-bytes", args.server.limits.maxBodyBytes, "larger request bodies (also unpacked) get 413")
+      ->check(CLI::Range(size_t{1024}, size_t{1} << 30))
+      ->capture_default_str();
+  app.add_option("--header-seconds", args.headerSeconds, "deadline for a request's line and headers")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--body-seconds", args.bodySeconds, "deadline for a request's body")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--max-connections-per-address", args.server.limits.maxConnectionsPerAddress,
+                 "open connections one client address may hold")
+      ->check(CLI::Range(1, 1 << 20))
+      ->capture_default_str();
+  app.add_option("--threads", args.server.limits.threads, "worker threads; 0: twice the cores")
+      ->check(CLI::Range(0, 1024))
+      ->capture_default_str();
 
   CLI::App* addUser = app.add_subcommand("add-user", "creates an account; the password is read from standard input");
   addUser->add_option("NAME", args.name, "the account's user name")->required();
@@ -134,6 +175,9 @@ int main(int argc, char** argv) {
   addPlayer->add_option("NAME", args.name, "the player's name")->required();
   addPlayer->add_option("--type", args.type, "the player's type")->capture_default_str();
   addDatabase(*addPlayer);
+  CLI::App* revoke = app.add_subcommand("revoke-sessions", "ends every login of an account; prints how many there were");
+  revoke->add_option("NAME", args.name, "the account's user name")->required();
+  addDatabase(*revoke);
   CLI::App* setPoll = app.add_subcommand("set-poll-result", "sets one answer's value in an application's poll results");
   setPoll->add_option("APPLICATION", args.application, "the application's number")->required();
   setPoll->add_option("POLL", args.poll, "the poll's id")->required();
@@ -152,6 +196,7 @@ int main(int argc, char** argv) {
     if (addUser->parsed()) return AddUser(args);
     if (addPlayer->parsed()) return AddPartnerPlayer(args);
     if (setPoll->parsed()) return SetPollResult(args);
+    if (revoke->parsed()) return RevokeSessions(args);
     return Serve(args);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vantor-services: %s\n", error.what());

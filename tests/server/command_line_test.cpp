@@ -16,6 +16,7 @@ TEST(ServicesCommandLine, EveryCommandExplainsItself) {
       {{"add-user", "--help"}, "Usage: vantor-services add-user [OPTIONS] NAME"},
       {{"add-partner-player", "--help"}, "Usage: vantor-services add-partner-player [OPTIONS] NAME"},
       {{"set-poll-result", "--help"}, "Usage: vantor-services set-poll-result [OPTIONS] APPLICATION POLL ANSWER VALUE"},
+      {{"revoke-sessions", "--help"}, "Usage: vantor-services revoke-sessions [OPTIONS] NAME"},
   };
   for (const Case& c : cases) {
     auto r = RunServices(c.args);
@@ -36,12 +37,17 @@ TEST(ServicesCommandLine, CommandsWorkOnTheirDatabaseAndBadLinesAreUsageErrors) 
   EXPECT_EQ(player.exitCode, 0) << player.err;
   EXPECT_EQ(player.out.rfind("player_id=", 0), 0u) << player.out;
   EXPECT_EQ(RunServices({"set-poll-result", "7", "poll", "yes", "0.5", "--db", db}).exitCode, 0);
+  auto revoked = RunServices({"revoke-sessions", "ada", "--db", db});
+  EXPECT_EQ(revoked.exitCode, 0) << revoked.err;
+  EXPECT_EQ(revoked.out, "0\n");
+  EXPECT_EQ(RunServices({"revoke-sessions", "nobody", "--db", db}).exitCode, 1);
 
   struct Case { std::vector<std::string> args; const char* err; };
   const Case cases[] = {
       {{"--port", "70000"}, "--port"},
       {{"--port", "eighty"}, "--port"},
       {{"--bogus"}, "--bogus"},
+      {{"--session-idle-hours", "0"}, "--session-idle-hours"},
       {{"serve-everything"}, "serve-everything"},
       {{"add-user", "--db", db}, "NAME is required"},
       {{"add-user", "a", "b", "--db", db}, "not expected: b"},

@@ -1,6 +1,9 @@
 // vantor-tool content check, interview play and save show, run as processes on small fixtures.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@ namespace {
 
 fs::path MiniAssets() { return TestSupport::SourceDir() / "tests/content/fixtures/mini_assets"; }
 fs::path SaveFixture() { return TestSupport::SourceDir() / "tests/tools/fixtures/contact_list_save.json"; }
+fs::path MediaFixture() { return TestSupport::SourceDir() / "tests/tools/fixtures/media"; }
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -59,7 +63,10 @@ class EditedAssets {
     edit(document);
     std::ofstream(dir_.Path() / file) << document.dump(1);
   }
+  void Write(const std::string& file, const std::string& text) { std::ofstream(dir_.Path() / file) << text; }
+  void Remove(const std::string& file) { fs::remove(dir_.Path() / file); }
   std::string Dir() const { return dir_.Path().string(); }
+  const fs::path& Path() const { return dir_.Path(); }
 
  private:
   TempDir dir_;
@@ -79,10 +86,43 @@ json& Graph(json& contacts, int interview) {
   throw std::runtime_error("no such interview");
 }
 
+// The voice files the check reports missing ("VO/<file>: key ..." lines).
+std::vector<std::string> MissingVoiceFiles(const std::string& out) {
+  std::vector<std::string> files;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("VO/", 0) == 0 && line.find(": no voice file") != std::string::npos) files.push_back(line.substr(0, line.find(':')));
+  return files;
+}
+
+// The mini assets made complete for a play: three contacts per challenge, only awardable findings,
+// media files (pictures, prefabs, sounds, glossaries) and a voice file for every voiced line.
+class SoundAssets : public EditedAssets {
+ public:
+  SoundAssets() {
+    fs::copy(MediaFixture(), Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Edit("interviews/contacts.json", [](json& c) { c["contexts"].push_back({{"Id", 3}, {"Character", 2}, {"Interview", 20}}); });
+    Edit("content/catalogue.json", [](json& c) {
+      c["Objects"][1]["Interviews"] = {1, 2, 3};
+      c["Objects"][2]["Interviews"] = {1, 2, 3};
+      c["Objects"][3]["AhaMoments"] = {"jobs"};
+    });
+    Edit("strings/en.json", [](json& s) { s["entries"]["C/Canal/Intro"] = "EN <link=canal>canal</link> Intro"; });
+    Edit("strings/es.json", [](json& s) { s["entries"]["C/Canal/Intro"] = "ES <link=canal>canal</link> Intro"; });
+    fs::create_directories(Path() / "VO");
+    missingVoice = MissingVoiceFiles(RunTool({"content", "check", "--assets", Dir()}).out);
+    for (const auto& file : missingVoice) Write(file, "voice");
+  }
+  std::vector<std::string> missingVoice;  // what the check listed before the voice files were added
+};
+
 }  // namespace
 
 TEST(ContentCheckCommand, PassesOnSoundContentAndSummarizesEveryInterview) {
-  Result r = RunTool({"content", "check", "--assets", MiniAssets().string()});
+  SoundAssets assets;
+  for (const char* voiced : {"VO/P_Support.ogg", "VO/C_Bridge_Welcome.ogg", "VO/Ch_Ann_NameVO.ogg"})
+    EXPECT_NE(std::find(assets.missingVoice.begin(), assets.missingVoice.end(), voiced), assets.missingVoice.end()) << voiced;
+  Result r = RunTool({"content", "check", "--assets", assets.Dir()});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("context 1 (Ann Engineer), interview 10: at most 1 finding,"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("context 2 (Bo Mayor), interview 20: at most 1 finding,"), std::string::npos) << r.out;
@@ -153,6 +193,65 @@ TEST(ContentCheckCommand, ReportsEachFaultOnItsOwnLine) {
     EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.out << r.err;
     for (const auto& expected : c.expected) EXPECT_NE(r.out.find(expected), std::string::npos) << c.name << "\n" << r.out;
   }
+}
+
+TEST(ContentCheckCommand, ReportsContentThePlayerCouldNotPlayOrSee) {
+  struct Case {
+    const char* name;
+    std::function<void(EditedAssets&)> edit;
+    std::string expected;
+  };
+  auto json_edit = [](const char* file, std::function<void(json&)> edit) {
+    return [file, edit](EditedAssets& a) { a.Edit(file, edit); };
+  };
+  const Case cases[] = {
+      {"a key in one language only", json_edit("strings/en.json", [](json& s) { s["entries"]["Menu/Extra"] = "Extra"; }),
+       "strings/es.json: key \"Menu/Extra\": missing (present in strings/en.json)"},
+      {"two contacts", json_edit("content/catalogue.json", [](json& c) { c["Objects"][1]["Interviews"] = {1, 2}; }),
+       "content/catalogue.json: ChallengeData 'bridge': Interviews lists 2 interview contexts; at least 3 are needed"},
+      {"an award without the coherent-argument tag",
+       json_edit("interviews/contacts.json", [](json& c) { Node(c, 10, 4)["Tags"] = {"Detour"}; }),
+       "interviews: interview 10 node 4: awards finding 'jobs' but lacks the \"Coherent Argument\" tag"},
+      {"a listed finding no interview awards",
+       json_edit("content/catalogue.json", [](json& c) { c["Objects"][3]["AhaMoments"] = {"jobs", "cost"}; }),
+       "content/catalogue.json: SuggestionData 'build': finding 'cost' is awarded by no interview of challenge 'bridge'"},
+      {"a link to no glossary entry",
+       json_edit("strings/es.json", [](json& s) { s["entries"]["C/Bridge/Intro"] = "ES <link=puente>puente</link>"; }),
+       "strings/es.json: key \"C/Bridge/Intro\": <link=puente> names no entry of glossary/es.json"},
+      {"a prefab's missing picture", [](EditedAssets& a) { a.Remove("images/bo.svg"); },
+       "images/prefabs.json: prefab \"Characters/Bo\": picture \"images/bo.svg\" has no file"},
+      {"a prefab not listed", json_edit("interviews/contacts.json", [](json& c) { c["characters"][1]["characterData"]["prefab"] = "Characters/Cy"; }),
+       "interviews: character 2 prefab: prefab \"Characters/Cy\" is not listed in images/prefabs.json"},
+      {"a thumbnail without a file",
+       json_edit("interviews/contacts.json", [](json& c) { c["characters"][0]["characterData"]["Thumbnail"] = "images/ann_card.svg"; }),
+       "interviews: character 1 Thumbnail: picture \"images/ann_card.svg\" has no file"},
+      {"an unknown theme", json_edit("content/catalogue.json", [](json& c) { c["Objects"][0]["themeSongId"] = "march"; }),
+       "content/catalogue.json: PresidentData 'pres' themeSongId: \"march\" is no music id of audio/sounds.json"},
+      {"a missing sound file", [](EditedAssets& a) { a.Remove("audio/theme.wav"); },
+       "audio/sounds.json: music 'theme': sound \"audio/theme.wav\" has no file"},
+      {"a screen's missing timeline", json_edit("content/screen_media.json", [](json& m) { m["timelines"] = {"timelines/intro.json"}; }),
+       "content/screen_media.json: timelines: timeline \"timelines/intro.json\" has no file"},
+      {"a screen's unknown sound", json_edit("content/screen_media.json", [](json& m) { m["sounds"] = {"thump"}; }),
+       "content/screen_media.json: sounds: \"thump\" is no sound or music id of audio/sounds.json"},
+      {"a missing voice file", [](EditedAssets& a) { a.Remove("VO/P_Support.ogg"); },
+       "VO/P_Support.ogg: key \"P/Support\": no voice file"},
+  };
+  for (const Case& c : cases) {
+    SoundAssets assets;
+    c.edit(assets);
+    Result r = RunTool({"content", "check", "--assets", assets.Dir()});
+    EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.out << r.err;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.name << "\n" << r.out;
+  }
+}
+
+TEST(ContentCheckCommand, TheShippedContentPasses) {
+  // Voice files are generated, not kept in the repository: checked here only when they are there.
+  bool voiced = fs::exists(TestSupport::SourceDir() / "assets/VO/manifest.json");
+  std::vector<std::string> args = {"content", "check", "--assets", (TestSupport::SourceDir() / "assets").string()};
+  if (!voiced) args.push_back("--no-voice");
+  Result r = RunTool(args);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
 }
 
 TEST(ContentCheckCommand, AMissingFolderIsAProblemNotACrash) {
