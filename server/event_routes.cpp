@@ -126,8 +126,8 @@ void ReceiveBatch(const Request& request, Response& response, Store& store) {
     return ReplyMessage(response, 400, error);
   // The client's journal id: a batch sent again because its answer was lost is stored once.
   std::optional<std::string> journalId;
-  if (request.has_header(kJournalIdHeader)) {
-    journalId = request.get_header_value(kJournalIdHeader);
+  if (request.HasHeader(kJournalIdHeader)) {
+    journalId = request.Header(kJournalIdHeader);
     if (journalId->empty() || journalId->size() > kMaxJournalIdLength)
       return ReplyMessage(response, 400, std::string("The header ") + kJournalIdHeader + " must hold 1 to " +
                                              std::to_string(kMaxJournalIdLength) + " characters.");
