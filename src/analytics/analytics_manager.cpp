@@ -10,6 +10,7 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/time.h"
 #include "engine/wait.h"
 
 namespace Tessary {
@@ -142,20 +143,34 @@ void AnalyticsManager::StartNewJournal() {
   FlushJournal();  // the closed journal's last events
   currentJournal_ = std::move(journal);
   currentText_.emplace(*currentJournal_);
-  unwritten_ = false;
+  unwritten_ = unsynced_ = false;
 }
 
 void AnalyticsManager::FlushJournal() {
-  if (!unwritten_ || !currentJournal_) return;
-  unwritten_ = false;
+  if (!currentJournal_ || (!unwritten_ && !unsynced_)) return;
+  const Engine::Files::Path path = journalFolder_ / currentJournal_->FileName();
   std::string error;
-  if (!Engine::Files::WriteAllText(journalFolder_ / currentJournal_->FileName(), currentText_->Text(), &error))
+  const bool ok = unwritten_ ? Engine::Files::WriteAllText(path, currentText_->Text(), &error)
+                             : Engine::Files::SyncFile(path, &error);
+  if (!ok) Engine::Log::Error("Cannot write the journal " + currentJournal_->FileName() + ": " + error, LOG_CONTEXT);
+  unwritten_ = unsynced_ = false;
+  lastDurableWrite_ = Engine::Clock::Current().MonotonicSeconds();
+}
+
+void AnalyticsManager::WriteAtEndOfFrame() {
+  const bool durableDue = Engine::Clock::Current().MonotonicSeconds() - lastDurableWrite_ >= DURABLE_WRITE_INTERVAL;
+  if (durableDue || !unwritten_) return FlushJournal();
+  // Safe from a killed process at once; flushed to disk by the end of a frame DURABLE_WRITE_INTERVAL on.
+  std::string error;
+  if (!Engine::Files::WriteAllTextUnsynced(journalFolder_ / currentJournal_->FileName(), currentText_->Text(), &error))
     Engine::Log::Error("Cannot write the journal " + currentJournal_->FileName() + ": " + error, LOG_CONTEXT);
+  unwritten_ = false;
+  unsynced_ = true;
 }
 
 void AnalyticsManager::ScheduleWrite() {
   unwritten_ = true;
-  if (writeHook_) return;  // this frame's write is already due
+  if (writeHook_) return;  // the end-of-frame write is already due
   Engine::Runtime* runtime = Engine::Runtime::Current();
   if (!runtime) return FlushJournal();  // no frame loop: every event is written as it comes
   std::weak_ptr<PassState> state = passState_;
@@ -164,9 +179,10 @@ void AnalyticsManager::ScheduleWrite() {
     auto alive = state.lock();
     AnalyticsManager* self = alive ? alive->manager : nullptr;
     if (!self) return;
+    if (self->unwritten_ || self->unsynced_) self->WriteAtEndOfFrame();
+    if (self->unwritten_ || self->unsynced_) return;  // the flush to disk is still to come
     runtime->RemoveHook(self->writeHook_);
     self->writeHook_ = 0;
-    self->FlushJournal();
   });
 }
 
