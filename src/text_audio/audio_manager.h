@@ -138,6 +138,7 @@ class AudioManager : public Engine::Component {
   Engine::RoutineHandle musicRoutine_;
   Engine::Subscription languageChanged_;
   Engine::Subscription focusChanged_;
+  Engine::Subscription paused_;
 };
 
 }  // namespace Tessary

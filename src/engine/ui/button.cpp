@@ -7,7 +7,7 @@ void Button::Press() {
 }
 
 void Button::OnPointerClick(const PointerEvent& event) {
-  if (event.button == PointerButton::Left) Press();
+  if (event.button == PointerButton::Left && !PointOnOwnLink(event.position)) Press();
 }
 
 }  // namespace Engine

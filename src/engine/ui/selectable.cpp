@@ -34,7 +34,12 @@ std::string Selectable::AccessibleLabel() const {
 
 bool Selectable::OnKey(Key key, KeyMods) {
   if (key == Key::Enter || key == Key::Space) {
-    if (IsInteractable()) OnSubmit();
+    if (IsInteractable()) {
+      OnSubmit();
+      if (GetObject())
+        for (auto* c : GetObject()->Components())
+          if (auto* h = dynamic_cast<ISubmitHandler*>(c); h && c->IsActiveAndEnabled()) h->OnSubmitted();
+    }
     return true;
   }
   return false;
@@ -42,8 +47,15 @@ bool Selectable::OnKey(Key key, KeyMods) {
 
 void Selectable::OnPointerEnter(const PointerEvent&) { hovered_ = true; ApplyTint(); }
 void Selectable::OnPointerExit(const PointerEvent&) { hovered_ = false; ApplyTint(); }
+bool Selectable::PointOnOwnLink(Vec2 point) const {
+  if (!GetObject()) return false;
+  for (auto* text : GetObject()->GetComponents<Text>())
+    if (text->Enabled() && text->hitOnlyLinks && text->raycastTarget && text->FindLinkAt(point)) return true;
+  return false;
+}
+
 void Selectable::OnPointerDown(const PointerEvent& e) {
-  if (e.button == PointerButton::Left) pressed_ = true;
+  if (e.button == PointerButton::Left && !PointOnOwnLink(e.position)) pressed_ = true;
   ApplyTint();
 }
 void Selectable::OnPointerUp(const PointerEvent&) { pressed_ = false; ApplyTint(); }

@@ -48,9 +48,13 @@ class Selectable : public Component,
   // Its name in the accessibility tree: an Accessible label, else the visible text on it or below it.
   virtual std::string AccessibleLabel() const;
 
+  // True when a text on this control's own object takes the pointer at that point (a link in a
+  // label that sets hitOnlyLinks): the control then neither presses nor clicks.
+  bool PointOnOwnLink(Vec2 canvasPoint) const;
   // Keyboard input while focused; true when the key was used. The base submits on Enter and Space.
   virtual bool OnKey(Key key, KeyMods mods);
   virtual void OnTextInput(std::string_view /*utf8*/) {}
+  virtual bool AcceptsTextInput() const { return false; }  // a text field: focus opens the on-screen keyboard
   // Arrow keys while focused; true when the control used the move itself (a slider changing value).
   virtual bool OnMove(MoveDirection /*direction*/) { return false; }
   virtual void OnSubmit() {}

@@ -440,6 +440,10 @@ struct Builder {
       if (weakConfirm) weakConfirm->Close();
     });
     exitDialog = confirm;
+    Weak<Button> stayButton = stay;
+    confirmObject->GetComponent<ModalScope>()->close = [stayButton] {  // Escape answers "stay"
+      if (stayButton) stayButton->Press();
+    };
 
     auto [popupObject, popupBody] = makeDialog("GlossaryPopup", {760, 420});
     Text* term = Widgets::Label(popupBody, "Term", "", T::kHeadingSize + 4, T::kPrimary);
@@ -458,6 +462,10 @@ struct Builder {
     popup->closeButton = close;
     popup->toOnTimeline = popupObject->AddComponent<Timeline>(Gallery::FadeTimeline(true, 0.25));
     popup->toOffTimeline = popupObject->AddComponent<Timeline>(Gallery::FadeTimeline(false, 0.2));
+    Weak<Brindle::GlossaryPopup> weakPopup = popup;
+    popupObject->GetComponent<ModalScope>()->close = [weakPopup] {
+      if (weakPopup) weakPopup->RequestClose();
+    };
   }
 
   Weak<UniversalConfirmation> exitDialog;
