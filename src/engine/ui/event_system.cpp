@@ -392,7 +392,7 @@ void EventSystem::KeyDown(Key key, KeyMods mods) {
     case Key::Up: dir = MoveDirection::Up; break;
     case Key::Down: dir = MoveDirection::Down; break;
     case Key::Escape:
-      if (!CloseTopmostDialog()) OnCancel.Raise();
+      if (!CloseTopmostDialog()) OnCancel.Raise();  // a dialog without a close action keeps Escape to itself
       return;
     case Key::PageUp:
     case Key::PageDown:
@@ -425,8 +425,8 @@ bool EventSystem::CloseTopmostDialog() {
     if (auto* scope = object.GetComponent<ModalScope>(); scope && scope->IsActiveAndEnabled()) top = scope;
     return true;
   });
-  if (!top || !top->close) return false;
-  top->close();
+  if (!top) return false;
+  if (top->close) top->close();
   return true;
 }
 

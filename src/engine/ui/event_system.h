@@ -67,7 +67,8 @@ class EventSystem {
   Event<> OnCancel;
   Event<Key, KeyMods> OnKeyDown;              // every key press, before the focused control sees it
 
-  // Closes the topmost open dialog (the last-drawn active ModalScope with a close action); false if none.
+  // Runs the close action of the topmost open dialog (the last-drawn active ModalScope); false when no
+  // dialog is open. A dialog without a close action stays (it waits for an answer).
   bool CloseTopmostDialog();
   // Opens the on-screen keyboard (text input) while a text field has focus: the backend sets these.
   std::function<void(Rect fieldCanvasRect)> startTextInput;

@@ -73,9 +73,17 @@ void Selectable::OnDisable() {
 void Selectable::LateUpdate() { ApplyTint(); }
 
 void Selectable::ApplyTint() {
+  State state = CurrentState();
+  bool disabled = state == State::Disabled;
+  if (disabled != shownDisabled_ && GetObject()) {
+    // Labels drop to a lower contrast while disabled (only on a change: this runs every frame).
+    shownDisabled_ = disabled;
+    for (auto* text : GetObject()->GetComponentsInChildren<Text>(true))
+      text->SetTint(disabled ? Color{1, 1, 1, 0.6f} : Color{1, 1, 1, 1});
+  }
   Graphic* g = targetGraphic.Get();
   if (!g) return;
-  switch (CurrentState()) {
+  switch (state) {
     case State::Normal: g->SetTint(colors.normal); break;
     case State::Highlighted: g->SetTint(colors.highlighted); break;
     case State::Pressed: g->SetTint(colors.pressed); break;
@@ -85,9 +93,14 @@ void Selectable::ApplyTint() {
 }
 
 void Selectable::Draw(Renderer& renderer, const DrawContext& context) {
-  if (!IsFocused() || !EventSystem::Current().FocusHighlightVisible()) return;
   float radius = 0;
   if (auto* image = dynamic_cast<Image*>(targetGraphic.Get())) radius = image->cornerRadius;
+  if (shownDisabled_ && targetGraphic && targetGraphic->GetObject() == GetObject()) {
+    renderer.StrokeRoundedRect(context.rect, radius * context.pixelScale, std::max(1.0f, 2 * context.pixelScale),
+                               disabledOutline);
+    return;
+  }
+  if (!IsFocused() || !EventSystem::Current().FocusHighlightVisible()) return;
   float gap = 5 * context.pixelScale;
   renderer.StrokeRoundedRect(context.rect.Inflated(gap), (radius + 5) * context.pixelScale,
                              std::max(2.0f, 3 * context.pixelScale), focusRingColor);

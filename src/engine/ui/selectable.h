@@ -1,7 +1,9 @@
 // Selectable: the base of every control the player can point at, focus with the keyboard and use.
 //
 // It tints its target graphic for its state (normal, hovered, pressed, focused, disabled), draws a
-// focus ring while it has keyboard focus, and handles Enter and Space as a submit.
+// focus ring while it has keyboard focus, and handles Enter and Space as a submit. A disabled control
+// reads as disabled without relying on colour: its labels fade to lower contrast, it shows a thin
+// outline instead of its fill's edge, and it takes no hover.
 #pragma once
 
 #include <string>
@@ -36,6 +38,7 @@ class Selectable : public Component,
   Weak<Graphic> targetGraphic;     // tinted for the state; defaults to a Graphic on the same object
   ColorBlock colors;
   Color focusRingColor = Color::Hex(0xF2B632);
+  Color disabledOutline = Color::Hex(0x5B6B7A, 0.55f);  // slate
   bool navigable = true;           // false: Tab and the arrow keys skip it
 
   // Interactable itself, and not under a canvas group that turns input off.
@@ -75,6 +78,7 @@ class Selectable : public Component,
  private:
   bool hovered_ = false;
   bool pressed_ = false;
+  bool shownDisabled_ = false;  // the labels carry the disabled tint
 };
 
 }  // namespace Engine
