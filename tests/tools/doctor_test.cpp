@@ -1,11 +1,16 @@
 // `vantor-tool doctor` against the reference services over loopback.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
 #include "doctor/doctor_check.h"
+#include "engine/platform/curl/curl_transport.h"
+#include "saving/manager/activity_state_service.h"
 #include "service_harness/service_harness.h"
+#include "analytics/test_account.h"
 
 namespace {
 class DoctorCheck : public ::testing::Test {
@@ -70,4 +75,37 @@ TEST_F(DoctorCheck, FailedStepsEndTheCheckWithExitStatusOne) {
   std::ostringstream noConfig;
   EXPECT_EQ(Tools::Doctor::Run(missing, noConfig), 1);
   EXPECT_EQ(Statuses(noConfig.str())[0], "config FAILED");
+}
+
+TEST_F(DoctorCheck, LeavesThePlayersStoredProgressAsItFoundIt) {
+  // Fields this build does not know and its own spacing must come back unchanged, under the next serial.
+  const std::string progress =
+      R"({"__serializerVersion":2, "__type":"Vantor.RuntimeChallenge","__version":3,"timePlayed":4711.5,)"
+      R"( "fromALaterVersion":["kept","as","is"]})";
+  {
+    Engine::Runtime runtime;
+    auto transport = Engine::CurlTransport::Install();
+    auto account = std::make_shared<AnalyticsTest::TestAccount>(runtime, services.DrupalUrl(), "ada", "correct horse");
+    Tessary::TessaryStateService state(services.ActivityStateUrl(), account);
+    ASSERT_TRUE(runtime.RunUntilComplete(state.Save(progress, 3, 7)).Success);
+    Engine::Http::SetTransport(nullptr);
+  }
+  std::ostringstream out;
+  EXPECT_EQ(Tools::Doctor::Run(Options("correct horse"), out), 0) << out.str();
+  auto stored = services.State(uid, 30);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->serialNumber, 8);
+  EXPECT_EQ(stored->stateFormat, 3);
+  EXPECT_EQ(stored->state, progress);
+}
+
+TEST_F(DoctorCheck, ItsTemporaryFolderIsItsOwnAndNeverAFolderFoundThere) {
+  // A folder someone made in advance under a name the check could guess is left alone.
+  std::filesystem::path guessed = std::filesystem::temp_directory_path() / ("vantor-doctor-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(guessed);
+  std::ofstream(guessed / "someone-elses.txt") << "mine";
+  std::ostringstream out;
+  EXPECT_EQ(Tools::Doctor::Run(Options("correct horse"), out), 0) << out.str();
+  EXPECT_TRUE(std::filesystem::exists(guessed / "someone-elses.txt"));
+  std::filesystem::remove_all(guessed);
 }

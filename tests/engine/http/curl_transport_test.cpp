@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "engine/http/http.h"
 #include "engine/platform/curl/curl_transport.h"
 #include "engine/runtime.h"
@@ -130,6 +132,70 @@ TEST(CurlTransportTest, FollowsRedirectsOnlyToHttp) {
   WebResponse toFile = runtime.RunUntilComplete(transport.Send(Request("GET", peer.Url("/to-file"))));
   EXPECT_NE(toFile.status, 200);
   EXPECT_EQ(toFile.body.find("root:"), std::string::npos);
+}
+
+// A redirect to another origin is followed only without a body or credentials, and never from https
+// to http; a refused redirect is a failed request with the redirect's status, and nothing reaches the
+// other origin.
+TEST(CurlTransportTest, RedirectsNeverCarryABodyOrCredentialsElsewhereNorLeaveHttps) {
+  std::atomic<int> otherHits = 0;
+  LoopbackPeer other([&](httplib::Server& s) {
+    EchoRoutes(s);
+    s.set_pre_routing_handler([&](const httplib::Request&, httplib::Response&) {
+      ++otherHits;
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+  });
+  const std::string elsewhere = other.Url("/echo");
+  auto redirects = [&](httplib::Server& s) {
+    EchoRoutes(s);
+    for (int status : {302, 303, 307, 308}) {
+      auto away = [=](const httplib::Request&, httplib::Response& r) { r.set_redirect(elsewhere, status); };
+      auto home = [=](const httplib::Request&, httplib::Response& r) { r.set_redirect("/echo", status); };
+      s.Get("/away/" + std::to_string(status), away);
+      s.Post("/away/" + std::to_string(status), away);
+      s.Get("/home/" + std::to_string(status), home);
+      s.Post("/home/" + std::to_string(status), home);
+    }
+  };
+  LoopbackPeer peer(redirects);
+  LoopbackPeer secure(redirects, true);
+
+  struct Case {
+    const char* what;
+    std::string method, url, body, authorization;
+    int status;             // what the caller sees
+    std::string echoed;     // the start of the echo when followed
+    int otherHitsAfter;     // requests the other origin has seen by then
+  } cases[] = {
+      {"307 with a login body to another origin", "POST", peer.Url("/away/307"), "password=secret", "", 307, "", 0},
+      {"308 with a body to another origin", "POST", peer.Url("/away/308"), "{}", "", 308, "", 0},
+      {"302 with credentials to another origin", "GET", peer.Url("/away/302"), "", "Bearer S", 302, "", 0},
+      {"303 after a POST with credentials", "POST", peer.Url("/away/303"), "{}", "Bearer S", 303, "", 0},
+      {"https to http, even without anything to carry", "GET", secure.Url("/away/302"), "", "", 302, "", 0},
+      {"302 without a body or credentials", "GET", peer.Url("/away/302"), "", "", 201, "GET\n\n", 1},
+      {"303 after a POST turns into a GET", "POST", peer.Url("/away/303"), "{}", "", 201, "GET\n\n", 2},
+      {"307 on the same origin keeps the body", "POST", peer.Url("/home/307"), "{\"a\":1}", "Bearer S", 201,
+       "POST\nBearer S\napplication/json\n\n{\"a\":1}", 2},
+      {"308 on the same https origin", "GET", secure.Url("/home/308"), "", "Bearer S", 201, "GET\nBearer S", 2},
+  };
+  Engine::Runtime runtime;
+  CurlTransport::Options options;
+  options.caBundle = secure.CertificateFile().string();
+  CurlTransport transport(options);
+  for (const auto& c : cases) {
+    WebRequest request = Request(c.method, c.url, c.body);
+    if (!c.authorization.empty()) request.SetHeader("Authorization", c.authorization);
+    WebResponse response = runtime.RunUntilComplete(transport.Send(request));
+    EXPECT_EQ(response.status, c.status) << c.what << ": " << response.error;
+    if (c.echoed.empty()) {
+      EXPECT_FALSE(response.IsSuccess()) << c.what;
+      EXPECT_NE(response.error.find("redirect"), std::string::npos) << c.what << ": " << response.error;
+    } else {
+      EXPECT_EQ(response.body.substr(0, c.echoed.size()), c.echoed) << c.what;
+    }
+    EXPECT_EQ(otherHits.load(), c.otherHitsAfter) << c.what;
+  }
 }
 
 TEST(CurlTransportTest, DownloadsBytesUnchanged) {

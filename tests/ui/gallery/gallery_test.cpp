@@ -30,6 +30,7 @@
 #include "ui/ui_animated.h"
 #include "ui/ui_directory.h"
 #include "ui/universal_confirmation.h"
+#include "source_dir.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ std::filesystem::path ShotsFolder() {
 }
 
 std::filesystem::path Assets() {
-  const char* source = std::getenv("VANTOR_SOURCE_DIR");
-  return std::filesystem::path(source ? source : "..") / "assets";
+  return TestSupport::SourceDir() / "assets";
 }
 
 class GalleryTest : public testing::TestWithParam<std::tuple<const char*, int, int>> {
