@@ -10,7 +10,7 @@
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "interview/halden/runtime_graph.h"
-#include "interview/rules/interview_explorer.h"
+#include "game/interview/interview_explorer.h"
 
 namespace {
 

@@ -14,12 +14,19 @@ struct RectTransform {
   Vec2 anchoredPosition{0, 0};  // pivot offset from the anchors' reference point
   Vec2 sizeDelta{100, 100};     // size beyond the anchors' span
   Vec2 localScale{1, 1};
+  float localRotation = 0;      // degrees, clockwise about the pivot; turns how it is drawn, not its layout
+  Vec2 minSize{0, 0};           // the rectangle never gets smaller than this (reference units)
+  Vec2 maxSize{0, 0};           // nor larger than this on an axis where it is above 0; clamped about the pivot
 
   // The rectangle in the parent's own units (origin at the parent's top-left), before localScale.
   Rect LocalRect(Vec2 parentSize) const {
     float minX = anchorMin.x * parentSize.x, maxX = anchorMax.x * parentSize.x;
     float minY = anchorMin.y * parentSize.y, maxY = anchorMax.y * parentSize.y;
     float w = maxX - minX + sizeDelta.x, h = maxY - minY + sizeDelta.y;
+    if (maxSize.x > 0 && w > maxSize.x) w = maxSize.x;
+    if (maxSize.y > 0 && h > maxSize.y) h = maxSize.y;
+    if (w < minSize.x) w = minSize.x;
+    if (h < minSize.y) h = minSize.y;
     float px = minX + (maxX - minX) * pivot.x + anchoredPosition.x;
     float py = minY + (maxY - minY) * pivot.y + anchoredPosition.y;
     return {px - w * pivot.x, py - h * pivot.y, w, h};

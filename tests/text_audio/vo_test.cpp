@@ -199,7 +199,7 @@ TEST_F(VoiceOverTest, ARealFileLoadsFromTheVoiceFolder) {
   ASSERT_TRUE(fresh->requestClip);
   manager->requestClip = fresh->requestClip;
   manager->audioType = AudioType::WAV;
-  manager->VOPath = "tests/audio/fixtures";
+  manager->VOPath = "tests/engine/audio/fixtures";
   Engine::AudioClipPtr loaded;
   int failures = 0;
   AudioManager::LoadVoiceOver("tone/half/second", [&](Engine::AudioClipPtr c) { loaded = c; }, [&] { ++failures; });

@@ -12,15 +12,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "run_program.h"
+#include "source_dir.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-fs::path Source() { return fs::path(std::getenv("VANTOR_SOURCE_DIR")); }
-fs::path MiniAssets() { return Source() / "tests/content/fixtures/mini_assets"; }
-fs::path SaveFixture() { return Source() / "tests/tools/fixtures/contact_list_save.json"; }
-fs::path MediaFixture() { return Source() / "tests/tools/fixtures/media"; }
+fs::path MiniAssets() { return TestSupport::SourceDir() / "tests/content/fixtures/mini_assets"; }
+fs::path SaveFixture() { return TestSupport::SourceDir() / "tests/tools/fixtures/contact_list_save.json"; }
+fs::path MediaFixture() { return TestSupport::SourceDir() / "tests/tools/fixtures/media"; }
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -29,44 +31,27 @@ std::string Slurp(const fs::path& path) {
   return text.str();
 }
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct Result {
-  int exitCode = -1;  // -1 when the process did not exit normally (a crash)
-  std::string out, err;
-};
+using Result = TestSupport::ProgramResult;
 
 class TempDir {
  public:
-  TempDir() : path_(fs::temp_directory_path() / ("vantor_tools_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vantor-tools-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
   }
-  ~TempDir() { fs::remove_all(path_); }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
   const fs::path& Path() const { return path_; }
 
  private:
-  static inline int counter_ = 0;
   fs::path path_;
 };
 
 Result RunTool(const std::vector<std::string>& args, const std::string& input = "") {
-  TempDir dir;
-  std::string command = Quote(VANTOR_TOOL_PATH);
-  for (const auto& arg : args) command += " " + Quote(arg);
-  std::ofstream(dir.Path() / "in") << input;
-  command += " < " + Quote((dir.Path() / "in").string()) + " > " + Quote((dir.Path() / "out").string()) + " 2> " +
-             Quote((dir.Path() / "err").string());
-  int status = std::system(command.c_str());
-  Result result;
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  result.out = Slurp(dir.Path() / "out");
-  result.err = Slurp(dir.Path() / "err");
-  return result;
+  return TestSupport::RunProgram(VANTOR_TOOL_PATH, args, input);
 }
 
 // The mini assets copied to a temporary folder, with edits to their JSON files.
@@ -262,8 +247,8 @@ TEST(ContentCheckCommand, ReportsContentThePlayerCouldNotPlayOrSee) {
 
 TEST(ContentCheckCommand, TheShippedContentPasses) {
   // Voice files are generated, not kept in the repository: checked here only when they are there.
-  bool voiced = fs::exists(Source() / "assets/VO/manifest.json");
-  std::vector<std::string> args = {"content", "check", "--assets", (Source() / "assets").string()};
+  bool voiced = fs::exists(TestSupport::SourceDir() / "assets/VO/manifest.json");
+  std::vector<std::string> args = {"content", "check", "--assets", (TestSupport::SourceDir() / "assets").string()};
   if (!voiced) args.push_back("--no-voice");
   Result r = RunTool(args);
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
@@ -332,11 +317,12 @@ TEST(InterviewPlayCommand, BadArgumentsAndChoicesAreReported) {
   struct Case { std::vector<std::string> args; int exitCode; const char* err; };
   const std::string assets = MiniAssets().string();
   const Case cases[] = {
-      {{"--assets", assets}, 2, "--context needs an interview-context id"},
-      {{"--assets", assets, "--context", "abc"}, 2, "--context needs"},
-      {{"--assets", assets, "--context", "1", "--lang", "fr"}, 2, "--lang must be en or es"},
-      {{"--assets", assets, "--context", "1", "--choices", "0,-1"}, 2, "--choices needs 0-based line numbers"},
-      {{"--assets", assets, "--context", "1", "--bogus"}, 2, "unknown argument: --bogus"},
+      {{"--assets", assets}, 2, "--context is required"},
+      {{"--assets", assets, "--context", "abc"}, 2, "--context = abc"},
+      {{"--assets", assets, "--context", "1", "--lang", "fr"}, 2, "--lang: fr not in {en,es}"},
+      {{"--assets", assets, "--context", "1", "--seed", "-1"}, 2, "--seed: needs a whole number of 0 or more"},
+      {{"--assets", assets, "--context", "1", "--choices", "0,-1"}, 2, "--choices: needs a whole number of 0 or more, not \"-1\""},
+      {{"--assets", assets, "--context", "1", "--bogus"}, 2, "not expected: --bogus"},
       {{"--assets", assets, "--context", "99"}, 1, "no playable interview context 99"},
       {{"--assets", assets, "--context", "1", "--choices", "0,7"}, 1, "choice 7 is not a line that can be chosen here"},
   };
@@ -346,6 +332,54 @@ TEST(InterviewPlayCommand, BadArgumentsAndChoicesAreReported) {
     Result r = RunTool(args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.err << "\n" << r.err;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+}
+
+TEST(InterviewPlayCommand, TypedJsonPlayKeepsPromptsOffStandardOutput) {
+  Result r = RunTool({"interview", "play", "--assets", MiniAssets().string(), "--context", "2", "--json"}, "0\nx\n9\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  json out = json::parse(r.out, nullptr, false);  // standard output is one JSON document and nothing else
+  ASSERT_FALSE(out.is_discarded()) << r.out;
+  EXPECT_EQ(out["transcript"].front(), json::parse("[20,1]"));
+  EXPECT_NE(r.err.find("> "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("type the number of a line"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 9 cannot be chosen"), std::string::npos) << r.err;
+}
+
+TEST(ToolCommandLine, EveryCommandExplainsItselfAndBadLinesAreUsageErrors) {
+  Result list = RunTool({});
+  EXPECT_EQ(list.exitCode, 2);
+  const char* commands[][2] = {{"content", "check"}, {"interview", "play"}, {"save", "show"}, {"doctor", nullptr},
+                               {"vo", "generate"}};
+  for (const auto& words : commands) {
+    std::string name = words[1] ? std::string(words[0]) + " " + words[1] : words[0];
+    EXPECT_NE(list.err.find("  " + name + " "), std::string::npos) << name << " is not listed:\n" << list.err;
+    std::vector<std::string> args = {words[0]};
+    if (words[1]) args.push_back(words[1]);
+    args.push_back("--help");
+    Result help = RunTool(args);
+    EXPECT_EQ(help.exitCode, 0) << name;
+    EXPECT_NE(help.out.find("Usage: vantor-tool " + name), std::string::npos) << help.out;
+    EXPECT_TRUE(help.err.empty()) << help.err;
+  }
+  Result top = RunTool({"--help"});
+  EXPECT_EQ(top.exitCode, 0);
+  EXPECT_NE(top.out.find("interview play"), std::string::npos) << top.out;
+
+  struct Case { std::vector<std::string> args; const char* err; };
+  const Case cases[] = {
+      {{"nonsense"}, "nonsense"},
+      {{"content"}, "A subcommand is required"},
+      {{"content", "check", "extra"}, "not expected: extra"},
+      {{"save", "show"}, "FILE is required"},
+      {{"doctor", "ada"}, "--config is required"},
+      {{"vo", "generate", "--assets"}, "--assets"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunTool(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
   }
 }
 

@@ -11,14 +11,9 @@
 
 namespace {
 
-int RunContentCheck(Tools::CommandContext& ctx) {
-  std::string assets = Tools::TakeOption(ctx.args, "--assets", Engine::Files::ReadOnlyDataPath().string());
+int RunContentCheck(Tools::CommandContext& ctx, const std::string& assets, bool voice) {
   Vantor::MediaCheckOptions media;
-  media.voice = !Tools::TakeFlag(ctx.args, "--no-voice");
-  if (!ctx.args.empty()) {
-    ctx.err << "unknown argument: " << ctx.args.front() << "\nusage: vantor-tool content check [--assets DIR] [--no-voice]\n";
-    return 2;
-  }
+  media.voice = voice;
   Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
   Vantor::ContentProblems problems;
   auto content = Vantor::LoadGameContent(assets, problems);
@@ -38,9 +33,17 @@ int RunContentCheck(Tools::CommandContext& ctx) {
   return problems.empty() ? 0 : 1;
 }
 
+Tools::CommandRun DefineContentCheck(CLI::App& command) {
+  auto assets = std::make_shared<std::string>(Engine::Files::ReadOnlyDataPath().string());
+  auto noVoice = std::make_shared<bool>(false);
+  command.add_option("--assets", *assets, "the assets folder to check")->capture_default_str();
+  command.add_flag("--no-voice", *noVoice, "skip the voice files (before they are generated)");
+  return [assets, noVoice](Tools::CommandContext& ctx) { return RunContentCheck(ctx, *assets, !*noVoice); };
+}
+
 }  // namespace
 
-VANTOR_TOOL_COMMAND({{"content", "check"}, "[--assets DIR] [--no-voice]",
+VANTOR_TOOL_COMMAND({{"content", "check"},
                      "checks the catalogue, interviews, string tables, glossary links and media files, and walks "
-                     "every interview (--no-voice: before the voice files are generated)",
-                     RunContentCheck});
+                     "every interview",
+                     DefineContentCheck});

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "interview/halden/constants.h"
-#include "interview/rules/interview_explorer.h"
+#include "game/interview/interview_explorer.h"
 
 namespace Vantor {
 

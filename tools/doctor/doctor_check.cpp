@@ -1,8 +1,11 @@
 #include "doctor/doctor_check.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <iomanip>
+#include <limits>
 
 #include "analytics/analytics_manager.h"
 #include "content/runtime_challenge.h"
@@ -11,8 +14,8 @@
 #include "engine/log.h"
 #include "engine/platform/curl/curl_transport.h"
 #include "engine/runtime.h"
+#include "game/startup/vantor_game_initializer.h"
 #include "saving/manager/activity_state_service.h"
-#include "saving/manager/save_manager.h"
 #include "services/config_file.h"
 #include "services/game_initializer.h"
 #include "services/login_response.h"
@@ -23,16 +26,8 @@ namespace Tools::Doctor {
 namespace {
 using namespace Tessary;
 
-constexpr int32_t ACTIVITY_ID = 30;  // the game's activity number on the organisation's services
-
-// The game's built-in addresses, which the configuration file overrides member by member.
-class BuiltInAddresses : public BaseGameInitializer {
- public:
-  std::string GameIdentifier() const override { return "org.example.vantor"; }
-  int32_t ActivityId() const override { return ACTIVITY_ID; }
-  int32_t PelionGameId() const override { return 852; }
-  std::shared_ptr<BaseSaveState> SaveState() const override { return std::make_shared<Vantor::RuntimeChallenge>(); }
-};
+// The game's built-in identity and addresses, which the configuration file overrides member by member.
+using BuiltInAddresses = Vantor::VantorGameInitializer;
 
 // Prints the report lines.
 class Report {
@@ -122,28 +117,40 @@ int RunSteps(const Options& options, Report& report) {
   }
 
   // ---- load and save back ----
+  // The stored copy goes back exactly as it came, under the next serial number, so the check leaves
+  // the player's progress as it found it. With nothing stored yet, a new game's state is stored.
   auto stateService = std::make_shared<TessaryStateService>(config.UserStateUrl, drupal);
-  auto saveManager = std::make_shared<SaveManager>(drupal, stateService, std::make_shared<Vantor::RuntimeChallenge>());
   try {
-    ISaveManager::LoadResult load = finish(saveManager->Load());
-    if (!load.Success || load.Conflict) {
-      report.Failed("load", load.Conflict ? "the local and remote copies differ; open the game to choose one"
-                                          : StatusText(load.StatusCode, load.StatusMessage));
+    IStateService::LoadResult load = finish(stateService->Load());
+    if (!load.Success) {
+      report.Failed("load", StatusText(load.StatusCode, load.Message));
       report.Skip({"save", "event", "upload"});
       return 1;
     }
-    report.Ok("load", load.StatusCode == 404 ? "nothing stored yet (status 404)"
-                                             : StatusText(load.StatusCode, std::nullopt) + ", serial " +
-                                                   std::to_string(saveManager->SerialNumber()));
-    ISaveManager::SaveResult save = finish(saveManager->Save());
-    if (!save.RemoteSuccess || !save.LocalSuccess) {
-      report.Failed("save", std::string(save.LocalSuccess ? "" : "local files not written; ") +
-                                (save.Conflict ? "refused serial number; " : "") +
-                                StatusText(save.StatusCode, save.StatusMessage));
+    std::string text = load.State.value_or("");
+    int32_t format = load.StateFormat;
+    if (load.StatusCode == 404) {
+      Vantor::RuntimeChallenge newGame;
+      text = Serializer::Write<BaseSaveState>(newGame);
+      format = newGame.Version();
+      report.Ok("load", "nothing stored yet (status 404)");
+    } else {
+      report.Ok("load", StatusText(load.StatusCode, std::nullopt) + ", serial " + std::to_string(load.SerialNumber));
+    }
+    if (load.SerialNumber == std::numeric_limits<int32_t>::max()) {
+      report.Failed("save", "the stored serial number is at its limit; nothing was written");
       report.Skip({"event", "upload"});
       return 1;
     }
-    report.Ok("save", "serial " + std::to_string(saveManager->SerialNumber()));
+    const int32_t serial = load.SerialNumber + 1;
+    IStateService::SaveResult save = finish(stateService->Save(text, format, serial));
+    if (!save.Success) {
+      report.Failed("save", std::string(save.StatusCode == 409 ? "refused serial number; " : "") +
+                                StatusText(save.StatusCode, save.Message));
+      report.Skip({"event", "upload"});
+      return 1;
+    }
+    report.Ok("save", "serial " + std::to_string(serial) + (load.StatusCode == 404 ? ", a new game" : ", unchanged"));
   } catch (const std::exception& e) {
     report.Failed("save", e.what());
     report.Skip({"event", "upload"});
@@ -185,9 +192,13 @@ int Run(const Options& options, std::ostream& out) {
   if (options.dataDir) {
     Engine::Files::SetPersistentDataPath(*options.dataDir);
   } else {
-    guard.temporary = std::filesystem::temp_directory_path() / ("vantor-doctor-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(*guard.temporary);
-    Engine::Files::CreateDirectories(*guard.temporary);
+    // A fresh folder only this user can enter, with a name nobody can take first.
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantor-doctor-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+      report.Failed("config", std::string("cannot make a temporary folder: ") + std::strerror(errno));
+      return 1;
+    }
+    guard.temporary = pattern;
     Engine::Files::SetPersistentDataPath(*guard.temporary);
   }
   int status = RunSteps(options, report);

@@ -1,5 +1,6 @@
 // The service check behind `vantor-tool doctor`: with the addresses of a configuration file it logs
-// in, loads the player's state, saves it back, records one event and uploads it, reporting each step.
+// in, loads the player's state, saves it back unchanged under the next serial number, records one
+// event and uploads it, reporting each step.
 #pragma once
 
 #include <filesystem>
@@ -13,7 +14,7 @@ struct Options {
   std::filesystem::path configFile;            // {"api": {...}, "game": {...}}, as the game reads it
   std::string user;                            // the account to log in with
   std::string password;                        // never printed
-  std::optional<std::filesystem::path> dataDir;  // local files; a temporary folder (removed after) when absent
+  std::optional<std::filesystem::path> dataDir;  // local files; a private temporary folder (removed after) when absent
   double stepTimeoutSeconds = 60;              // how long one remote step may take
 };
 

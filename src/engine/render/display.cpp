@@ -13,6 +13,7 @@ namespace {
 
 struct DisplayState {
   Vec2 window{1920, 1080};
+  Insets safeArea;
   CanvasScaler scaler;
   Color background = Color::Hex(0x101826);
   SoftwareRenderer frame;
@@ -29,8 +30,25 @@ bool SameClip(const Rect& a, const Rect& b) { return a == b; }
 
 Vec2 Display::WindowSize() { return State().window; }
 void Display::SetWindowSize(int width, int height) {
-  State().window = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+  Vec2 old = State().window;
+  Vec2 size{static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+  if (size == old) return;
+  State().window = size;
+  OnResized().Raise(old, size);
+  bool wasPortrait = old.y > old.x;
+  if (wasPortrait != IsPortrait()) OnOrientationChanged().Raise(IsPortrait());
 }
+bool Display::IsPortrait() { return State().window.y > State().window.x; }
+Event<Vec2, Vec2>& Display::OnResized() {
+  static Event<Vec2, Vec2> event;
+  return event;
+}
+Event<bool>& Display::OnOrientationChanged() {
+  static Event<bool> event;
+  return event;
+}
+Insets Display::SafeAreaInsets() { return State().safeArea; }
+void Display::SetSafeAreaInsets(Insets insets) { State().safeArea = insets; }
 CanvasScaler& Display::Scaler() { return State().scaler; }
 float Display::Scale() { return State().scaler.ScaleFor(State().window); }
 Vec2 Display::CanvasSize() { return State().scaler.CanvasSizeFor(State().window); }

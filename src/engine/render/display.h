@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/files.h"
 #include "engine/math.h"
 #include "engine/render/canvas_scaler.h"
@@ -21,10 +22,26 @@ class Camera;
 class Object;
 class Renderer;
 
+// Edges of the window (output pixels) that system bars, notches or rounded corners cover.
+struct Insets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const Insets&, const Insets&) = default;
+};
+
 class Display {
  public:
   static Vec2 WindowSize();                    // output pixels (1920x1080 until a backend sets it)
+  // Sets the output size; raises OnResized (and OnOrientationChanged) when it changed.
   static void SetWindowSize(int width, int height);
+  static bool IsPortrait();                    // taller than wide
+  // Raised with the old and the new window size (pixels) after the window changed size, so screens
+  // lay themselves out again before the next frame is drawn.
+  static Event<Vec2, Vec2>& OnResized();
+  // Raised with the new orientation (true: portrait) when a resize turned the window.
+  static Event<bool>& OnOrientationChanged();
+  // The safe area's insets (none on a desktop window); the backend sets them, and again when they change.
+  static Insets SafeAreaInsets();
+  static void SetSafeAreaInsets(Insets insets);
   static CanvasScaler& Scaler();
   static float Scale();                        // output pixels per reference unit
   static Vec2 CanvasSize();                    // the canvas in reference units

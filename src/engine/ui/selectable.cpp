@@ -1,6 +1,7 @@
 #include "engine/ui/selectable.h"
 
 #include "engine/render/canvas_walk.h"
+#include "engine/ui/accessibility.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -26,8 +27,9 @@ Selectable::State Selectable::CurrentState() const {
 void Selectable::Select() { EventSystem::Current().SetFocus(this); }
 
 std::string Selectable::AccessibleLabel() const {
-  if (auto* text = GetObject() ? GetObject()->GetComponentInChildren<Text>() : nullptr) return text->PlainText();
-  return GetObject() ? GetObject()->Name() : std::string();
+  if (!GetObject()) return {};
+  auto node = Accessibility::Describe(*GetObject());
+  return node ? node->name : std::string();
 }
 
 bool Selectable::OnKey(Key key, KeyMods) {

@@ -45,7 +45,7 @@ class Selectable : public Component,
   bool IsPressed() const { return pressed_; }
   State CurrentState() const;
   void Select();                   // takes keyboard focus
-  // What a screen reader says for it: the plain text of the first Text on it or below it.
+  // Its name in the accessibility tree: an Accessible label, else the visible text on it or below it.
   virtual std::string AccessibleLabel() const;
 
   // Keyboard input while focused; true when the key was used. The base submits on Enter and Space.

@@ -1,5 +1,6 @@
 // StackLayout: places the active children one after another, down (or across), with padding and
-// spacing, and can grow the object to fit them (for the content of a scroll view).
+// spacing, and can grow the object to fit them (for the content of a scroll view). Children with a
+// flexible LayoutElement share the length the others leave; min and max sizes of children hold.
 #pragma once
 
 #include "engine/object.h"

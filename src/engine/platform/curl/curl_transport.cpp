@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/http/http.h"
@@ -49,10 +50,64 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   TaskSource<WebResponse> source;
+  WebRequest request;      // what this hop sends
+  long redirectsLeft = 0;  // redirects that may still be followed
   WebResponse response;
   std::string statusLine;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
+
+// Scheme, host and port of an absolute URL ("https://example.org:443"); empty when it is not one.
+std::string OriginOf(const std::string& url) {
+  CURLU* parsed = curl_url();
+  std::string origin;
+  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      origin = std::string(scheme) + "://" + host + ":" + port;
+      for (auto& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(parsed);
+  return origin;
+}
+
+bool CarriesCredentials(const WebRequest& request) {
+  for (const auto& [name, value] : request.headers)
+    if (SameName(name, "Authorization") || SameName(name, "Cookie") || SameName(name, "Proxy-Authorization"))
+      return true;
+  return false;
+}
+
+bool IsRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+// The request a redirect leads to: 303, and 301/302 after a POST, continue as a GET without a body;
+// 307 and 308 repeat the method and body. Sets refusal (and returns nothing) when it must not be
+// followed: another scheme than http(s), https to http, or another origin with a body or credentials.
+std::optional<WebRequest> RedirectedRequest(const WebRequest& from, long status, const std::string& target,
+                                            std::string& refusal) {
+  WebRequest next = from;
+  next.url = target;
+  if (status == 303 ? from.method != "HEAD" : (status == 301 || status == 302) && from.method == "POST") {
+    next.method = "GET";
+    next.body.clear();
+    next.contentType.clear();
+  }
+  std::string fromOrigin = OriginOf(from.url), toOrigin = OriginOf(target);
+  if (!toOrigin.starts_with("http://") && !toOrigin.starts_with("https://"))
+    refusal = "the redirect leads to something other than http or https";
+  else if (fromOrigin.starts_with("https://") && toOrigin.starts_with("http://"))
+    refusal = "the redirect leads from https to http";
+  else if (fromOrigin != toOrigin && (!next.body.empty() || CarriesCredentials(next)))
+    refusal = "the redirect would carry a body or credentials to another origin";
+  if (!refusal.empty()) return std::nullopt;
+  return next;
+}
 
 }  // namespace
 
@@ -124,17 +179,56 @@ struct CurlTransport::Impl {
     std::unique_ptr<Transfer> transfer = std::move(found->second);
     transfers.erase(found);
     WebResponse& response = transfer->response;
+    std::optional<WebRequest> redirected;
     if (result == CURLE_OK) {
       long code = 0;
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
       response.status = static_cast<int>(code);
       if (!response.IsSuccess())
         response.error = transfer->statusLine.empty() ? "HTTP " + std::to_string(code) : transfer->statusLine;
+      char* location = nullptr;
+      if (IsRedirect(code) && options.maxRedirects > 0 &&
+          curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+        std::string refusal;
+        if (transfer->redirectsLeft <= 0) refusal = "too many redirects";
+        else redirected = RedirectedRequest(transfer->request, code, location, refusal);
+        if (!refusal.empty()) response.error = response.error + ": " + refusal;
+      }
     } else {
       response.status = 0;
       response.error = transfer->errorBuffer[0] ? Trim(transfer->errorBuffer) : curl_easy_strerror(result);
     }
     Release(*transfer);
+    if (redirected) {
+      auto next = std::make_unique<Transfer>();
+      next->source = std::move(transfer->source);
+      next->redirectsLeft = transfer->redirectsLeft - 1;
+      Start(std::move(next), std::move(*redirected));
+      return;
+    }
+    transfer->source.SetResult(std::move(response));
+  }
+
+  // Starts one hop of a request; a request refused before it starts completes at once as a network failure.
+  void Start(std::unique_ptr<Transfer> transfer, WebRequest request) {
+    transfer->request = std::move(request);
+    transfer->easy = curl_easy_init();
+    std::string error;
+    if (!transfer->easy) {
+      error = "libcurl could not create a transfer";
+    } else if (Prepare(*transfer, transfer->request, error)) {
+      if (CURLMcode code = curl_multi_add_handle(multi, transfer->easy); code == CURLM_OK) {
+        CURL* easy = transfer->easy;
+        transfers.emplace(easy, std::move(transfer));
+        return;
+      } else {
+        error = curl_multi_strerror(code);
+      }
+    }
+    if (transfer->easy) curl_easy_cleanup(transfer->easy);
+    curl_slist_free_all(transfer->headers);
+    WebResponse response;
+    response.error = error;
     transfer->source.SetResult(std::move(response));
   }
 
@@ -158,9 +252,7 @@ struct CurlTransport::Impl {
     };
     set(curl_easy_setopt(e, CURLOPT_URL, request.url.c_str()));
     set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L));
-    set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, options.maxRedirects));
+    set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L));  // redirects are judged and followed in Finish
     set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
     set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
     if (!options.caBundle.empty()) set(curl_easy_setopt(e, CURLOPT_CAINFO, options.caBundle.c_str()));
@@ -247,25 +339,8 @@ Task<WebResponse> CurlTransport::Send(const WebRequest& request) {
   impl_->EnsurePolling();
   auto transfer = std::make_unique<Transfer>();
   Task<WebResponse> task = transfer->source.GetTask();
-  transfer->easy = curl_easy_init();
-  std::string error;
-  if (!transfer->easy) {
-    error = "libcurl could not create a transfer";
-  } else if (impl_->Prepare(*transfer, request, error)) {
-    if (CURLMcode code = curl_multi_add_handle(impl_->multi, transfer->easy); code == CURLM_OK) {
-      CURL* easy = transfer->easy;
-      impl_->transfers.emplace(easy, std::move(transfer));
-      return task;
-    } else {
-      error = curl_multi_strerror(code);
-    }
-  }
-  // Refused before it started: the task completes at once, as a network failure.
-  if (transfer->easy) curl_easy_cleanup(transfer->easy);
-  curl_slist_free_all(transfer->headers);
-  WebResponse response;
-  response.error = error;
-  transfer->source.SetResult(std::move(response));
+  transfer->redirectsLeft = impl_->options.maxRedirects;
+  impl_->Start(std::move(transfer), request);
   return task;
 }
 

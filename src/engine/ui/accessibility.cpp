@@ -1,0 +1,335 @@
+#include "engine/ui/accessibility.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/render/canvas_walk.h"
+#include "engine/render/display.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/modal_scope.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr float kHeadingSize = 44;  // reference units: text this large reads as a heading
+
+std::function<std::string(std::string_view)>& Translator() {
+  static std::function<std::string(std::string_view)> translator;
+  return translator;
+}
+
+// The translation of key, or fallback when there is no translator or the key is missing.
+std::string TranslateOr(std::string_view key, std::string_view fallback) {
+  if (Translator()) {
+    std::string text = Translator()(key);
+    if (!text.empty() && text != key) return text;
+  }
+  return std::string(fallback);
+}
+
+const Accessible* AccessibleOf(const Object& object) {
+  auto* a = object.GetComponent<Accessible>();
+  return a && a->Enabled() ? a : nullptr;
+}
+
+std::string OverrideName(const Accessible* a) {
+  if (!a) return {};
+  if (!a->labelKey.empty()) return Accessibility::Translate(a->labelKey);
+  return a->label;
+}
+
+// The visible text of a control: the first active Text on it or below it, a toggle's check mark left out.
+std::string VisibleText(const Object& object) {
+  const Object* mark = nullptr;
+  if (auto* toggle = object.GetComponent<Toggle>(); toggle && toggle->graphic) mark = toggle->graphic->GetObject();
+  for (auto* text : object.GetComponentsInChildren<Text>()) {
+    bool inMark = false;
+    for (const Object* o = text->GetObject(); o && mark; o = o->Parent())
+      if (o == mark) inMark = true;
+    if (!inMark && text->Enabled()) return text->PlainText();
+  }
+  return {};
+}
+
+std::string FormatValue(float v, bool whole) {
+  char buffer[32];
+  if (whole || std::fabs(v - std::round(v)) < 1e-4f) std::snprintf(buffer, sizeof buffer, "%.0f", v);
+  else std::snprintf(buffer, sizeof buffer, "%.2f", v);
+  return buffer;
+}
+
+// The role the object's own components give it (ignoring any Accessible override).
+AccessibleRole ComponentRole(const Object& object) {
+  for (auto* c : object.Components()) {
+    if (!c->Enabled()) continue;
+    if (dynamic_cast<Toggle*>(c)) return AccessibleRole::Toggle;
+    if (dynamic_cast<Slider*>(c)) return AccessibleRole::Slider;
+    if (dynamic_cast<InputField*>(c)) return AccessibleRole::TextField;
+    if (dynamic_cast<Button*>(c)) return AccessibleRole::Button;
+  }
+  if (auto* s = object.GetComponent<ModalScope>(); s && s->Enabled()) return AccessibleRole::Dialog;
+  if (auto* s = object.GetComponent<ScrollRect>(); s && s->Enabled()) return AccessibleRole::List;
+  if (auto* t = object.GetComponent<Text>(); t && t->Enabled())
+    return t->fontSize >= kHeadingSize ? AccessibleRole::Heading : AccessibleRole::Text;
+  return AccessibleRole::None;
+}
+
+bool IsControlRole(AccessibleRole role) {
+  return role == AccessibleRole::Button || role == AccessibleRole::Toggle || role == AccessibleRole::Slider ||
+         role == AccessibleRole::TextField || role == AccessibleRole::Link;
+}
+
+// Fills role, name and state of a node for one object; false when the object adds no node.
+bool DescribeInto(const Object& object, bool insideControl, AccessibleNode& node) {
+  const Accessible* a = AccessibleOf(object);
+  AccessibleRole role = ComponentRole(object);
+  if (a && a->role != AccessibleRole::None) role = a->role;
+  // A text inside a control is part of the control's name, not a node of its own.
+  if (insideControl && (role == AccessibleRole::Text || role == AccessibleRole::Heading) &&
+      !(a && a->role != AccessibleRole::None))
+    return false;
+  if (role == AccessibleRole::None) return false;
+  node.role = role;
+  node.object = const_cast<Object*>(&object);
+  std::string name = OverrideName(a);
+  auto* selectable = object.GetComponent<Selectable>();
+  if (auto* field = object.GetComponent<InputField>()) {
+    if (name.empty() && field->placeholder) name = field->placeholder->PlainText();
+    node.state.valueText = field->DisplayText();
+  } else if (auto* slider = object.GetComponent<Slider>()) {
+    node.state.value = slider->Value();
+    node.state.valueText = FormatValue(slider->Value(), slider->wholeNumbers);
+  }
+  if (auto* toggle = object.GetComponent<Toggle>()) {
+    node.state.checkable = true;
+    node.state.checked = toggle->IsOn();
+  }
+  if (selectable) {
+    node.state.disabled = !selectable->IsInteractable();
+    node.state.focused = selectable->IsFocused();
+  }
+  if (name.empty() && role != AccessibleRole::Slider) name = VisibleText(object);
+  node.name = std::move(name);
+  return true;
+}
+
+// The link nodes of a text: one per link, named by the words it covers, bounded by its first rectangle.
+void AddLinks(Text& text, AccessibleNode& parent) {
+  const TextLayout& layout = text.Layout();
+  if (layout.links.empty()) return;
+  std::vector<std::string> words(layout.links.size());
+  for (const auto& run : layout.runs)
+    if (run.link >= 0 && run.link < static_cast<int>(words.size())) {
+      if (!words[run.link].empty() && run.text.front() != ' ' && words[run.link].back() != ' ') words[run.link] += ' ';
+      words[run.link] += run.text;
+    }
+  auto rects = text.LinkRects();
+  for (size_t i = 0; i < layout.links.size(); ++i) {
+    AccessibleNode link;
+    link.role = AccessibleRole::Link;
+    link.name = words[i];
+    while (!link.name.empty() && link.name.back() == ' ') link.name.pop_back();
+    link.linkId = layout.links[i];
+    link.object = text.GetObject();
+    for (const auto& area : rects)
+      if (area.link == static_cast<int>(i)) {
+        link.bounds = area.rect;
+        break;
+      }
+    parent.children.push_back(std::move(link));
+  }
+}
+
+struct Builder {
+  AccessibleNode root;
+  std::vector<AccessibleNode*> stack{&root};
+  std::vector<bool> pushed;
+  std::vector<int> controlDepth{0};
+
+  bool Enter(Object& object, const PaintState& state) {
+    const Accessible* a = AccessibleOf(object);
+    if ((a && a->hidden) || state.opacity <= 0) {
+      pushed.push_back(false);
+      controlDepth.push_back(controlDepth.back());
+      return false;
+    }
+    AccessibleNode node;
+    bool inside = controlDepth.back() > 0;
+    bool added = DescribeInto(object, inside, node);
+    if (added) {
+      Rect visible = state.frame.rect.Intersect(state.clip);
+      node.bounds = visible.IsEmpty() ? Rect{} : visible;
+      stack.back()->children.push_back(std::move(node));
+      AccessibleNode* mine = &stack.back()->children.back();
+      stack.push_back(mine);
+    }
+    AccessibleNode* holder = stack.back();
+    if (auto* text = object.GetComponent<Text>(); text && text->Enabled() && text->richText) AddLinks(*text, *holder);
+    pushed.push_back(added);
+    controlDepth.push_back(controlDepth.back() + (added && IsControlRole(stack.back()->role) ? 1 : 0));
+    return true;
+  }
+  void Leave() {
+    if (pushed.back()) stack.pop_back();
+    pushed.pop_back();
+    controlDepth.pop_back();
+  }
+};
+
+void Number(AccessibleNode& node, int& next) {
+  node.readingOrder = next++;
+  for (auto& child : node.children) Number(child, next);
+}
+
+void Flatten(const AccessibleNode& node, std::vector<AccessibleNode>& out) {
+  for (const auto& child : node.children) {
+    out.push_back(child);
+    out.back().children.clear();
+    Flatten(child, out);
+  }
+}
+
+// Marks the controls the player can reach now: what keyboard navigation offers (the topmost dialog
+// only), and, for pointer use, uncovered at the centre.
+void MarkReachable(AccessibleNode& node, const std::vector<Selectable*>& navigable) {
+  for (auto& child : node.children) {
+    Object* o = child.object.Get();
+    if (o && IsControlRole(child.role) && !child.bounds.IsEmpty()) {
+      if (child.role == AccessibleRole::Link) {
+        // A link is reachable when its text is not covered; a link inside a control counts with it.
+        Object* hit = EventSystem::Current().Raycast(child.bounds.Center());
+        for (Object* h = hit; h; h = h->Parent())
+          if (h == o || (o->Parent() && h == o->Parent())) {
+            child.reachable = !node.state.disabled;
+            break;
+          }
+      } else if (auto* s = o->GetComponent<Selectable>(); s && !child.state.disabled) {
+        bool inScope = navigable.empty() || std::find(navigable.begin(), navigable.end(), s) != navigable.end() ||
+                       !s->navigable;
+        Object* hit = EventSystem::Current().Raycast(child.bounds.Center());
+        bool uncovered = false;
+        for (Object* h = hit; h; h = h->Parent())
+          if (h == o) {
+            uncovered = true;
+            break;
+          }
+        child.reachable = inScope && uncovered;
+      }
+    }
+    MarkReachable(child, navigable);
+  }
+}
+
+void Collect(const AccessibleNode& node, AccessibleRole role, std::string_view name, std::vector<AccessibleNode>& out) {
+  for (const auto& child : node.children) {
+    if (child.reachable && child.role == role && (name.empty() || child.name == name)) {
+      out.push_back(child);
+      out.back().children.clear();
+    }
+    Collect(child, role, name, out);
+  }
+}
+
+}  // namespace
+
+std::string_view RoleName(AccessibleRole role) {
+  switch (role) {
+    case AccessibleRole::None: return "none";
+    case AccessibleRole::Button: return "button";
+    case AccessibleRole::Toggle: return "toggle";
+    case AccessibleRole::Slider: return "slider";
+    case AccessibleRole::TextField: return "text field";
+    case AccessibleRole::Link: return "link";
+    case AccessibleRole::List: return "list";
+    case AccessibleRole::Dialog: return "dialog";
+    case AccessibleRole::Heading: return "heading";
+    case AccessibleRole::Text: return "text";
+  }
+  return "none";
+}
+
+AccessibleNode Accessibility::Tree() {
+  Builder builder;
+  WalkCanvas(
+      CanvasRoots(), Display::CanvasSize(), [&](Object& o, const PaintState& s) { return builder.Enter(o, s); },
+      [&](Object&, const PaintState&) { builder.Leave(); });
+  auto navigable = EventSystem::Current().Navigable();
+  MarkReachable(builder.root, navigable);
+  int next = 0;
+  for (auto& child : builder.root.children) Number(child, next);
+  return std::move(builder.root);
+}
+
+std::vector<AccessibleNode> Accessibility::List() {
+  std::vector<AccessibleNode> out;
+  Flatten(Tree(), out);
+  return out;
+}
+
+std::vector<AccessibleNode> Accessibility::Find(AccessibleRole role, std::string_view name) {
+  std::vector<AccessibleNode> out;
+  Collect(Tree(), role, name, out);
+  return out;
+}
+
+Object* Accessibility::FindControl(AccessibleRole role, std::string_view name) {
+  auto found = Find(role, name);
+  return found.empty() ? nullptr : found.front().object.Get();
+}
+
+std::optional<AccessibleNode> Accessibility::Describe(const Object& object) {
+  AccessibleNode node;
+  if (!DescribeInto(object, false, node)) return std::nullopt;
+  if (object.ActiveInHierarchy()) {
+    PaintState state = PaintStateOf(object);
+    Rect visible = state.frame.rect.Intersect(state.clip);
+    node.bounds = visible.IsEmpty() ? Rect{} : visible;
+  }
+  return node;
+}
+
+std::string Accessibility::Utterance(const AccessibleNode& node) {
+  std::string out = node.name;
+  auto add = [&out](const std::string& part) {
+    if (part.empty()) return;
+    if (!out.empty()) out += ", ";
+    out += part;
+  };
+  std::string roleKey;
+  switch (node.role) {
+    case AccessibleRole::Button: roleKey = "Button"; break;
+    case AccessibleRole::Toggle: roleKey = "Toggle"; break;
+    case AccessibleRole::Slider: roleKey = "Slider"; break;
+    case AccessibleRole::TextField: roleKey = "TextField"; break;
+    case AccessibleRole::Link: roleKey = "Link"; break;
+    case AccessibleRole::List: roleKey = "List"; break;
+    case AccessibleRole::Dialog: roleKey = "Dialog"; break;
+    case AccessibleRole::Heading: roleKey = "Heading"; break;
+    default: break;
+  }
+  if (!roleKey.empty()) add(TranslateOr("UI/Accessibility/Role/" + roleKey, RoleName(node.role)));
+  if (node.state.checkable)
+    add(node.state.checked ? TranslateOr("UI/Accessibility/Checked", "checked")
+                           : TranslateOr("UI/Accessibility/NotChecked", "not checked"));
+  if (node.role == AccessibleRole::Slider || (node.role == AccessibleRole::TextField && !node.state.valueText.empty()))
+    add(node.state.valueText);
+  if (node.state.disabled) add(TranslateOr("UI/Accessibility/Disabled", "disabled"));
+  if (auto* o = node.object.Get())
+    if (auto* a = AccessibleOf(*o); a && !a->description.empty()) add(a->description);
+  return out;
+}
+
+void Accessibility::SetTranslator(std::function<std::string(std::string_view key)> translator) {
+  Translator() = std::move(translator);
+}
+
+std::string Accessibility::Translate(std::string_view key) { return TranslateOr(key, key); }
+
+}  // namespace Engine

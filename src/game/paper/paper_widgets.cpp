@@ -1,0 +1,130 @@
+#include "game/paper/paper_widgets.h"
+
+#include "engine/render/font.h"
+#include "engine/ui/widgets.h"
+
+namespace Vantor::Paper {
+
+using namespace Engine;
+
+std::string SerifFamily() {
+  static bool registered = false;
+  if (!registered) {
+    Fonts::RegisterFamily(std::string(Desk::kSerif), "DejaVuSerif");
+    registered = true;
+  }
+  Fonts::Get({}, 30, Desk::kSerif);
+  return Fonts::IsLoaded({}, Desk::kSerif) ? std::string(Desk::kSerif) : std::string();
+}
+
+Image* Sheet(Object* parent, std::string name, Color color) {
+  Image* sheet = Widgets::Panel(parent, std::move(name), color, 6);
+  sheet->shadowColor = Desk::kShadow;
+  sheet->shadowSize = 14;
+  return sheet;
+}
+
+namespace {
+Text* MakeText(Object* parent, std::string name, std::string text, float size, Color color, bool serif) {
+  Text* label = Widgets::Label(parent, std::move(name), std::move(text), size, color);
+  if (serif) label->family = SerifFamily();
+  return label;
+}
+}  // namespace
+
+Text* Localized(Object* parent, std::string name, const std::string& key, float size, Color color, bool serif) {
+  Text* text = MakeText(parent, std::move(name), "", size, color, serif);
+  text->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey(key));
+  return text;
+}
+
+Text* Plain(Object* parent, std::string name, std::string text, float size, Color color, bool serif) {
+  return MakeText(parent, std::move(name), std::move(text), size, color, serif);
+}
+
+Brindle::LocalizedText* KeyOf(Text* text) {
+  return text ? text->GetObject()->GetComponent<Brindle::LocalizedText>() : nullptr;
+}
+
+Button* MakeButton(Object* parent, std::string name, const std::string& labelKey, ButtonLook look, Vec2 size) {
+  Widgets::ButtonStyle style = look == ButtonLook::Primary ? Widgets::ButtonStyle::Primary : Widgets::ButtonStyle::Secondary;
+  Button* button = Widgets::MakeButton(parent, std::move(name), "", style);
+  Object* o = button->GetObject();
+  o->Transform().sizeDelta = {size.x, std::max(size.y, Desk::kTouch)};
+  auto* face = o->GetComponent<Image>();
+  face->cornerRadius = 10;
+  face->color = look == ButtonLook::Primary ? Desk::kNavy : look == ButtonLook::Secondary ? Desk::kManila : Desk::kPaper;
+  face->outlineColor = look == ButtonLook::Primary ? Color{0, 0, 0, 0} : Desk::kInk;
+  face->outlineWidth = look == ButtonLook::Primary ? 0 : 2;
+  face->shadowColor = Desk::kShadow;
+  face->shadowSize = 6;
+  button->focusRingColor = Desk::kBrass;
+  if (Text* label = Widgets::LabelOf(o)) {
+    label->color = look == ButtonLook::Primary ? Desk::kPaper : Desk::kInk;
+    label->fontSize = Desk::kBody;
+    label->minFontSize = Desk::kSmall;
+    label->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey(labelKey));
+  }
+  return button;
+}
+
+Toggle* MakeChoiceRow(Object* parent, std::string name) {
+  Object* o = Object::Create(std::move(name), parent);
+  o->Transform().Place({0.5f, 0}, {600, Desk::kTouch});
+  auto* hit = o->AddComponent<Image>();
+  hit->color = {0, 0, 0, 0};  // the whole row takes the click
+  Object* box = Object::Create("Box", o);
+  box->Transform().Place({0, 0.5f}, {48, 48}, {8, 0});
+  box->Transform().pivot = {0, 0.5f};
+  auto* boxImage = box->AddComponent<Image>();
+  boxImage->color = Desk::kPaper;
+  boxImage->cornerRadius = 8;
+  boxImage->outlineColor = Desk::kInk;
+  boxImage->outlineWidth = 3;
+  Image* check = Widgets::Panel(box, "Check", Desk::kBrass, 8);
+  Text* mark = Widgets::Label(check->GetObject(), "Mark", "\u2713", 34, Desk::kPaper, TextAlign::Center, VerticalAlign::Middle);
+  mark->bold = true;
+  Text* text = Localized(o, "Label", "", Desk::kBody, Desk::kInk);
+  text->verticalAlignment = VerticalAlign::Middle;
+  text->minFontSize = Desk::kSmall;
+  text->GetObject()->Transform().Stretch(76, 4, 8, 4);
+  auto* toggle = o->AddComponent<Toggle>();
+  toggle->targetGraphic = boxImage;
+  toggle->graphic = check;
+  toggle->focusRingColor = Desk::kBrass;
+  check->GetObject()->SetActive(false);
+  return toggle;
+}
+
+Object* Seal(Object* parent, std::string name, float size) {
+  Image* outer = Widgets::Panel(parent, std::move(name), Desk::kBrass, size / 2);
+  Object* o = outer->GetObject();
+  o->Transform().Place({0.5f, 0.5f}, {size, size});
+  outer->shadowColor = Desk::kShadow;
+  outer->shadowSize = 8;
+  Image* ring = Widgets::Panel(o, "Ring", {0, 0, 0, 0}, size / 2 - size * 0.08f);
+  ring->GetObject()->Transform().Stretch(size * 0.08f, size * 0.08f, size * 0.08f, size * 0.08f);
+  ring->outlineColor = Desk::kPaper;
+  ring->outlineWidth = std::max(2.0f, size * 0.025f);
+  Image* inner = Widgets::Panel(o, "Inner", Color::Hex(0x9A7A48), size / 2 - size * 0.16f);
+  inner->GetObject()->Transform().Stretch(size * 0.16f, size * 0.16f, size * 0.16f, size * 0.16f);
+  Text* star = Widgets::Label(inner->GetObject(), "Star", "\u2605", size * 0.42f, Desk::kPaper, TextAlign::Center,
+                              VerticalAlign::Middle);
+  star->wrap = false;
+  return o;
+}
+
+Text* Star(Object* parent, std::string name, float size, bool lit) {
+  Text* star = Widgets::Label(parent, std::move(name), lit ? "\u2605" : "\u2606", size, Desk::kBrass, TextAlign::Center,
+                              VerticalAlign::Middle);
+  star->wrap = false;
+  star->GetObject()->Transform().Place({0, 0.5f}, {size * 1.1f, size * 1.2f});
+  return star;
+}
+
+void PlaceAt(Object* o, Rect rect) {
+  o->Transform().Place({0, 0}, rect.Size(), rect.Position());
+  o->Transform().pivot = {0, 0};
+}
+
+}  // namespace Vantor::Paper

@@ -1,0 +1,46 @@
+// Builders for the pieces of paper the decision, briefing and results screens are made of: sheets,
+// headings and body text in the desk's type, buttons in the desk's colours, and the brass seal.
+// Each creates a named object under parent (tests find it by path) and returns its main component;
+// texts that show a string-table key get a LocalizedText, plain texts (names, numbers) do not.
+#pragma once
+
+#include <string>
+
+#include "engine/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "game/paper/desk_palette.h"
+#include "text_audio/localized_text.h"
+
+namespace Vantor::Paper {
+
+enum class ButtonLook { Primary, Secondary, Quiet };
+
+// The serif family when its font files can be opened, else the default family.
+std::string SerifFamily();
+
+// A sheet of paper (rounded a little, soft shadow) that stretches over its parent until placed.
+Engine::Image* Sheet(Engine::Object* parent, std::string name, Engine::Color color = Desk::kPaper);
+// A text showing the current language's text of key.
+Engine::Text* Localized(Engine::Object* parent, std::string name, const std::string& key, float size,
+                        Engine::Color color = Desk::kInk, bool serif = false);
+// A text showing text as written (a name, a number, a date).
+Engine::Text* Plain(Engine::Object* parent, std::string name, std::string text, float size,
+                    Engine::Color color = Desk::kInk, bool serif = false);
+// The LocalizedText of a text made by Localized (null for a plain one).
+Brindle::LocalizedText* KeyOf(Engine::Text* text);
+// A button with a centred, localized label (child "Label"), at least a touch target tall.
+Engine::Button* MakeButton(Engine::Object* parent, std::string name, const std::string& labelKey,
+                           ButtonLook look = ButtonLook::Primary, Engine::Vec2 size = {360, Desk::kTouch});
+// A selectable row: a check box on the left and a wrapped, localized text (child "Label").
+Engine::Toggle* MakeChoiceRow(Engine::Object* parent, std::string name);
+// A brass seal: a ring with a star, size x size.
+Engine::Object* Seal(Engine::Object* parent, std::string name, float size);
+// A star glyph in brass (child of parent), size tall; the lit look when on, an outline when off.
+Engine::Text* Star(Engine::Object* parent, std::string name, float size, bool lit = true);
+// Places o at a rectangle of its parent's top-left coordinates.
+void PlaceAt(Engine::Object* o, Engine::Rect rect);
+
+}  // namespace Vantor::Paper

@@ -1,0 +1,88 @@
+// The four dialogs offered when a remote call fails: loading the save, starting a new game,
+// uploading at the end of a game, and fetching a voice line. Each reports exactly one choice, once
+// it has finished closing, through the callback list of the button that closed it.
+#pragma once
+
+#include <vector>
+
+#include "engine/anim/timeline.h"
+#include "engine/event.h"
+#include "engine/routine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "ui/ui_root.h"
+
+namespace Tessary {
+
+class DisconnectedUI : public UIRoot {
+ public:
+  Engine::Weak<Engine::Object> content, failedContent, reconnecting;
+  Engine::Weak<Engine::Timeline> toOnTimeline, toOffTimeline;
+
+  bool IsBusy() const { return busy_.IsRunning() || closing_.IsRunning(); }
+
+ protected:
+  void HandleOpen() override;
+  void HandleClose() override;
+  virtual void SetButtonsInteractable(bool interactable) = 0;
+  // Closes the dialog, then raises the list once.
+  void CloseAndRaise(Engine::Event<>* list);
+  // Logs out through the session manager, then closes and raises the list.
+  void LogoutAndRaise(Engine::Event<>* list);
+  void Wire(const Engine::Weak<Engine::Button>& button, std::function<void()> onClick);
+
+ private:
+  Engine::Routine LogoutCR(Engine::Event<>* list);
+  Engine::Routine CloseCR();
+  Engine::Event<>* triggerOnClose_ = nullptr;
+  std::vector<Engine::Subscription> wiring_;
+  Engine::RoutineHandle busy_, closing_;
+};
+
+// "DisconnectedLoad": retry, log out, or go on with this device's copy (offered only when it has progress).
+class DisconnectedLoadUI : public DisconnectedUI {
+ public:
+  Engine::Weak<Engine::Button> retryButton, logoutButton, localSaveButton;
+  Engine::Weak<Engine::Text> timestampText;  // when this device last saved
+  Engine::Event<> OnReconnected, OnContinueLocal, OnLogout;
+
+ protected:
+  void HandleInitialize() override;
+  void HandleOpen() override;
+  void SetButtonsInteractable(bool interactable) override;
+};
+
+// "DisconnectedNew": retry, or log out (and start anonymously).
+class DisconnectedNewUI : public DisconnectedUI {
+ public:
+  Engine::Weak<Engine::Button> retryButton, logoutButton;
+  Engine::Event<> OnReconnected, OnLogout;
+
+ protected:
+  void HandleInitialize() override;
+  void SetButtonsInteractable(bool interactable) override;
+};
+
+// "DisconnectedUpload": retry the final upload, or log out.
+class DisconnectedUploadUI : public DisconnectedUI {
+ public:
+  Engine::Weak<Engine::Button> retryButton, logoutButton;
+  Engine::Event<> OnReconnected, OnLogout;
+
+ protected:
+  void HandleInitialize() override;
+  void SetButtonsInteractable(bool interactable) override;
+};
+
+// "DisconnectedVO": retry the voice line, or go on without voice.
+class DisconnectedVoiceOverUI : public DisconnectedUI {
+ public:
+  Engine::Weak<Engine::Button> retryButton, continueButton;
+  Engine::Event<> OnReconnected, OnContinueWithoutVO;
+
+ protected:
+  void HandleInitialize() override;
+  void SetButtonsInteractable(bool interactable) override;
+};
+
+}  // namespace Tessary
