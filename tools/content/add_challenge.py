@@ -72,7 +72,7 @@ def build(outline):
             "presidentialSetting": f"Presidents/{p['key']}/{p['setting']}",
             "interviewSetting": f"Presidents/{p['key']}/InterviewBackground",
             "icon": f"Presidents/{p['key']}/Portrait",
-            "suggestionHelpPrefab": f"Presidents/{p['key']}/HelpButton",
+            "suggestionHelpPrefab": f"Presidents/{p['key']}/Portrait",
         }
     t = outline["texts"]
     suggestion_ids = [s["id"] for s in outline["suggestions"]]
@@ -113,8 +113,8 @@ def build(outline):
             "DisplayName": c["name"], "Occupation": text(f"{ckey}/Occupation", c["occupation"]),
             "VOSuffix": f"_{c['key']}", "OccupationAndNameVO": text(f"{ckey}/OccNameVO", c["occnamevo"]),
             "Location": text(f"{ckey}/Location", c["location"]),
-            "MapPawn": f"images/contacts/{folder}/pawn.svg", "prefab": f"Characters/{c['key']}",
-            "Thumbnail": f"images/contacts/{folder}/thumbnail.svg"}})
+            "MapPawn": f"images/characters/{folder}/pawn.svg", "prefab": f"Characters/{c['key']}",
+            "Thumbnail": f"images/characters/{folder}/thumbnail.svg"}})
         ikey = f"{root}/Interviews/{c['key']}"
         nodes = [
             {"Id": 1, "type": "Action", "Tags": ["Greetings"], "Content": text(f"{ikey}/Greeting", c["greeting"]), "Out": [2]},
