@@ -6,10 +6,13 @@
 #include "game/contracts/autoplay_hint.h"
 #include "game/contracts/dialog_hooks.h"
 #include "game/contracts/screen_registry.h"
+#include "game/flow/frontend_manager.h"
 #include "game/vantor_game_manager.h"
 #include "ui/dialogs/disconnected_ui.h"
 #include "ui/dialogs/login_mobile.h"
 #include "ui/dialogs/resolve_save_conflict_ui.h"
+#include "ui/frontend/frontend.h"
+#include "ui/frontend/splash_sequence.h"
 #include "ui/frontend/titlescreen.h"
 #include "ui/screens/frontend_screens.h"
 #include "ui/settings/settings_panel.h"
@@ -114,7 +117,11 @@ void RegisterFrontendScreens(ScreenRegistry& registry) {
     });
   });
   registry.RegisterScenePart(SceneNames::Frontend, ScenePartNames::FrontEnd, [](const ScreenContext& context) {
-    HintTitle(Tessary::BuildFrontEnd({context.canvas, context.portrait}).title);
+    Tessary::FrontEndScreens screens = Tessary::BuildFrontEnd({context.canvas, context.portrait});
+    HintTitle(screens.title);
+    // The game manager's scene changes follow the front end's announcements.
+    auto* manager = screens.frontend->GetObject()->AddComponent<FrontendManager>();
+    manager->Bind(&screens.frontend->OnNewGame(), &screens.frontend->OnContinueGame(), &screens.splash->OnClose);
   });
 }
 
