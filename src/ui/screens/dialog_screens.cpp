@@ -100,7 +100,7 @@ Object* StatusPanel(const Shell& shell, const std::string& name, const std::stri
 }
 
 LoginMobile* BuildLogin(const ScreenCanvas& where) {
-  Shell shell = MakeShell(where, "LoginMobile", {1100, 720}, {960, 1240});
+  Shell shell = MakeShell(where, "LoginMobile", {1100, 720}, {960, 1080});
   auto* login = shell.root->AddComponent<LoginMobile>();
   login->m_id = "LoginMobile";
   float bodyY = shell.portrait ? -300.0f : -120.0f;
@@ -185,7 +185,7 @@ LoginWeb* BuildLoginWeb(const ScreenCanvas& where) {
 // The frame of a disconnected dialog: heading, explanation, and the reconnecting and failed lines.
 template <typename T>
 T* Disconnected(const ScreenCanvas& where, const std::string& id, const std::string& keyPrefix, Shell& shell) {
-  shell = MakeShell(where, id, {1100, 660}, {960, 1200});
+  shell = MakeShell(where, id, {1100, 660}, {960, 1020});
   auto* dialog = shell.root->AddComponent<T>();
   dialog->m_id = id;
   Object* content = Panel(shell.card, "Content");
@@ -198,18 +198,18 @@ T* Disconnected(const ScreenCanvas& where, const std::string& id, const std::str
 }
 
 ResolveSaveConflictUI* BuildConflict(const ScreenCanvas& where) {
-  Shell shell = MakeShell(where, "ResolveSaveConflict", {1200, 760}, {960, 1360});
+  Shell shell = MakeShell(where, "ResolveSaveConflict", {1200, 760}, {960, 1160});
   auto* dialog = shell.root->AddComponent<ResolveSaveConflictUI>();
   dialog->m_id = "ResolveSaveConflict";
   Object* content = Panel(shell.card, "Content");
   Heading(shell, content, "UI/Dialogs/Conflict/Title");
-  float bodyY = shell.portrait ? -420.0f : -170.0f;
+  float bodyY = shell.portrait ? -340.0f : -170.0f;
   Body(shell, content, "Body", "UI/Dialogs/Conflict/Body", bodyY, shell.portrait ? 220.0f : 120.0f);
   // The two copies side by side (stacked in portrait), each a manila index card with its time.
   const char* copies[][3] = {{"LocalCopy", "UI/Dialogs/Conflict/ThisDevice", ""}, {"RemoteCopy", "UI/Dialogs/Conflict/Online", ""}};
   Text* stamps[2];
   for (int i = 0; i < 2; ++i) {
-    Vec2 at = shell.portrait ? Vec2{0, -170.0f + i * 190.0f} : Vec2{(i == 0 ? -1 : 1) * 270.0f, -10};
+    Vec2 at = shell.portrait ? Vec2{0, -150.0f + i * 180.0f} : Vec2{(i == 0 ? -1 : 1) * 270.0f, -10};
     Image* card = Widgets::Panel(content, copies[i][0], kManila, 10);
     card->raycastTarget = false;
     Place(card->GetObject(), {500, 160}, at);
@@ -256,9 +256,12 @@ DialogScreens BuildDialogs(const ScreenCanvas& where) {
   Shell shell;
   auto* load = Disconnected<DisconnectedLoadUI>(where, "DisconnectedLoad", "UI/Dialogs/DisconnectedLoad", shell);
   Object* content = load->content.Get();
-  Text* stamp = Widgets::Label(content, "LastSaved", "", kBody - 2, kSlate, TextAlign::Center, VerticalAlign::Middle);
+  // When this device last saved, under its caption (both hidden when there is nothing to go on with).
+  Text* stamp = Widgets::Label(content, "LastSaved", "", kBody, kInk, TextAlign::Center, VerticalAlign::Middle);
   stamp->family = "DejaVu Sans Mono";
-  Place(stamp->GetObject(), {shell.Inner(), 50}, {0, shell.portrait ? -90.0f : 10.0f});
+  Place(stamp->GetObject(), {shell.Inner(), 50}, {0, shell.portrait ? -60.0f : 40.0f});
+  Text* caption = Say(stamp->GetObject(), "Caption", "UI/Dialogs/DisconnectedLoad/LastSaved", kBody - 4, kSlate, TextAlign::Center);
+  Place(caption->GetObject(), {shell.Inner(), 40}, {0, -44});
   load->timestampText = stamp;
   {
     Button* retry = Action(content, "Retry", "UI/Dialogs/Retry", Kind::Primary, {320, kTarget});
