@@ -1,3 +1,4 @@
+#include "engine/render/font.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/widgets.h"
 #include "text_audio/localized_text.h"
@@ -61,6 +62,7 @@ void Heading(const Shell& shell, Object* panel, const std::string& key) {
   rule->raycastTarget = false;
   Text* heading = Say(band->GetObject(), "Heading", key, kHeading - 4, kPaper, TextAlign::Center);
   heading->bold = true;
+  heading->family = std::string(Fonts::kSerif);
   heading->wrap = false;
   heading->minFontSize = kSmall + 8;
   heading->GetObject()->Transform().Stretch(32, 6, 32, 12);
@@ -93,8 +95,16 @@ void Buttons(const Shell& shell, const std::vector<Button*>& buttons, float bott
 // A line of status text in a panel of its own ("Reconnecting...", "Could not reach the server").
 Object* StatusPanel(const Shell& shell, const std::string& name, const std::string& key, Color color) {
   Object* panel = Panel(shell.card, name);
+  float y = shell.portrait ? -120.0f : -40.0f;
   Text* text = Say(panel, "Text", key, kBody + 2, color, TextAlign::Center);
-  Place(text->GetObject(), {shell.Inner(), 120}, {0, shell.portrait ? -120.0f : -40.0f});
+  Place(text->GetObject(), {shell.Inner(), 120}, {0, y});
+  if (color == kOxblood) {  // a failure says so with a sign too, not by colour alone
+    Image* sign = Widgets::Panel(panel, "Sign", kOxblood, 32);
+    sign->raycastTarget = false;
+    Place(sign->GetObject(), {64, 64}, {0, y - 110});
+    Text* mark = Widgets::Label(sign->GetObject(), "Mark", "!", 44, kPaper, TextAlign::Center, VerticalAlign::Middle);
+    mark->bold = true;
+  }
   panel->SetActive(false);
   return panel;
 }
@@ -188,8 +198,8 @@ T* Disconnected(const ScreenCanvas& where, const std::string& id, const std::str
   shell = MakeShell(where, id, {1100, 660}, {960, 1020});
   auto* dialog = shell.root->AddComponent<T>();
   dialog->m_id = id;
+  Heading(shell, shell.card, keyPrefix + "/Title");  // stays over every view of the dialog
   Object* content = Panel(shell.card, "Content");
-  Heading(shell, content, keyPrefix + "/Title");
   Body(shell, content, "Body", keyPrefix + "/Body", shell.portrait ? -300.0f : -110.0f, shell.portrait ? 320.0f : 180.0f);
   dialog->content = content;
   dialog->reconnecting = StatusPanel(shell, "Reconnecting", "UI/Dialogs/PleaseWait", kNavy);
@@ -201,8 +211,8 @@ ResolveSaveConflictUI* BuildConflict(const ScreenCanvas& where) {
   Shell shell = MakeShell(where, "ResolveSaveConflict", {1200, 760}, {960, 1160});
   auto* dialog = shell.root->AddComponent<ResolveSaveConflictUI>();
   dialog->m_id = "ResolveSaveConflict";
+  Heading(shell, shell.card, "UI/Dialogs/Conflict/Title");
   Object* content = Panel(shell.card, "Content");
-  Heading(shell, content, "UI/Dialogs/Conflict/Title");
   float bodyY = shell.portrait ? -340.0f : -170.0f;
   Body(shell, content, "Body", "UI/Dialogs/Conflict/Body", bodyY, shell.portrait ? 220.0f : 120.0f);
   // The two copies side by side (stacked in portrait), each a manila index card with its time.

@@ -1,5 +1,6 @@
 #include "ui/screens/frontend_screens.h"
 
+#include "engine/render/font.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/stack_layout.h"
@@ -62,6 +63,7 @@ SplashSequence* BuildSplash(const ScreenCanvas& where) {
   splash->mainGroup = root->AddComponent<CanvasGroup>();
   Image* background = Widgets::Panel(root, "Background", kParchment);
   background->raycastTarget = true;
+  background->GetObject()->AddComponent<SplashSkipArea>()->splash = splash;
   UsePictureIfPresent(background, "splash_background");
   const char* cards[][2] = {{"Studio", "UI/Title/Splash/Studio"}, {"Sponsor", "UI/Title/Splash/Sponsor"}};
   for (auto& card : cards) {
@@ -71,6 +73,7 @@ SplashSequence* BuildSplash(const ScreenCanvas& where) {
     Object* seal = Seal(group, "Seal", 180, {0, -110});
     (void)seal;
     Text* line = Say(group, "Line", card[1], kHeading, kInk, TextAlign::Center);
+    line->family = std::string(Fonts::kSerif);
     line->wrap = true;
     Place(line->GetObject(), {where.portrait ? 900.0f : 1400.0f, 160}, {0, 110});
     group->SetActive(false);
@@ -135,6 +138,7 @@ Titlescreen* BuildTitle(const ScreenCanvas& where) {
   Seal(root, "Seal", 150, {heading.x, heading.y - 170});
   Text* name = Say(root, "GameTitle", "UI/Title/GameTitle", 72, kPaper, TextAlign::Center);
   name->bold = true;
+  name->family = std::string(Fonts::kSerif);
   Place(name->GetObject(), {portrait ? 960.0f : 1000.0f, 200}, heading);
   Text* tagline = Say(root, "Tagline", "UI/Title/Tagline", kBody + 2, kParchment, TextAlign::Center);
   Place(tagline->GetObject(), {portrait ? 900.0f : 900.0f, 110}, {heading.x, heading.y + 150});
@@ -197,6 +201,7 @@ Credits* BuildCredits(const ScreenCanvas& where) {
   Object* d = paper->GetObject();
   Text* heading = Say(d, "Heading", "UI/Title/Credits", kHeading + 8, kInk, TextAlign::Center);
   heading->bold = true;
+  heading->family = std::string(Fonts::kSerif);
   Place(heading->GetObject(), {size.x - 96, 90}, {0, -size.y / 2 + 80});
 
   ScrollRect* view = Widgets::MakeScrollView(d, "Roll");

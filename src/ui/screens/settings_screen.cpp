@@ -1,3 +1,4 @@
+#include "engine/render/font.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/widgets.h"
 #include "text_audio/language_manager.h"
@@ -32,6 +33,7 @@ SettingsPanel* BuildSettings(const ScreenCanvas& where) {
   band->raycastTarget = false;
   Text* heading = Say(band->GetObject(), "Heading", "UI/Settings/Title", kHeading, kPaper, TextAlign::Center);
   heading->bold = true;
+  heading->family = std::string(Fonts::kSerif);
   heading->GetObject()->Transform().Stretch(32, 6, 32, 6);
 
   // Audio: a column of labelled sliders under the master switch.
