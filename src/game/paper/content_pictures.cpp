@@ -72,15 +72,15 @@ Object* Placeholder(Object* parent, Kind kind) {
         Shape(root, w == 0 ? "MullionLeft" : "MullionRight", {x + 116, 156, 8, 388}, Color::Hex(0xF4EEDC));
         Shape(root, w == 0 ? "DrapeLeft" : "DrapeRight", {x - 40, 110, 60, 480}, Color::Hex(0xA4343E), 10);
       }
-      Shape(root, "FlagPole", {700, 170, 10, 560}, Desk::kBrass, 4);
-      Shape(root, "Flag", {710, 190, 130, 250}, Desk::kNavy, 4);
-      Shape(root, "FlagStripe", {710, 330, 130, 40}, Desk::kOxblood);
+      Shape(root, "FlagPole", {1060, 170, 10, 560}, Desk::kBrass, 4);
+      Shape(root, "Flag", {1070, 190, 130, 250}, Desk::kNavy, 4);
+      Shape(root, "FlagStripe", {1070, 330, 130, 40}, Desk::kOxblood);
       Object* president = Object::Create("President", root);
-      Paper::PlaceAt(president, {760, 300, 400, 400});
+      Paper::PlaceAt(president, {560, 300, 400, 400});
       Bust(president, 0, 0, 2);
-      Shape(root, "Desk", {520, 700, 880, 380}, Desk::kDesk, 12);
-      Shape(root, "DeskTop", {500, 690, 920, 40}, Desk::kDeskDark, 8);
-      Shape(root, "Blotter", {780, 706, 360, 18}, Color::Hex(0x2F4A3A), 4);
+      Shape(root, "Desk", {320, 700, 880, 380}, Desk::kDesk, 12);
+      Shape(root, "DeskTop", {300, 690, 920, 40}, Desk::kDeskDark, 8);
+      Shape(root, "Blotter", {580, 706, 360, 18}, Color::Hex(0x2F4A3A), 4);
       break;
     }
   }
