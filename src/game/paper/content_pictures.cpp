@@ -1,5 +1,7 @@
 #include "game/paper/content_pictures.h"
 
+#include <algorithm>
+
 #include "engine/files.h"
 #include "engine/prefabs.h"
 #include "engine/ui/image.h"
@@ -33,6 +35,13 @@ void Bust(Object* box, float x, float y, float s) {
   Shape(box, "Smile", R(88, 102, 24, 5), Color::Hex(0xA0614A), 2 * s);
 }
 
+// The scale that fits a box of that size into the mount (a mount of fixed size; 1 otherwise).
+float FitScale(const Object* mount, Vec2 box) {
+  const RectTransform& t = mount->Transform();
+  if (t.anchorMin.x != t.anchorMax.x || t.anchorMin.y != t.anchorMax.y || t.sizeDelta.x <= 0 || t.sizeDelta.y <= 0) return 1;
+  return std::min(t.sizeDelta.x / box.x, t.sizeDelta.y / box.y);
+}
+
 Object* Placeholder(Object* parent, Kind kind) {
   Object* root = Object::Create("Placeholder", parent);
   root->Transform().Stretch();
@@ -42,6 +51,8 @@ Object* Placeholder(Object* parent, Kind kind) {
       // A round portrait, drawn in a 200 x 200 box scaled to the mount.
       Object* box = Object::Create("Box", root);
       box->Transform().Place({0.5f, 0.5f}, {200, 200});
+      float fit = FitScale(parent, {200, 200});
+      box->Transform().localScale = {fit, fit};
       Shape(box, "Back", {0, 0, 200, 200}, Color::Hex(0xC9D6E3), 100);
       Bust(box, 0, 0, 1);
       Image* ring = Shape(box, "Ring", {0, 0, 200, 200}, {0, 0, 0, 0}, 100);
@@ -52,6 +63,8 @@ Object* Placeholder(Object* parent, Kind kind) {
     case Kind::ChallengeIcon: {
       Object* box = Object::Create("Box", root);
       box->Transform().Place({0.5f, 0.5f}, {200, 160});
+      float fit = FitScale(parent, {200, 160});
+      box->Transform().localScale = {fit, fit};
       Shape(box, "Tab", {16, 0, 80, 30}, Color::Hex(0xB8955A), 8);
       Shape(box, "Folder", {0, 18, 200, 142}, Color::Hex(0xC9A96A), 10);
       Shape(box, "Sheet", {18, 34, 164, 110}, Desk::kPaper, 4);
