@@ -168,7 +168,9 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   Object* proceedWrap = Object::Create("ProceedButton", root);
   proceedWrap->Transform().Stretch();
   Rect decided{doc.x + 40, doc.y - 10, doc.width, doc.height};
-  ActionButton(proceedWrap, "Proceed", "UI/Decision/Room/ToContacts", {decided.Right() - 460, decided.Bottom() + 18}, 460,
+  // Portrait puts it on the left: the bottom-right corner is the quit button's.
+  ActionButton(proceedWrap, "Proceed", "UI/Decision/Room/ToContacts",
+               {portrait ? margin : decided.Right() - 460, decided.Bottom() + 18}, 460,
                AutoplayStage::Briefing, AutoplayAction::Proceed, [weak] {
                  if (auto* v = weak.Get()) v->LeaveBriefing();
                });
@@ -195,12 +197,12 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   options2.noFindingsKey = "UI/Decision/Submission/NoFindings";
   Findings* findings = BuildFindingsList(listArea, "List", options2);
   for (auto& bullet : findings->findingsBullets)
-    bullet->GetObject()->AddComponent<AutoplayHint>(AutoplayStage::Submission, AutoplayAction::Select);
+    // A row is taken only while the confirm cannot be pressed: one finding, then the confirm.
+    bullet->GetObject()->AddComponent<AutoplayHint>(AutoplayStage::Submission, AutoplayAction::Select)->last = true;
   Button* confirm = ActionButton(page, "Confirm", "UI/Decision/Submission/Confirm", {sub.width - 56 - 520, sub.height - 32 - D::kTouch},
                                  520, AutoplayStage::Submission, AutoplayAction::Confirm, [weak] {
                                    if (auto* v = weak.Get()) v->EndAhaMomentSelection();
                                  });
-  confirm->GetObject()->GetComponent<AutoplayHint>()->last = true;
   findings->confirmButton = confirm;
   view->submissionFindings = findings;
 

@@ -165,7 +165,8 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
 
   Object* proceedWrap = Object::Create("ProceedButton", root);
   proceedWrap->Transform().Stretch();
-  ActionButton(proceedWrap, "Proceed", "UI/Decision/Comparison/SeeResults", {canvas.x - margin - 460, bottom + 20, 460, D::kTouch},
+  float proceedX = portrait ? margin : canvas.x - margin - D::kChromeCornerWidth - 460;
+  ActionButton(proceedWrap, "Proceed", "UI/Decision/Comparison/SeeResults", {proceedX, bottom + 20, 460, D::kTouch},
                AutoplayStage::Comparison, AutoplayAction::Proceed, [weak] {
                  if (auto* v = weak.Get()) v->OpenResultsScreen();
                });

@@ -114,13 +114,18 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
   Rect previousAt = portrait ? Rect{margin, controlsY, arrowW, D::kTouch} : Rect{paper.x - arrowW - 40, paper.y + paper.height / 2 - D::kTouch / 2, arrowW, D::kTouch};
   Rect nextAt = portrait ? Rect{canvas.x - margin - arrowW, controlsY, arrowW, D::kTouch}
                          : Rect{paper.Right() + 40, paper.y + paper.height / 2 - D::kTouch / 2, arrowW, D::kTouch};
-  view->previousArrow = ActionButton(choosing, "Previous", "UI/Decision/Suggestions/Previous", previousAt, AutoplayAction::Select,
-                                     [weak] {
-                                       if (auto* v = weak.Get()) v->GoToPreviousFindings();
-                                     }, Paper::ButtonLook::Secondary);
-  view->nextArrow = ActionButton(choosing, "Next", "UI/Decision/Suggestions/Next", nextAt, AutoplayAction::Select, [weak] {
+  // The arrows only browse: the autoplay run never needs them, so they carry no hint.
+  view->previousArrow = Paper::MakeButton(choosing, "Previous", "UI/Decision/Suggestions/Previous", Paper::ButtonLook::Secondary,
+                                          previousAt.Size());
+  Paper::PlaceAt(view->previousArrow->GetObject(), previousAt);
+  view->previousArrow->onClick.Subscribe([weak] {
+    if (auto* v = weak.Get()) v->GoToPreviousFindings();
+  });
+  view->nextArrow = Paper::MakeButton(choosing, "Next", "UI/Decision/Suggestions/Next", Paper::ButtonLook::Secondary, nextAt.Size());
+  Paper::PlaceAt(view->nextArrow->GetObject(), nextAt);
+  view->nextArrow->onClick.Subscribe([weak] {
     if (auto* v = weak.Get()) v->GoToNextFindings();
-  }, Paper::ButtonLook::Secondary);
+  });
 
   // The suggestion toggles: numbered tabs under the paper.
   Object* tabs = Object::Create("SuggestionToggles", choosing);
@@ -151,7 +156,8 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
     toggle->focusRingColor = D::kBrass;
     toggle->SetGroup(group);
     on->GetObject()->SetActive(false);
-    tab->AddComponent<AutoplayHint>(AutoplayStage::Suggestions, AutoplayAction::Select);
+    // Taken only when nothing else can be pressed, so a run never cycles between selections.
+    tab->AddComponent<AutoplayHint>(AutoplayStage::Suggestions, AutoplayAction::Select)->last = true;
     view->suggestionBullets.emplace_back(toggle);
   }
 
@@ -160,7 +166,6 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
   Button* confirm = ActionButton(choosing, "Confirm", "UI/Decision/Suggestions/Confirm", confirmAt, AutoplayAction::Confirm, [weak] {
     if (auto* v = weak.Get()) v->LeaveSuggestionView();
   });
-  confirm->GetObject()->GetComponent<AutoplayHint>()->last = true;
   view->findingsReal->confirmButton = confirm;
 
   // The president's help button, and the help pop-up.
