@@ -93,7 +93,7 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   // The speech bubble and the shared next button.
   Object* bubbleWrap = Object::Create("SpeechBubble", root);
   bubbleWrap->Transform().Stretch();
-  Rect bubbleArea = portrait ? Rect{margin, canvas.y - margin - 700, canvas.x - 2 * margin, 700}
+  Rect bubbleArea = portrait ? Rect{margin, canvas.y - D::kChromeCornerHeight - 24 - 700, canvas.x - 2 * margin, 700}
                              : Rect{canvas.x - margin - 860, 170, 860, 620};
   Image* bubble = Paper::Sheet(bubbleWrap, "Bubble");
   Paper::PlaceAt(bubble->GetObject(), bubbleArea);

@@ -251,15 +251,17 @@ CertificateUI* BuildCertificateScreen(Scene& scene) {
   float margin = portrait ? D::kMarginPortrait : 40;
   float buttonsBand = portrait ? 360 : 150;
   float scale = std::min((canvas.x - 2 * margin) / CERTIFICATE_PAGE.x, (canvas.y - 2 * margin - buttonsBand) / CERTIFICATE_PAGE.y);
+  // Portrait centres the page, its buttons and the notice on the tall screen.
+  float pageTop = portrait ? std::max(margin, (canvas.y - CERTIFICATE_PAGE.y * scale - 24 - 200 - 96) / 2) : margin;
   Object* page = Object::Create("Page", root);
-  page->Transform().Place({0.5f, 0}, CERTIFICATE_PAGE, {0, margin});
+  page->Transform().Place({0.5f, 0}, CERTIFICATE_PAGE, {0, pageTop});
   page->Transform().pivot = {0.5f, 0};
   page->Transform().localScale = {scale, scale};
   page->AddComponent<Canvas>();  // a capture of the page fills the picture
   BuildPage(page, ui);
   ui->certificateCanvas = page;
 
-  float pageBottom = margin + CERTIFICATE_PAGE.y * scale;
+  float pageBottom = pageTop + CERTIFICATE_PAGE.y * scale;
   Object* buttons = Object::Create("Buttons", root);
   buttons->Transform().Place({0.5f, 0}, {portrait ? 420.f : 860.f, portrait ? 200.f : D::kTouch}, {0, pageBottom + 24});
   buttons->Transform().pivot = {0.5f, 0};

@@ -92,8 +92,10 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
   view->suggestionsMainIssue = issue;
   Object* proceedWrap = Object::Create("ProceedButton", root);
   proceedWrap->Transform().Stretch();
+  // Portrait puts it on the left: the bottom-right corner is the quit button's.
   ActionButton(proceedWrap, "Proceed", "UI/Decision/Suggestions/Review",
-               {sheetArea.Right() - 480, sheetArea.Bottom() + (portrait ? 28 : 12), 480, D::kTouch}, AutoplayAction::Proceed,
+               {portrait ? sheetArea.x : sheetArea.Right() - 480, sheetArea.Bottom() + (portrait ? 28 : 12), 480, D::kTouch},
+               AutoplayAction::Proceed,
                [weak] {
                  if (auto* v = weak.Get()) v->GoToSuggestionSelection();
                });
