@@ -153,6 +153,7 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
     number->alignment = TextAlign::Center;
     number->verticalAlignment = VerticalAlign::Middle;
     auto* toggle = tab->AddComponent<Toggle>();
+    tab->AddComponent<Accessible>();  // named by its suggestion when the screen opens
     toggle->targetGraphic = face;
     toggle->graphic = on;
     toggle->focusRingColor = D::kBrass;

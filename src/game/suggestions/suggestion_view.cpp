@@ -6,6 +6,7 @@
 #include "content/achievements.h"
 #include "content/runtime_challenge.h"
 #include "engine/log.h"
+#include "engine/ui/accessibility.h"
 #include "game/contracts/animator_helper.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/contracts/banner_keys.h"
@@ -80,10 +81,11 @@ void SuggestionView::Initialize() {
     if (auto* toggle = suggestionBullets[i].Get()) {
       toggle->interactable = true;
       toggle->GetObject()->SetActive(static_cast<int>(i) < count);
-      if (auto* hint = toggle->GetObject()->GetComponent<AutoplayHint>()) {
-        ChallengeData* record = ChallengeRecord();
-        hint->value = static_cast<int>(i) < count && record->Suggestions[i] ? record->Suggestions[i]->Id : std::string();
-      }
+      ChallengeData* record = ChallengeRecord();
+      const SuggestionData* suggestion = static_cast<int>(i) < count ? record->Suggestions[i] : nullptr;
+      if (auto* hint = toggle->GetObject()->GetComponent<AutoplayHint>()) hint->value = suggestion ? suggestion->Id : std::string();
+      // A screen reader names the numbered tab by its suggestion.
+      if (auto* name = toggle->GetObject()->GetComponent<Engine::Accessible>()) name->labelKey = suggestion ? suggestion->title : "";
     }
   if (suggestionBullets.size() < static_cast<size_t>(count))
     Engine::Log::Warning("More suggestions than suggestion toggles; the arrows still reach every one", this);

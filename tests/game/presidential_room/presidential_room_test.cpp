@@ -2,6 +2,7 @@
 // its highlight and the president's conclusion line. Screenshots of each step are kept.
 #include <gtest/gtest.h>
 
+#include "content/score_manager.h"
 #include "engine/render/canvas.h"
 #include "engine/ui/toggle.h"
 #include "game/contracts/stage_events.h"
@@ -119,7 +120,9 @@ class ConclusionTest : public RoomFixture {
   void SetUp() override {
     RoomFixture::SetUp();
     Build("en", 1920, 1080);
+    scores = Engine::Object::Create("Scores")->AddComponent<ScoreManager>();
   }
+  ScoreManager* scores = nullptr;
 };
 
 TEST_F(ConclusionTest, TheLineFollowsTheHighlightAndAnEmptySuggestionIsHandled) {
@@ -130,15 +133,16 @@ TEST_F(ConclusionTest, TheLineFollowsTheHighlightAndAnEmptySuggestionIsHandled) 
     const char* line;
     const char* highlighted;  // nullptr: nothing recorded
     bool outsideTheBox;
+    int interviewSkillStars;
   };
   for (const Case& c : std::vector<Case>{
-           {"moon_landing", {"moon_cost_billions"}, 0, "Content/Presidents/Kennedy/ConHighlight", "moon_cost_billions", false},
-           {"moon_landing", {"moon_a_race_we_can_win"}, 0, "Content/Presidents/Kennedy/StandardResponse", "moon_a_race_we_can_win", false},
+           {"moon_landing", {"moon_cost_billions"}, 0, "Content/Presidents/Kennedy/ConHighlight", "moon_cost_billions", false, 2},
+           {"moon_landing", {"moon_a_race_we_can_win"}, 0, "Content/Presidents/Kennedy/StandardResponse", "moon_a_race_we_can_win", false, 3},
            // Every detour and no finding: nothing to highlight, the empty line, no interview-skill star from a highlight.
-           {"moon_robots", {"moon_a_race_we_can_win"}, -1, "Content/Presidents/Kennedy/EmptySuggestion", nullptr, false},
+           {"moon_robots", {"moon_a_race_we_can_win"}, -1, "Content/Presidents/Kennedy/EmptySuggestion", nullptr, false, 1},
            // A thorough PRO highlight of a suggestion history did not choose.
            {"moon_robots", {"moon_robots_cost_less", "moon_robots_risk_no_lives", "moon_robots_people_decide", "moon_robots_less_inspiring"},
-            1, "Content/Presidents/Kennedy/StandardResponse", "moon_robots_risk_no_lives", true},
+            1, "Content/Presidents/Kennedy/StandardResponse", "moon_robots_risk_no_lives", true, 3},
        }) {
     SCOPED_TRACE(c.line);
     challenge->InitializeAhaMomentData();
@@ -164,6 +168,7 @@ TEST_F(ConclusionTest, TheLineFollowsTheHighlightAndAnEmptySuggestionIsHandled) 
     AhaMomentData* expected = c.highlighted ? Find<AhaMomentData>(c.highlighted) : nullptr;
     EXPECT_EQ(challenge->SelectedAhaMoment(), expected);
     EXPECT_EQ(challenge->Stats.GetInt("OutsideTheBox"), c.outsideTheBox ? 1 : 0);
+    EXPECT_EQ(scores->GetInterviewSkillScoreStarCount(), c.interviewSkillStars);
     view->CloseView();
     runtime.RunFor(1);
   }

@@ -85,8 +85,12 @@ TEST_P(ResultsViewTest, ComparisonResultsAndCertificate) {
   view->OpenResultsScreen();
   auto* tip = view->resultsTooltipManager->insightsTooltipController.Get();
   ASSERT_TRUE(Click(tip->questionMarkButton->GetObject()));
-  runtime.RunFor(0.5);
   EXPECT_TRUE(tip->IsShown());
+  EXPECT_FALSE(tip->tooltipAnimator->IsInState("Bounce", "Bounce"));  // one listener: shown, not bounced
+  runtime.RunFor(0.5);
+  ASSERT_TRUE(Click(tip->questionMarkButton->GetObject()));
+  EXPECT_TRUE(tip->tooltipAnimator->IsInState("Bounce", "Bounce"));  // a second press bounces it
+  runtime.RunFor(0.5);
   Shot("results_tooltip", Tag());
   ASSERT_TRUE(Click(tip->tooltip->GetObject()));
   runtime.RunFor(0.5);

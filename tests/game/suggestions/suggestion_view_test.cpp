@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/canvas.h"
+#include "engine/ui/accessibility.h"
 #include "game/contracts/stage_events.h"
 #include "game/screens_fixture.h"
 #include "game/suggestions/suggestion_builder.h"
@@ -67,6 +68,15 @@ TEST_P(SuggestionViewTest, OverviewCarouselAndConfirm) {
 
   ASSERT_TRUE(Click(view->GetObject()->Find("ProceedButton/Proceed")));
   runtime.RunFor(1.5);
+  // The numbered tabs are named by their suggestions for a screen reader.
+  Engine::Accessibility::SetTranslator([this](std::string_view key) {
+    return Brindle::LanguageManager::Instance()->Current()->Get(std::string(key));
+  });
+  auto tab = Engine::Accessibility::Describe(*view->suggestionBullets[1]->GetObject());
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(tab->role, Engine::AccessibleRole::Toggle);
+  EXPECT_EQ(tab->name, Brindle::LanguageManager::Instance()->Current()->Get(Find<SuggestionData>("moon_robots")->title));
+  Engine::Accessibility::SetTranslator(nullptr);
   EXPECT_TRUE(view->helpPopup->GetObject()->ActiveInHierarchy());
   EXPECT_EQ(view->helpPopup->helpText->Key().ToString(), "Content/Presidents/Kennedy/DecisionSupport");
   EXPECT_EQ(RealTitle(), "Content/RaceToTheMoon/Suggestions/MoonLanding/Title");
