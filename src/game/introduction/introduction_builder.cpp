@@ -61,7 +61,7 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   // The presidents.
   Object* presidents = Object::Create("Presidents", root);
   presidents->Transform().Stretch();
-  Vec2 card = portrait ? Vec2{860, 440} : Vec2{480, 640};
+  Vec2 card = portrait ? Vec2{860, 440} : Vec2{480, 540};
   Object* presidentRow = CentredRow(presidents, "Cards", area, card, portrait, 40);
   for (int i = 0; i < PRESIDENT_SLOTS; ++i) {
     Button* button = CardButton(presidentRow, "President" + std::to_string(i + 1), card);

@@ -5,6 +5,7 @@
 #include "engine/files.h"
 #include "engine/prefabs.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/widgets.h"
 #include "game/paper/desk_palette.h"
 #include "game/paper/paper_widgets.h"
@@ -53,9 +54,11 @@ Object* Placeholder(Object* parent, Kind kind) {
       box->Transform().Place({0.5f, 0.5f}, {200, 200});
       float fit = FitScale(parent, {200, 200});
       box->Transform().localScale = {fit, fit};
-      Shape(box, "Back", {0, 0, 200, 200}, Color::Hex(0xC9D6E3), 100);
+      // A framed portrait: the bust clipped to its frame.
+      box->AddComponent<RectMask>();
+      Shape(box, "Back", {0, 0, 200, 200}, Color::Hex(0xC9D6E3), 20);
       Bust(box, 0, 0, 1);
-      Image* ring = Shape(box, "Ring", {0, 0, 200, 200}, {0, 0, 0, 0}, 100);
+      Image* ring = Shape(box, "Ring", {0, 0, 200, 200}, {0, 0, 0, 0}, 20);
       ring->outlineColor = Desk::kBrass;
       ring->outlineWidth = 8;
       break;
