@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/render/canvas.h"
 #include "engine/render/layout.h"
 #include "engine/scene.h"
 #include "game/contracts/autoplay_hint.h"
@@ -56,9 +57,8 @@ class ScreensFixture : public DecisionFixture {
                         Vantor::Desk::kChromeCornerWidth, Vantor::Desk::kChromeCornerHeight};
     for (auto* scene : runtime.Scenes().LoadedScenes())
       for (auto* hint : scene->FindComponents<Vantor::AutoplayHint>(false)) {
-        Engine::Rect r = Engine::CanvasRectOf(*hint->GetObject());
-        Engine::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-        EXPECT_FALSE(corner.Contains(centre)) << where << ": " << hint->GetObject()->Path();
+        if (hint->GetObject()->GetComponentInParent<Engine::Canvas>()->sortOrder > 0) continue;  // drawn above the button
+        EXPECT_FALSE(Engine::CanvasRectOf(*hint->GetObject()).Overlaps(corner)) << where << ": " << hint->GetObject()->Path();
       }
   }
   // Writes the frame as <name>_<tag>.png in the screenshots folder.

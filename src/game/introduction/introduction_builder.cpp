@@ -154,10 +154,11 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   proceedWrap->Transform().Stretch();
   Button* proceed = Paper::MakeButton(proceedWrap, "Proceed", "UI/Decision/Introduction/Proceed", Paper::ButtonLook::Primary,
                                       {420, D::kTouch});
-  // Portrait puts it on the left: the bottom-right corner is the quit button's.
-  proceed->GetObject()->Transform().Place({0, 0}, {420, D::kTouch},
-                                          {portrait ? sheetArea.x : sheetArea.Right() - 420, sheetArea.Bottom() + (portrait ? 32 : 12)});
-  proceed->GetObject()->Transform().pivot = {0, 0};
+  // Portrait puts it on the left; it never reaches into the quit button's corner.
+  Paper::PlaceAt(proceed->GetObject(),
+                 Paper::ClearOfQuitCorner({portrait ? sheetArea.x : sheetArea.Right() - 420, sheetArea.Bottom() + (portrait ? 32 : 12),
+                                           420, D::kTouch},
+                                          canvas));
   Weak<IntroductionView> weak = view;
   proceed->onClick.Subscribe([weak] {
     if (auto* v = weak.Get()) v->LeaveIntroductionView();

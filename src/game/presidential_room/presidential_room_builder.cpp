@@ -34,12 +34,15 @@ Text* DocumentLabel(Object* sheet, const std::string& key) {
   return label;
 }
 
+// A button at `at` (parent coordinates; parentOrigin is the parent's place on the canvas), kept out
+// of the quit button's corner.
 template <typename F>
 Button* ActionButton(Object* parent, const std::string& name, const std::string& key, Vec2 at, float width, const char* stage,
-                     const char* action, F onClick, Paper::ButtonLook look = Paper::ButtonLook::Primary) {
+                     const char* action, F onClick, Paper::ButtonLook look = Paper::ButtonLook::Primary,
+                     Vec2 parentOrigin = {0, 0}) {
   Button* button = Paper::MakeButton(parent, name, key, look, {width, D::kTouch});
-  button->GetObject()->Transform().Place({0, 0}, {width, D::kTouch}, at);
-  button->GetObject()->Transform().pivot = {0, 0};
+  Rect r = Paper::ClearOfQuitCorner({parentOrigin.x + at.x, parentOrigin.y + at.y, width, D::kTouch}, Display::CanvasSize());
+  Paper::PlaceAt(button->GetObject(), {r.x - parentOrigin.x, r.y - parentOrigin.y, width, D::kTouch});
   button->onClick.Subscribe(onClick);
   button->GetObject()->AddComponent<AutoplayHint>(stage, action);
   return button;
@@ -140,7 +143,7 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   ActionButton(notes->GetObject(), "Next", "UI/Decision/Room/Next", {doc.width - 56 - 300, doc.height - 32 - D::kTouch}, 300,
                AutoplayStage::Briefing, AutoplayAction::Proceed, [weak] {
                  if (auto* v = weak.Get()) v->BriefingDocumentDecisions();
-               });
+               }, Paper::ButtonLook::Primary, doc.Position());
 
   Image* decisions = DocumentSheet(documents, "Decisions", {doc.x + 40, doc.y - 10, doc.width, doc.height}, false);
   DocumentLabel(decisions->GetObject(), "UI/Decision/Room/DecisionLabel");
@@ -168,7 +171,7 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   Object* proceedWrap = Object::Create("ProceedButton", root);
   proceedWrap->Transform().Stretch();
   Rect decided{doc.x + 40, doc.y - 10, doc.width, doc.height};
-  // Portrait puts it on the left: the bottom-right corner is the quit button's.
+  // Portrait puts it on the left; it never reaches into the quit button's corner.
   ActionButton(proceedWrap, "Proceed", "UI/Decision/Room/ToContacts",
                {portrait ? margin : decided.Right() - 460, decided.Bottom() + 18}, 460,
                AutoplayStage::Briefing, AutoplayAction::Proceed, [weak] {
@@ -202,7 +205,7 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   Button* confirm = ActionButton(page, "Confirm", "UI/Decision/Submission/Confirm", {sub.width - 56 - 520, sub.height - 32 - D::kTouch},
                                  520, AutoplayStage::Submission, AutoplayAction::Confirm, [weak] {
                                    if (auto* v = weak.Get()) v->EndAhaMomentSelection();
-                                 });
+                                 }, Paper::ButtonLook::Primary, sub.Position());
   findings->confirmButton = confirm;
   view->submissionFindings = findings;
 

@@ -19,7 +19,7 @@ template <typename F>
 Button* ActionButton(Object* parent, const std::string& name, const std::string& key, Rect at, const char* action, F onClick,
                      Paper::ButtonLook look = Paper::ButtonLook::Primary) {
   Button* button = Paper::MakeButton(parent, name, key, look, at.Size());
-  Paper::PlaceAt(button->GetObject(), at);
+  Paper::PlaceAt(button->GetObject(), Paper::ClearOfQuitCorner(at, Display::CanvasSize()));  // parent: the whole canvas
   button->onClick.Subscribe(onClick);
   button->GetObject()->AddComponent<AutoplayHint>(AutoplayStage::Suggestions, action);
   return button;
