@@ -2,12 +2,14 @@
 
 #include "game/contracts/screen_registry.h"
 #include "game/frontend/frontend_registration.h"
+#include "game/decision_screens/decision_screens.h"
 
 namespace Vantor {
 
 void RegisterShippedScreens(ScreenRegistry& registry) {
   // One line per screen library, e.g. RegisterInterviewScreens(registry);
   RegisterFrontendScreens(registry);
+  RegisterDecisionScreens(registry);
 }
 
 }  // namespace Vantor
