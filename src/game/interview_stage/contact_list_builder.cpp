@@ -137,7 +137,7 @@ ContactListBullet* BuildCard(Object* parent, int index, ToggleGroup* group) {
 
 // Places a card's parts for its size.
 void LayoutCard(Object* card, Vec2 size) {
-  float photo = std::min(size.x - 80, size.y * 0.56f);
+  float photo = std::min(size.x - 80, size.y * 0.5f);
   if (Object* o = card->Find("Photo")) Paper::PlaceAt(o, {(size.x - photo) / 2, 36, photo, photo});
   if (Object* o = card->Find("Stamp")) Paper::PlaceAt(o, {28, 36 + photo * 0.62f, size.x - 56, 64});
   float y = 36 + photo + 20;

@@ -188,10 +188,10 @@ Nameplate* BuildNameplate(Object* parent, const std::string& name, bool withLoca
   who->bold = true;
   who->wrap = false;
   who->minFontSize = Desk::kSmall;
-  who->GetObject()->Transform().TopBand(16, 50, 28, 28);
+  who->GetObject()->Transform().TopBand(12, 58, 28, 28);
   Text* job = Paper::Localized(o, "Occupation", "", 26, Desk::kInk);
   job->minFontSize = Desk::kSmall;
-  job->GetObject()->Transform().TopBand(70, withLocation ? 64 : 70, 28, 28);
+  job->GetObject()->Transform().TopBand(70, withLocation ? 64 : 72, 28, 28);
   auto* plate = o->AddComponent<Nameplate>();
   plate->characterName = who;
   plate->occupation = job->GetObject()->GetComponent<Brindle::LocalizedText>();
@@ -270,8 +270,9 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
   // The reply on a sheet of paper, with the opening banner before the first reply.
   Image* replySheet = Paper::Sheet(screenObject, "Reply", Desk::kPaper);
   Object* reply = replySheet->GetObject();
-  Text* quote = Paper::Plain(reply, "Quote", "\u201C", 96, Desk::kBrass, true);
-  quote->GetObject()->Transform().Place({0, 0}, {80, 100}, {20, 0});
+  Text* quote = Paper::Plain(reply, "Quote", "\u201C", 84, Desk::kBrass, true);
+  quote->wrap = false;
+  quote->GetObject()->Transform().Place({0, 0}, {80, 120}, {16, 0});
   quote->GetObject()->Transform().pivot = {0, 0};
   Object* replyTextObject = Object::Create("Text", reply);
   replyTextObject->Transform().Stretch(76, 32, 40, 28);
