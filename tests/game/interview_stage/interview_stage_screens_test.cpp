@@ -79,6 +79,7 @@ TEST_P(InterviewStageScreensTest, TheStageLooksFinishedInEveryLanguageAndOrienta
                screen->Find("Options")});
   ExpectApart({screen->Find("Reply"), screen->Find("Character")});
   ExpectTextsFit(screen);
+  runtime.RunFor(1.5);  // the choices have come in
   Shot("line", Tag());
 
   // On to the first finding: the award, its pop-up, and the notepad after it.

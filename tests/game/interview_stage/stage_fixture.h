@@ -230,7 +230,9 @@ class StageFixture {
       return WaitForChoices() || Fail("no choices after the award");
     }
     Engine::Object* choice = ChoiceIn(slot);
-    if (!choice || !choice->ActiveInHierarchy()) return Fail("no line in that slot");
+    if (!choice || !choice->ActiveInHierarchy())
+      return Fail("no line in slot " + std::to_string(slot) + ": slot active " + std::to_string(Slot(slot)->ActiveSelf()) +
+                  ", choice active " + std::to_string(choice && choice->ActiveSelf()));
     auto* button = choice->GetComponent<Engine::Button>();
     if (!button || !button->IsInteractable()) return Fail("the line is not usable");
     Engine::Object* top = Engine::EventSystem::Current().Raycast(Engine::CanvasRectOf(*choice).Center());
