@@ -6,11 +6,15 @@
 
 #include "app/app_options.h"
 #include "app/app_scenes.h"
+#include "app/autoplay_run.h"
 #include "engine/files.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/sdl_mixer/sdl_mixer_output.h"
 #include "engine/render/display.h"
 #include "engine/runtime.h"
+#include "game/scenes/game_scenes.h"
+#include "services/config_file.h"
+#include "services/services.h"
 
 int main(int argc, char** argv) {
   using namespace Vantor::App;
@@ -26,9 +30,21 @@ int main(int argc, char** argv) {
   }
   if (!options->assets.empty()) Engine::Files::SetReadOnlyDataPath(options->assets);
   if (!options->dataDir.empty()) Engine::Files::SetPersistentDataPath(options->dataDir);
+  Vantor::GameSceneOptions gameOptions;
+  gameOptions.language = options->language;
+  gameOptions.useSystemCredentialStore = !options->headless;
+  if (!options->config.empty()) {
+    try {
+      gameOptions.config = Tessary::ServiceConfigFile::Load(options->config);
+    } catch (const std::exception& e) {
+      std::cerr << "vantor: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  bool autoplay = !options->autoplay.empty();
 
   Engine::Runtime::Options runtimeOptions;
-  runtimeOptions.virtualClock = options->headless && options->frames > 0;
+  runtimeOptions.virtualClock = options->headless && (options->frames > 0 || autoplay);
   Engine::Runtime runtime(runtimeOptions);
   Engine::Sdl::PlatformOptions platformOptions;
   platformOptions.headless = options->headless;
@@ -36,15 +52,22 @@ int main(int argc, char** argv) {
   platformOptions.height = options->height;
   Engine::Sdl::Platform platform(runtime, platformOptions);
   if (!options->headless && !platform.HasWindow()) {
-    std::cerr << "vantor: no window could be opened (use --headless to run without a display)\n";
+    std::cerr << NoDisplayText();
     return 1;
   }
   if (!options->headless) Engine::SdlMixer::Install();  // headless runs keep the silent output
 
   RegisterAppScenes(runtime.Scenes(), options->language);
+  Vantor::RegisterGameScenes(runtime.Scenes(), gameOptions);
   if (!runtime.Scenes().IsRegistered(options->scene)) {
     std::cerr << "vantor: no scene is called '" << options->scene << "'\n";
     return 1;
+  }
+  if (autoplay) {
+    int code = RunAutoplay(runtime, *options, std::cout, std::cerr);
+    Tessary::Services::Clear();
+    if (!options->headless) Engine::SdlMixer::Uninstall();
+    return code;
   }
   runtime.Scenes().LoadNow(options->scene);
   if (options->frames > 0) runtime.RunFrames(options->frames);
@@ -61,6 +84,7 @@ int main(int argc, char** argv) {
     if (!Engine::Display::SaveFramePng(dir / name)) return 1;
     std::cout << (dir / name).string() << "\n";
   }
+  Tessary::Services::Clear();
   if (!options->headless) Engine::SdlMixer::Uninstall();
   return 0;
 }

@@ -10,7 +10,7 @@
 #include "engine/platform/curl/curl_transport.h"
 #include "saving/manager/activity_state_service.h"
 #include "service_harness/service_harness.h"
-#include "test_account.h"
+#include "analytics/test_account.h"
 
 namespace {
 class DoctorCheck : public ::testing::Test {

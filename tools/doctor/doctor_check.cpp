@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/platform/curl/curl_transport.h"
 #include "engine/runtime.h"
+#include "game/startup/vantor_game_initializer.h"
 #include "saving/manager/activity_state_service.h"
 #include "services/config_file.h"
 #include "services/game_initializer.h"
@@ -25,16 +26,8 @@ namespace Tools::Doctor {
 namespace {
 using namespace Tessary;
 
-constexpr int32_t ACTIVITY_ID = 30;  // the game's activity number on the organisation's services
-
-// The game's built-in addresses, which the configuration file overrides member by member.
-class BuiltInAddresses : public BaseGameInitializer {
- public:
-  std::string GameIdentifier() const override { return "org.example.vantor"; }
-  int32_t ActivityId() const override { return ACTIVITY_ID; }
-  int32_t PelionGameId() const override { return 852; }
-  std::shared_ptr<BaseSaveState> SaveState() const override { return std::make_shared<Vantor::RuntimeChallenge>(); }
-};
+// The game's built-in identity and addresses, which the configuration file overrides member by member.
+using BuiltInAddresses = Vantor::VantorGameInitializer;
 
 // Prints the report lines.
 class Report {

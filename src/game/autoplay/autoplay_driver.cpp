@@ -1,0 +1,97 @@
+#include "game/autoplay/autoplay_driver.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/render/canvas_walk.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/toggle.h"
+#include "game/contracts/autoplay_hint.h"
+
+namespace Vantor {
+
+namespace {
+bool IsUnder(const Engine::Object* hit, const Engine::Object* target) {
+  for (const Engine::Object* o = hit; o; o = o->Parent())
+    if (o == target) return true;
+  return false;
+}
+}  // namespace
+
+std::vector<AutoplayCandidate> AutoplayDriver::Gather() const {
+  std::vector<AutoplayCandidate> found;
+  std::vector<Engine::Scene*> scenes = Engine::Scenes().LoadedScenes();
+  scenes.push_back(&Engine::Scenes().Persistent());
+  Engine::EventSystem& events = Engine::EventSystem::Current();
+  for (Engine::Scene* scene : scenes)
+    for (AutoplayHint* hint : scene->FindComponents<AutoplayHint>(false)) {
+      Engine::Object* object = hint->GetObject();
+      auto* control = object->GetComponent<Engine::Selectable>();
+      if (!control || !control->IsInteractable() || !object->ActiveInHierarchy()) continue;
+      Engine::PaintState state = Engine::PaintStateOf(*object);
+      Engine::Rect visible = state.frame.rect.Intersect(state.clip);
+      if (visible.IsEmpty() || state.opacity < 0.05f || !state.interactable) continue;
+      Engine::Vec2 centre = visible.Center();
+      if (!IsUnder(events.Raycast(centre), object)) continue;  // covered (or not a pointer target)
+      auto* toggle = dynamic_cast<Engine::Toggle*>(control);
+      found.push_back({hint, centre.x, centre.y, toggle && toggle->IsOn()});
+    }
+  return found;
+}
+
+void AutoplayDriver::EnterStage(const std::string& stage) {
+  if (stage == stage_) return;
+  if (stage_ == AutoplayStage::Interview && flushHeld) flushHeld();
+  stage_ = stage;
+  if (stage == AutoplayStage::Interview) ++interviews_;
+  if (std::find(stages_.begin(), stages_.end(), stage) == stages_.end()) stages_.push_back(stage);
+  std::string name = stage == AutoplayStage::Interview
+                         ? "interview" + std::to_string(interviews_) + "_first_" + language
+                         : stage + "_" + language;
+  if (shot_.insert(name).second && takeScreenshot) takeScreenshot(name);
+}
+
+void AutoplayDriver::Finish(bool succeeded, std::string reason) {
+  if (outcome_.finished) return;
+  if (flushHeld) flushHeld();
+  outcome_ = {true, succeeded, stage_, std::move(reason)};
+  if (succeeded) Engine::Log::Info("Autoplay reached the certificate.");
+  else Engine::Log::Error("Autoplay stopped at stage " + stage_ + ": " + outcome_.reason);
+}
+
+void AutoplayDriver::Update() {
+  if (outcome_.finished) return;
+  double now = Engine::Time::time;
+  if (lastProgress_ < 0) lastProgress_ = now;
+  if (now < nextPress_) return;
+  std::vector<AutoplayCandidate> candidates = Gather();
+  if (candidates.empty()) {
+    if (now - lastProgress_ >= stuckSeconds)
+      Finish(false, "no control could be pressed for " + std::to_string(static_cast<int>(stuckSeconds)) + " seconds");
+    return;
+  }
+  for (const AutoplayCandidate& c : candidates)
+    if (c.hint->stage == AutoplayStage::Certificate) {
+      EnterStage(AutoplayStage::Certificate);
+      Finish(true, "");
+      return;
+    }
+  int chosen = policy.Choose(candidates);
+  if (chosen < 0) {
+    if (now - lastProgress_ >= stuckSeconds) Finish(false, "no control it may press for " + std::to_string(static_cast<int>(stuckSeconds)) + " seconds");
+    return;
+  }
+  AutoplayHint* hint = candidates[chosen].hint;
+  EnterStage(hint->stage);
+  if (hint->stage == AutoplayStage::Interview && holdScreenshot)
+    holdScreenshot("interview" + std::to_string(interviews_) + "_last_" + language);
+  presses_.push_back(hint->stage + "/" + hint->action + (hint->value.empty() ? "" : "/" + hint->value));
+  Engine::EventSystem::Current().Click(hint->GetObject());
+  lastProgress_ = now;
+  nextPress_ = now + pressInterval;
+}
+
+}  // namespace Vantor

@@ -1,0 +1,48 @@
+// How the autoplay run chooses among the controls it may press now.
+//
+// The order of preference by action: award, accept, close, option, select, confirm, proceed, new
+// game / continue, finish. Within one action:
+//   best    the option or record worth most (the scorer, by the hint's value), then reading order;
+//   random  a uniformly random one (seeded).
+// Controls marked `last` are taken only when nothing else is pressable. Selections that are already
+// made (a toggle that is on) are not pressed again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Vantor {
+
+class AutoplayHint;
+
+struct AutoplayCandidate {
+  AutoplayHint* hint = nullptr;
+  float x = 0, y = 0;        // centre on the canvas (reading order: top to bottom, left to right)
+  bool alreadyOn = false;    // a toggle that is on
+};
+
+class AutoplayPolicy {
+ public:
+  enum class Mode { Best, Random };
+  // Higher is better; used in Best mode for options and selections. Unset: all equal.
+  using Scorer = std::function<double(const AutoplayHint&)>;
+
+  AutoplayPolicy(Mode mode, uint64_t seed) : mode_(mode), random_(seed) {}
+  Mode GetMode() const { return mode_; }
+  Scorer scorer;
+  std::string challengeId;      // when set, the challenge selection takes only this challenge
+  bool preferContinue = false;  // the title's continue button before new game
+
+  // The candidate to press, or -1 when none may be pressed.
+  int Choose(const std::vector<AutoplayCandidate>& candidates);
+  static int ActionRank(const std::string& action, bool preferContinue);  // lower is taken first
+
+ private:
+  Mode mode_;
+  std::mt19937_64 random_;
+};
+
+}  // namespace Vantor

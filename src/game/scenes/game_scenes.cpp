@@ -1,0 +1,289 @@
+#include "game/scenes/game_scenes.h"
+
+#include <memory>
+
+#include "content/content_loader.h"
+#include "engine/anim/animator.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/render/canvas.h"
+#include "engine/render/display.h"
+#include "engine/scene.h"
+#include "engine/ui/theme.h"
+#include "engine/ui/widgets.h"
+#include "game/analytics_event_bridge.h"
+#include "game/contracts/interview_view_manager.h"
+#include "game/contracts/introduction_view_manager.h"
+#include "game/contracts/presidential_room_view_manager.h"
+#include "game/contracts/results_view_manager.h"
+#include "game/contracts/screen_registry.h"
+#include "game/contracts/suggestion_view_manager.h"
+#include "game/controls/quit_to_title_ui_button.h"
+#include "game/director/banner_view_manager.h"
+#include "game/director/game_director.h"
+#include "game/flow/transition_fader_manager.h"
+#include "game/scenes/placeholder_views.h"
+#include "game/scenes/shipped_screens.h"
+#include "game/startup/startup.h"
+#include "game/startup/vantor_game_initializer.h"
+#include "game/vantor_game_manager.h"
+#include "services/services.h"
+#include "text_audio/audio_manager.h"
+#include "text_audio/glossary/glossary.h"
+#include "text_audio/glossary/glossary_manager.h"
+#include "text_audio/language_manager.h"
+#include "text_audio/localized_text.h"
+#include "ui/ui_directory.h"
+#include "ui/universal_confirmation.h"
+
+namespace Vantor {
+
+namespace {
+
+using Engine::Object;
+namespace T = Engine::Theme;
+
+// What the game manager's object keeps for the whole run: the authored content and the bridge that
+// hands gameplay events to the analytics manager.
+class GameContentHolder : public Engine::Component {
+ public:
+  std::unique_ptr<GameContent> content;
+  std::unique_ptr<AnalyticsEventBridge> analyticsBridge;
+};
+
+ScreenContext ContextFor(Engine::Scene& scene, Object* canvas) {
+  Engine::Vec2 size = Engine::Display::CanvasSize();
+  return ScreenContext{&scene, canvas, size.y > size.x};
+}
+
+Object* MakeCanvas(Engine::Scene& scene, const std::string& name, int sortOrder) {
+  Object* root = scene.CreateRoot(name);
+  root->AddComponent<Engine::Canvas>()->sortOrder = sortOrder;
+  return root;
+}
+
+// Builds a registered part, or the placeholder when none is registered and there is one.
+void BuildPart(const char* sceneName, const char* partName, const ScreenContext& context,
+               void (*placeholder)(const ScreenContext&)) {
+  if (ScreenRegistry::Instance().BuildScenePart(sceneName, partName, context)) return;
+  if (placeholder) placeholder(context);
+}
+
+// The parts registered for a scene beyond the ones the builder knows, in registration order.
+void BuildOtherParts(const char* sceneName, std::initializer_list<const char*> known, const ScreenContext& context) {
+  for (const std::string& name : ScreenRegistry::Instance().ScenePartNamesOf(sceneName)) {
+    bool isKnown = false;
+    for (const char* k : known) isKnown = isKnown || name == k;
+    if (!isKnown) ScreenRegistry::Instance().BuildScenePart(sceneName, name, context);
+  }
+}
+
+Brindle::LanguagePtr LoadLanguage(const std::string& code) {
+  auto language = Brindle::LocalizationLanguage::Load("strings/" + code + ".json");
+  return language ? language : std::make_shared<Brindle::LocalizationLanguage>(Brindle::LanguageCode(code));
+}
+
+// ---- Boot ----
+void BuildBoot(Engine::Scene& scene, const GameSceneOptions& options) {
+  Object* boot = scene.CreateRoot("Boot");
+  auto* initializer = boot->AddComponent<VantorGameInitializer>();
+  initializer->useSystemCredentialStore = options.useSystemCredentialStore;
+  if (options.config) initializer->SetConfigFile(*options.config);
+  auto* startup = boot->AddComponent<Startup>();
+  startup->coreScene = SceneNames::Core;
+  startup->gameScenes = {SceneNames::Frontend};
+  startup->onServicesReady = [] {
+    VantorGameManager* manager = VantorGameManager::VantorInstance();
+    if (!manager || !Tessary::Services::AnalyticsManager) return;
+    if (auto* holder = manager->GetComponent<GameContentHolder>())
+      holder->analyticsBridge = std::make_unique<AnalyticsEventBridge>(*Tessary::Services::AnalyticsManager);
+  };
+}
+
+// ---- Core ----
+void BuildCore(Engine::Scene& scene, const GameSceneOptions& options) {
+  Object* managers = scene.CreateRoot("Managers");
+  Object::Create("UIDirectory", managers)->AddComponent<Tessary::UIDirectory>();
+  if (!Brindle::LanguageManager::Instance()) {
+    auto en = LoadLanguage("en");
+    auto es = LoadLanguage("es");
+    Object::Create("LanguageManager", managers)
+        ->AddComponent<Brindle::LanguageManager>(std::vector<Brindle::LanguagePtr>{en, es}, options.language == "es" ? es : en);
+  }
+  if (!Brindle::GlossaryManager::Instance()) {
+    auto* glossary = Object::Create("GlossaryManager", managers)->AddComponent<Brindle::GlossaryManager>();
+    for (const char* code : {"en", "es"})
+      if (auto loaded = Brindle::Glossary::Load(std::string("glossary/") + code + ".json"))
+        glossary->availableGlossaries.push_back(loaded);
+    glossary->SelectFor(Brindle::LanguageManager::Instance()->Current());
+  }
+  if (!Tessary::AudioManager::Instance()) {
+    auto* audio = Object::Create("AudioManager", managers)->AddComponent<Tessary::AudioManager>();
+    audio->LoadTables("audio/sounds.json");
+  }
+
+  Object* gameManagerObject = Object::Create("GameManager", managers);
+  auto* holder = gameManagerObject->AddComponent<GameContentHolder>();
+  ContentProblems problems;
+  holder->content = LoadGameContent(Engine::Files::ReadOnlyDataPath(), problems);
+  for (const auto& problem : problems) Engine::Log::Error(problem.ToString());
+  auto* score = gameManagerObject->AddComponent<ScoreManager>();
+  auto* manager = gameManagerObject->AddComponent<VantorGameManager>();
+  if (holder->content) {
+    manager->SetContentDatabase(&holder->content->catalogue.catalogue);
+    manager->SetInterviewData(&holder->content->database, &holder->content->settings);
+    manager->presidents = holder->content->catalogue.presidents;
+    score->scoreData = &holder->content->catalogue.score;
+  }
+  manager->scoreManager = score;
+  manager->SetSaveStateSource([]() -> Tessary::BaseSaveState* {
+    return Tessary::Services::SaveManager ? &Tessary::Services::SaveManager->SaveState() : nullptr;
+  });
+
+  Object* overlay = MakeCanvas(scene, "CoreCanvas", 100);
+  ScreenContext context = ContextFor(scene, overlay);
+  BuildPart(SceneNames::Core, ScenePartNames::Loader, context, &Placeholders::BuildLoader);
+  BuildPart(SceneNames::Core, ScenePartNames::Dialogs, context, nullptr);
+  BuildPart(SceneNames::Core, ScenePartNames::Settings, context, nullptr);
+  BuildOtherParts(SceneNames::Core, {ScenePartNames::Loader, ScenePartNames::Dialogs, ScenePartNames::Settings}, context);
+
+  // The input blocker sits above everything and swallows the pointer while it is shown.
+  Object* blockerRoot = MakeCanvas(scene, "InputBlocker", 1000);
+  Engine::Image* blocker = Engine::Widgets::Panel(blockerRoot, "Blocker", Engine::Color{0, 0, 0, 0});
+  blocker->raycastTarget = true;
+  blocker->GetObject()->SetActive(false);
+  auto* fader = blockerRoot->AddComponent<TransitionFaderManager>();
+  fader->inputBlocker = blocker->GetObject();
+  manager->transitionFaderManager = fader;
+}
+
+// ---- Frontend ----
+void BuildFrontend(Engine::Scene& scene) {
+  Object* canvas = MakeCanvas(scene, "Frontend", 10);
+  Engine::Widgets::Panel(canvas, "Background", Engine::Color::Hex(0x23395B));
+  ScreenContext context = ContextFor(scene, canvas);
+  BuildPart(SceneNames::Frontend, ScenePartNames::FrontEnd, context, &Placeholders::BuildFrontEnd);
+  BuildOtherParts(SceneNames::Frontend, {ScenePartNames::FrontEnd}, context);
+}
+
+// The banner across the top of the game screens.
+BannerViewManager* BuildBanner(Object* canvas, bool portrait) {
+  Object* root = Object::Create("Banner", canvas);
+  root->Transform().TopBand(0, portrait ? 160 : 128);
+  Engine::Image* panel = Engine::Widgets::Panel(root, "Panel", Engine::Color::Hex(0x23395B));
+  Engine::Text* text = Engine::Widgets::Label(panel->GetObject(), "Text", "", T::kHeadingSize + 4, Engine::Color::Hex(0xFBF8F2),
+                                              Engine::TextAlign::Center, Engine::VerticalAlign::Middle);
+  text->bold = true;
+  text->GetObject()->Transform().Stretch(160, 0, 160, 0);
+  auto* key = text->GetObject()->AddComponent<Brindle::LocalizedText>();
+  Engine::Button* back = Engine::Widgets::MakeButton(panel->GetObject(), "Back", "", Engine::Widgets::ButtonStyle::Secondary);
+  back->GetObject()->Transform().Place({0, 0.5f}, {96, 96}, {24, 0});
+  back->GetObject()->Transform().pivot = {0, 0.5f};
+  if (Engine::Text* label = Engine::Widgets::LabelOf(back->GetObject())) label->SetText("\xE2\x86\x90");  // a left arrow
+  back->GetObject()->SetActive(false);
+  auto* banner = root->AddComponent<BannerViewManager>();
+  auto* animator = root->AddComponent<Engine::Animator>();
+  animator->SetController(std::filesystem::path("animators/banner.json"));
+  banner->animatorBanner = animator;
+  banner->textKey = key;
+  banner->backButton = back;
+  return banner;
+}
+
+// The yes/no dialog of the quit button.
+UniversalConfirmation* BuildQuitDialog(Object* canvas) {
+  Object* dialog = Object::Create("QuitDialog", canvas);
+  dialog->Transform().Stretch();
+  Engine::Widgets::Panel(dialog, "Shade", Engine::Color{0.05f, 0.08f, 0.14f, 0.55f});
+  Engine::Image* card = Engine::Widgets::Card(dialog, "Card");
+  card->GetObject()->Transform().Place({0.5f, 0.5f}, {860, 400});
+  Engine::Text* question = Engine::Widgets::Label(card->GetObject(), "Question", "", T::kBodySize + 2, T::kText,
+                                                  Engine::TextAlign::Center, Engine::VerticalAlign::Middle);
+  question->GetObject()->Transform().Stretch(48, 32, 48, 150);
+  Engine::Button* stay = Engine::Widgets::MakeButton(card->GetObject(), "Stay", "", Engine::Widgets::ButtonStyle::Secondary);
+  Engine::Button* leave = Engine::Widgets::MakeButton(card->GetObject(), "Leave", "", Engine::Widgets::ButtonStyle::Danger);
+  stay->GetObject()->Transform().Place({0.5f, 1}, {340, 88}, {-190, -40});
+  leave->GetObject()->Transform().Place({0.5f, 1}, {340, 88}, {190, -40});
+  for (Engine::Button* b : {stay, leave}) b->GetObject()->Transform().pivot = {0.5f, 1};
+  auto* confirm = dialog->AddComponent<UniversalConfirmation>();
+  confirm->content = question->GetObject()->AddComponent<Brindle::LocalizedText>();
+  confirm->confirmText = Engine::Widgets::LabelOf(leave->GetObject())->GetObject()->AddComponent<Brindle::LocalizedText>(
+      Brindle::LocalizationKey("UI/Flow/Quit/Leave"));
+  confirm->cancelText = Engine::Widgets::LabelOf(stay->GetObject())->GetObject()->AddComponent<Brindle::LocalizedText>(
+      Brindle::LocalizationKey("UI/Flow/Quit/Stay"));
+  confirm->confirmButton = leave;
+  confirm->cancelButton = stay;
+  dialog->SetActive(false);
+  return confirm;
+}
+
+// ---- Game ----
+void BuildGame(Engine::Scene& scene) {
+  Object* canvas = MakeCanvas(scene, "Game", 0);
+  Engine::Widgets::Panel(canvas, "Background", Engine::Color::Hex(0xF3EBDD));
+  ScreenContext context = ContextFor(scene, canvas);
+  Object* views = Object::Create("Views", canvas);
+  views->Transform().Stretch();
+  ScreenContext viewContext = context;
+  viewContext.canvas = views;
+
+  auto build = [&](GameView view) -> ViewManager* {
+    ViewManager* made = ScreenRegistry::Instance().BuildView(view, viewContext);
+    return made ? made : Placeholders::BuildView(view, viewContext);
+  };
+  // Made first so that the views' Awake finds the director.
+  Object* directorObject = scene.CreateRoot("GameDirector");
+  directorObject->SetActive(false);
+  auto* director = directorObject->AddComponent<GameDirector>();
+  director->introductionViewManager = dynamic_cast<IntroductionViewManager*>(build(GameView::Introduction));
+  director->presidentialRoomViewManager = dynamic_cast<PresidentialRoomViewManager*>(build(GameView::PresidentialRoom));
+  director->interviewViewManager = dynamic_cast<InterviewViewManager*>(build(GameView::Interview));
+  director->suggestionViewManager = dynamic_cast<SuggestionViewManager*>(build(GameView::Suggestion));
+  director->resultsViewManager = dynamic_cast<ResultsViewManager*>(build(GameView::Results));
+  for (GameView view : {GameView::Introduction, GameView::PresidentialRoom, GameView::Interview, GameView::Suggestion,
+                        GameView::Results})
+    if (ScreenRegistry::Instance().HasView(view) &&
+        ((view == GameView::Introduction && !director->introductionViewManager) ||
+         (view == GameView::PresidentialRoom && !director->presidentialRoomViewManager) ||
+         (view == GameView::Interview && !director->interviewViewManager) ||
+         (view == GameView::Suggestion && !director->suggestionViewManager) ||
+         (view == GameView::Results && !director->resultsViewManager)))
+      Engine::Log::Error(std::string("The registered ") + GameViewName(view) + " view is not of its interface.");
+  director->bannerViewManager = BuildBanner(canvas, context.portrait);
+
+  BuildPart(SceneNames::Game, ScenePartNames::Certificate, context, &Placeholders::BuildCertificate);
+  BuildOtherParts(SceneNames::Game, {ScenePartNames::Certificate}, context);
+
+  // Back to the title, after a confirmation.
+  Engine::Button* quit = Engine::Widgets::MakeButton(canvas, "QuitToTitle", "", Engine::Widgets::ButtonStyle::Secondary);
+  quit->GetObject()->Transform().Place({1, 1}, {280, 80}, {-32, -32});
+  quit->GetObject()->Transform().pivot = {1, 1};
+  Engine::Widgets::LabelOf(quit->GetObject())
+      ->GetObject()
+      ->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey("UI/Flow/Quit/Button"));
+  quit->GetObject()->AddComponent<QuitToTitleUIButton>()->universalConfirmation = BuildQuitDialog(canvas);
+  directorObject->SetActive(true);
+}
+
+// ---- TEST_Interview ----
+void BuildInterview(Engine::Scene& scene) {
+  Object* canvas = MakeCanvas(scene, "Interview", 20);
+  Engine::Widgets::Panel(canvas, "Background", Engine::Color::Hex(0xE8D3A2));
+  ScreenContext context = ContextFor(scene, canvas);
+  BuildPart(SceneNames::Interview, ScenePartNames::InterviewScreen, context, &Placeholders::BuildInterviewScreen);
+  BuildOtherParts(SceneNames::Interview, {ScenePartNames::InterviewScreen}, context);
+}
+
+}  // namespace
+
+void RegisterGameScenes(Engine::SceneManager& scenes, const GameSceneOptions& options) {
+  static bool shippedRegistered = false;
+  if (!std::exchange(shippedRegistered, true)) RegisterShippedScreens(ScreenRegistry::Instance());
+  scenes.Register(SceneNames::Boot, [options](Engine::Scene& scene) { BuildBoot(scene, options); });
+  scenes.Register(SceneNames::Core, [options](Engine::Scene& scene) { BuildCore(scene, options); });
+  scenes.Register(SceneNames::Frontend, [](Engine::Scene& scene) { BuildFrontend(scene); });
+  scenes.Register(SceneNames::Game, [](Engine::Scene& scene) { BuildGame(scene); });
+  scenes.Register(SceneNames::Interview, [](Engine::Scene& scene) { BuildInterview(scene); });
+}
+
+}  // namespace Vantor
