@@ -8,6 +8,8 @@
 #include "app/app_scenes.h"
 #include "app/autoplay_run.h"
 #include "engine/files.h"
+#include "engine/http/http.h"
+#include "engine/platform/curl/curl_transport.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/sdl_mixer/sdl_mixer_output.h"
 #include "engine/render/display.h"
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!options->headless) Engine::SdlMixer::Install();  // headless runs keep the silent output
+  auto http = Engine::CurlTransport::Install();
 
   RegisterAppScenes(runtime.Scenes(), options->language);
   Vantor::RegisterGameScenes(runtime.Scenes(), gameOptions);
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
   if (autoplay) {
     int code = RunAutoplay(runtime, *options, std::cout, std::cerr);
     Tessary::Services::Clear();
+    Engine::Http::SetTransport(nullptr);
     if (!options->headless) Engine::SdlMixer::Uninstall();
     return code;
   }
@@ -85,6 +89,7 @@ int main(int argc, char** argv) {
     std::cout << (dir / name).string() << "\n";
   }
   Tessary::Services::Clear();
+  Engine::Http::SetTransport(nullptr);
   if (!options->headless) Engine::SdlMixer::Uninstall();
   return 0;
 }

@@ -81,6 +81,7 @@ void AutoplayDriver::Update() {
     }
   int chosen = policy.Choose(candidates);
   if (chosen < 0) {
+    EnterStage(candidates.front().hint->stage);  // shown, though nothing on it may be pressed
     if (now - lastProgress_ >= stuckSeconds) Finish(false, "no control it may press for " + std::to_string(static_cast<int>(stuckSeconds)) + " seconds");
     return;
   }
