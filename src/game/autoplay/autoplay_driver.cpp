@@ -21,7 +21,7 @@ bool IsUnder(const Engine::Object* hit, const Engine::Object* target) {
 }
 }  // namespace
 
-std::vector<AutoplayCandidate> AutoplayDriver::Gather() const {
+std::vector<AutoplayCandidate> AutoplayDriver::Pressable() {
   std::vector<AutoplayCandidate> found;
   std::vector<Engine::Scene*> scenes = Engine::Scenes().LoadedScenes();
   scenes.push_back(&Engine::Scenes().Persistent());
@@ -67,7 +67,7 @@ void AutoplayDriver::Update() {
   double now = Engine::Time::time;
   if (lastProgress_ < 0) lastProgress_ = now;
   if (now < nextPress_) return;
-  std::vector<AutoplayCandidate> candidates = Gather();
+  std::vector<AutoplayCandidate> candidates = Pressable();
   if (candidates.empty()) {
     if (now - lastProgress_ >= stuckSeconds)
       Finish(false, "no control could be pressed for " + std::to_string(static_cast<int>(stuckSeconds)) + " seconds");

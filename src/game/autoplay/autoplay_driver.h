@@ -39,6 +39,9 @@ class AutoplayDriver : public Engine::Component {
   std::function<void(const std::string& name)> holdScreenshot;
   std::function<void()> flushHeld;
 
+  // The hinted controls a player could press right now, in every loaded scene.
+  static std::vector<AutoplayCandidate> Pressable();
+
   const Outcome& Result() const { return outcome_; }
   bool Finished() const { return outcome_.finished; }
   const std::vector<std::string>& Stages() const { return stages_; }   // in the order first seen
@@ -48,7 +51,6 @@ class AutoplayDriver : public Engine::Component {
   void Update() override;
 
  private:
-  std::vector<AutoplayCandidate> Gather() const;
   void EnterStage(const std::string& stage);
   void Finish(bool succeeded, std::string reason);
 
