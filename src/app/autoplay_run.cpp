@@ -7,12 +7,14 @@
 #include "engine/scene.h"
 #include "game/autoplay/autoplay_driver.h"
 #include "game/autoplay/autoplay_screenshots.h"
+#include "game/autoplay/best_choice.h"
 
 namespace Vantor::App {
 
 int RunAutoplay(Engine::Runtime& runtime, const AppOptions& options, std::ostream& out, std::ostream& err) {
   AutoplayPolicy policy(options.autoplay == "random" ? AutoplayPolicy::Mode::Random : AutoplayPolicy::Mode::Best,
                         options.seed);
+  policy.scorer = ScoreBestChoice;
   policy.challengeId = options.challenge;
   policy.preferContinue = options.preferContinue;
   Engine::Object* object = Engine::Object::Create("Autoplay");
