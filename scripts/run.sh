@@ -7,4 +7,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
+# Voice files: generated with espeak-ng, not kept in git; only missing or changed lines are spoken
+# again, so this is quick after the first run.
+build/tools/vantor-tool vo generate --assets assets >/dev/null ||
+  echo "warning: some voice files could not be generated; those lines stay silent" >&2
 exec build/src/app/vantor --assets assets "$@"

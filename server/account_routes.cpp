@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "crypto.h"
+#include "engine/log.h"
 #include "request_util.h"
 #include "routes.h"
 
@@ -19,7 +22,7 @@ Json LoginAnswer(const std::string& token, const std::string& uid, const std::st
 
 // Answers with the session's user when the request carries a known session (cookie or bearer),
 // else with the anonymous user, uid "0".
-void Connect(const httplib::Request& request, httplib::Response& response, Store& store) {
+void Connect(const Request& request, Response& response, Store& store) {
   for (const auto& token : {CookieValue(request, kSessionCookieName), BearerToken(request)}) {
     if (!token || token->empty() || *token == "anonymous") continue;
     if (auto user = store.SessionUser(Sha256Hex(*token))) {
@@ -30,7 +33,7 @@ void Connect(const httplib::Request& request, httplib::Response& response, Store
   ReplyJson(response, 200, LoginAnswer("", "0", ""));
 }
 
-void Login(const httplib::Request& request, httplib::Response& response, Store& store) {
+void Login(const Request& request, Response& response, Store& store) {
   auto body = ReadJsonObject(request, response);
   if (!body) return;
   MemberReader members(*body);
@@ -40,28 +43,36 @@ void Login(const httplib::Request& request, httplib::Response& response, Store& 
   if (!members.Ok()) return ReplyMessage(response, 400, members.error);
   if (name->empty() || password->empty() || name->size() > kMaxNameBytes || password->size() > kMaxPasswordBytes)
     return ReplyMessage(response, 400, "Wrong username or password.");
+  // Unknown names and wrong passwords are throttled alike, so neither tells which names exist.
+  if (double wait = store.LoginWait(*name, request.remoteAddress); wait > 0) {
+    auto seconds = static_cast<long long>(std::ceil(wait));
+    response.SetHeader("Retry-After", std::to_string(seconds));
+    return ReplyMessage(response, 429, "Too many failed logins; try again in " + std::to_string(seconds) + " seconds.");
+  }
   auto found = store.FindUser(*name);
-  if (!found) {
-    BurnPasswordCheck(*password);
+  bool verified = found ? VerifyPassword(*password, found->second) : (BurnPasswordCheck(*password), false);
+  if (!verified) {
+    store.RecordLoginFailure(*name, request.remoteAddress);
+    Engine::Log::Info("Failed login for \"" + Printable(*name) + "\" from " + request.remoteAddress);
     return ReplyMessage(response, 400, "Wrong username or password.");
   }
-  if (!VerifyPassword(*password, found->second)) return ReplyMessage(response, 400, "Wrong username or password.");
+  store.RecordLoginSuccess(*name, request.remoteAddress);
   std::string token = RandomToken();
   store.AddSession(Sha256Hex(token), found->first.uid);
-  response.set_header("Set-Cookie", std::string(kSessionCookieName) + "=" + token + "; Path=/; HttpOnly; SameSite=Lax");
+  response.SetHeader("Set-Cookie", std::string(kSessionCookieName) + "=" + token + "; Path=/; HttpOnly; SameSite=Lax");
   ReplyJson(response, 200, LoginAnswer(token, std::to_string(found->first.uid), found->first.name));
 }
 
 }  // namespace
 
-void AddAccountRoutes(httplib::Server& server, Store& store) {
-  server.Post("/services/rest/system/connect",
-              [&store](const httplib::Request& q, httplib::Response& r) { Connect(q, r, store); });
-  server.Post("/services/rest/service_user/login",
-              [&store](const httplib::Request& q, httplib::Response& r) { Login(q, r, store); });
+void AddAccountRoutes(Router& router, Store& store) {
+  router.Post("/services/rest/system/connect",
+              [&store](const Request& q, Response& r) { Connect(q, r, store); });
+  router.Post("/services/rest/service_user/login",
+              [&store](const Request& q, Response& r) { Login(q, r, store); });
 }
 
-std::optional<Caller> IdentifyCaller(const httplib::Request& request, httplib::Response& response, Store& store) {
+std::optional<Caller> IdentifyCaller(const Request& request, Response& response, Store& store) {
   auto token = BearerToken(request);
   if (!token) {
     ReplyMessage(response, 401, "An \"Authorization: Bearer\" header is required.");

@@ -12,7 +12,15 @@ CREATE TABLE IF NOT EXISTS users(
 CREATE TABLE IF NOT EXISTS sessions(
   token_hash TEXT PRIMARY KEY,
   uid INTEGER NOT NULL REFERENCES users(uid),
-  created TEXT NOT NULL);
+  created TEXT NOT NULL,
+  created_at REAL NOT NULL DEFAULT 0,
+  last_used REAL NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS sessions_by_user ON sessions(uid);
+CREATE TABLE IF NOT EXISTS login_failures(
+  key TEXT PRIMARY KEY,
+  failures INTEGER NOT NULL,
+  last_failure REAL NOT NULL,
+  locked_until REAL NOT NULL);
 CREATE TABLE IF NOT EXISTS activity_states(
   uid INTEGER NOT NULL,
   activity_id INTEGER NOT NULL,
@@ -28,6 +36,11 @@ CREATE TABLE IF NOT EXISTS event_batches(
   app_name TEXT, app_version TEXT, device_os TEXT, device_os_version TEXT, device_vendor TEXT,
   device_model TEXT, browser_name TEXT, browser_version TEXT, utm_source TEXT, utm_campaign TEXT,
   utm_medium TEXT, utm_term TEXT, utm_content TEXT, session_id TEXT);
+CREATE TABLE IF NOT EXISTS event_journals(
+  owner TEXT NOT NULL,
+  journal_id TEXT NOT NULL,
+  batch_id INTEGER NOT NULL REFERENCES event_batches(id),
+  PRIMARY KEY(owner, journal_id));
 CREATE TABLE IF NOT EXISTS events(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   batch_id INTEGER NOT NULL REFERENCES event_batches(id),
@@ -132,7 +145,23 @@ Database::Database(const std::filesystem::path& file) {
   Execute("PRAGMA journal_mode=WAL");
   Execute("PRAGMA foreign_keys=ON");
   Execute("PRAGMA synchronous=NORMAL");
+  AddSessionTimes();
   Execute(kSchema);
+}
+
+// Databases made before sessions expired lack their times; such old sessions count as ended.
+void Database::AddSessionTimes() {
+  bool hasSessions = false, hasTimes = false;
+  {
+    Statement columns(*this, "SELECT name FROM pragma_table_info('sessions')");
+    while (columns.Step()) {
+      hasSessions = true;
+      if (columns.Text(0) == "last_used") hasTimes = true;
+    }
+  }
+  if (!hasSessions || hasTimes) return;
+  Execute("ALTER TABLE sessions ADD COLUMN created_at REAL NOT NULL DEFAULT 0");
+  Execute("ALTER TABLE sessions ADD COLUMN last_used REAL NOT NULL DEFAULT 0");
 }
 
 Database::~Database() { sqlite3_close(db_); }

@@ -62,6 +62,7 @@ class Database {
   int Changes();
 
  private:
+  void AddSessionTimes();
   sqlite3* db_ = nullptr;
   std::mutex mutex_;
 };

@@ -6,6 +6,8 @@ namespace VantorServices {
 namespace {
 
 constexpr int kMaxValueType = 4;  // VARCHAR 0, BIGINT 1, BOOLEAN 2, DOUBLE 3, TIMESTAMP 4
+constexpr const char* kJournalIdHeader = "Idempotency-Key";  // the id of the client's journal
+constexpr size_t kMaxJournalIdLength = 128;
 
 // Reads one event; false with the reason in error when it is malformed.
 bool ReadEvent(const Json& json, EventRecord& event, std::string& error) {
@@ -111,7 +113,7 @@ bool ReadDimensions(const Json& batch, Dimensions& dimensions, std::string& erro
   return true;
 }
 
-void ReceiveBatch(const httplib::Request& request, httplib::Response& response, Store& store) {
+void ReceiveBatch(const Request& request, Response& response, Store& store) {
   auto caller = IdentifyCaller(request, response, store);
   if (!caller) return;
   auto batch = ReadJsonObject(request, response);
@@ -122,17 +124,27 @@ void ReceiveBatch(const httplib::Request& request, httplib::Response& response, 
   if (!ReadDimensions(*batch, dimensions, error) || !ReadEventList(*batch, "orderedEvents", true, events, error) ||
       !ReadEventList(*batch, "unorderedEvents", false, events, error))
     return ReplyMessage(response, 400, error);
+  // The client's journal id: a batch sent again because its answer was lost is stored once.
+  std::optional<std::string> journalId;
+  if (request.HasHeader(kJournalIdHeader)) {
+    journalId = request.Header(kJournalIdHeader);
+    if (journalId->empty() || journalId->size() > kMaxJournalIdLength)
+      return ReplyMessage(response, 400, std::string("The header ") + kJournalIdHeader + " must hold 1 to " +
+                                             std::to_string(kMaxJournalIdLength) + " characters.");
+  }
   std::optional<int64_t> uid;
   if (caller->user) uid = caller->user->uid;
-  store.AddEventBatch(uid, dimensions, events);
+  bool repeat = false;
+  store.AddEventBatch(uid, dimensions, events, journalId, &repeat);
+  if (repeat) return ReplyMessage(response, 200, "This journal was stored before; nothing was added.");
   ReplyMessage(response, 200, "Stored " + std::to_string(events.size()) + " events.");
 }
 
 }  // namespace
 
-void AddEventRoutes(httplib::Server& server, Store& store) {
-  server.Post("/events/clientUserEvents",
-              [&store](const httplib::Request& q, httplib::Response& r) { ReceiveBatch(q, r, store); });
+void AddEventRoutes(Router& router, Store& store) {
+  router.Post("/events/clientUserEvents",
+              [&store](const Request& q, Response& r) { ReceiveBatch(q, r, store); });
 }
 
 }  // namespace VantorServices

@@ -3,11 +3,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "crypto.h"
 #include "database.h"
@@ -18,29 +20,23 @@ namespace {
 
 using namespace VantorServices;
 
-const char* kUsage =
-    "usage:\n"
-    "  vantor-services [--port N] [--db FILE] [--stop-on-input-end]\n"
-    "                                             serve on 127.0.0.1:N (default 8080; 0 picks a free port);\n"
-    "                                             with --stop-on-input-end, stop when standard input closes\n"
-    "  vantor-services add-user NAME [--db FILE]  create an account; the password is read from standard input\n"
-    "  vantor-services add-partner-player NAME [--type TYPE] [--db FILE]\n"
-    "                                             create a partner player; prints its id and session cookies\n"
-    "  vantor-services set-poll-result APPLICATION POLL ANSWER VALUE [--db FILE]\n"
-    "                                             set one answer's value in an application's poll results\n"
-    "The database defaults to vantor-services.db in the current folder.\n";
-
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "vantor-services: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "vantor-services: %s\nRun with --help for more information.\n", message.c_str());
   return 2;
 }
 
+// What the command line asked for.
 struct Arguments {
-  std::vector<std::string> words;  // everything that is not an option
   std::string db = "vantor-services.db";
-  std::string port = "8080";
-  std::string type = "student";
+  int port = 8080;
   bool stopOnInputEnd = false;
+  std::string name;  // add-user, add-partner-player
+  std::string type = "student";
+  long long application = 0;  // set-poll-result
+  std::string poll, answer;
+  double value = 0;
+  ServerOptions server;  // limits, deadlines and login rules of a serving run
+  double idleHours = 24, maxDays = 30, headerSeconds = 10, bodySeconds = 30;
 };
 
 bool ValidName(const std::string& name) {
@@ -70,8 +66,7 @@ std::string ReadPassword() {
 }
 
 int AddUser(const Arguments& args) {
-  if (args.words.size() != 2) return UsageError("add-user takes one NAME");
-  const std::string& name = args.words[1];
+  const std::string& name = args.name;
   if (!ValidName(name)) return UsageError("a user name has 1 to 60 characters and no control characters");
   std::string password = ReadPassword();
   if (!password.empty() && password.back() == '\r') password.pop_back();
@@ -92,72 +87,117 @@ int AddUser(const Arguments& args) {
 }
 
 int AddPartnerPlayer(const Arguments& args) {
-  if (args.words.size() != 2) return UsageError("add-partner-player takes one NAME");
-  if (!ValidName(args.words[1]) || !ValidName(args.type)) return UsageError("invalid name or type");
+  if (!ValidName(args.name) || !ValidName(args.type)) return UsageError("invalid name or type");
   Database database(args.db);
   Store store(database);
   std::string userSession = RandomToken();
   std::string pelionSession = RandomToken();
-  auto player = store.AddPartnerPlayer(args.words[1], args.type, Sha256Hex(userSession), Sha256Hex(pelionSession));
+  auto player = store.AddPartnerPlayer(args.name, args.type, Sha256Hex(userSession), Sha256Hex(pelionSession));
   std::printf("player_id=%lld\nuser_session=%s\npelion_session=%s\n", static_cast<long long>(player.id),
               userSession.c_str(), pelionSession.c_str());
   return 0;
 }
 
-int SetPollResult(const Arguments& args) {
-  if (args.words.size() != 5) return UsageError("set-poll-result takes APPLICATION POLL ANSWER VALUE");
-  char* end = nullptr;
-  long long application = std::strtoll(args.words[1].c_str(), &end, 10);
-  if (args.words[1].empty() || *end) return UsageError("APPLICATION must be an integer");
-  double value = std::strtod(args.words[4].c_str(), &end);
-  if (args.words[4].empty() || *end) return UsageError("VALUE must be a number");
+int RevokeSessions(const Arguments& args) {
   Database database(args.db);
   Store store(database);
-  store.SetPollResult(application, args.words[2], args.words[3], value);
+  auto found = store.FindUser(args.name);
+  if (!found) {
+    std::fprintf(stderr, "vantor-services: no user named \"%s\"\n", args.name.c_str());
+    return 1;
+  }
+  std::printf("%d\n", store.RevokeSessions(found->first.uid));
   return 0;
+}
+
+int SetPollResult(const Arguments& args) {
+  Database database(args.db);
+  Store store(database);
+  store.SetPollResult(args.application, args.poll, args.answer, args.value);
+  return 0;
+}
+
+int Serve(const Arguments& args) {
+  ServerOptions options = args.server;
+  options.sessions.idleSeconds = args.idleHours * 3600;
+  options.sessions.absoluteSeconds = args.maxDays * 86400;
+  options.limits.headerDeadline = std::chrono::milliseconds(static_cast<int64_t>(args.headerSeconds * 1000));
+  options.limits.bodyDeadline = std::chrono::milliseconds(static_cast<int64_t>(args.bodySeconds * 1000));
+  options.port = args.port;
+  options.database = args.db;
+  options.stopOnInputEnd = args.stopOnInputEnd;
+  return RunServer(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Arguments args;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
-      return true;
-    };
-    if (arg == "--help" || arg == "-h") {
-      std::printf("%s", kUsage);
-      return 0;
-    } else if (arg == "--db") {
-      if (!value(args.db)) return UsageError("--db needs a file");
-    } else if (arg == "--port") {
-      if (!value(args.port)) return UsageError("--port needs a number");
-    } else if (arg == "--stop-on-input-end") {
-      args.stopOnInputEnd = true;
-    } else if (arg == "--type") {
-      if (!value(args.type)) return UsageError("--type needs a value");
-    } else if (arg.starts_with("--")) {
-      return UsageError("unknown option " + arg);
-    } else {
-      args.words.push_back(arg);
-    }
+  CLI::App app("The organisation's login site, activity-state, events and poll services and the partner\n"
+               "platform, on 127.0.0.1 only, for running and testing the game on one machine.",
+               "vantor-services");
+  auto addDatabase = [&](CLI::App& command) {
+    command.add_option("--db", args.db, "the SQLite database file")->capture_default_str();
+  };
+  addDatabase(app);
+  app.add_option("--port", args.port, "serve on 127.0.0.1:PORT; 0 picks a free port")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+  app.add_flag("--stop-on-input-end", args.stopOnInputEnd, "stop when standard input closes");
+  app.add_option("--session-idle-hours", args.idleHours, "a login ends after this long without a request")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--session-max-days", args.maxDays, "a login ends this long after it was made")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--max-body-bytes", args.server.limits.maxBodyBytes, "larger request bodies (also unpacked) get 413")
+      ->check(CLI::Range(size_t{1024}, size_t{1} << 30))
+      ->capture_default_str();
+  app.add_option("--header-seconds", args.headerSeconds, "deadline for a request's line and headers")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--body-seconds", args.bodySeconds, "deadline for a request's body")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--max-connections-per-address", args.server.limits.maxConnectionsPerAddress,
+                 "open connections one client address may hold")
+      ->check(CLI::Range(1, 1 << 20))
+      ->capture_default_str();
+  app.add_option("--threads", args.server.limits.threads, "worker threads; 0: twice the cores")
+      ->check(CLI::Range(0, 1024))
+      ->capture_default_str();
+
+  CLI::App* addUser = app.add_subcommand("add-user", "creates an account; the password is read from standard input");
+  addUser->add_option("NAME", args.name, "the account's user name")->required();
+  addDatabase(*addUser);
+  CLI::App* addPlayer =
+      app.add_subcommand("add-partner-player", "creates a partner player; prints its id and session cookies");
+  addPlayer->add_option("NAME", args.name, "the player's name")->required();
+  addPlayer->add_option("--type", args.type, "the player's type")->capture_default_str();
+  addDatabase(*addPlayer);
+  CLI::App* revoke = app.add_subcommand("revoke-sessions", "ends every login of an account; prints how many there were");
+  revoke->add_option("NAME", args.name, "the account's user name")->required();
+  addDatabase(*revoke);
+  CLI::App* setPoll = app.add_subcommand("set-poll-result", "sets one answer's value in an application's poll results");
+  setPoll->add_option("APPLICATION", args.application, "the application's number")->required();
+  setPoll->add_option("POLL", args.poll, "the poll's id")->required();
+  setPoll->add_option("ANSWER", args.answer, "the answer's id")->required();
+  setPoll->add_option("VALUE", args.value, "the answer's value")->required();
+  addDatabase(*setPoll);
+  app.require_subcommand(0, 1);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int status = app.exit(e);
+    return status == 0 ? 0 : 2;
   }
   try {
-    if (!args.words.empty() && args.words[0] == "add-user") return AddUser(args);
-    if (!args.words.empty() && args.words[0] == "add-partner-player") return AddPartnerPlayer(args);
-    if (!args.words.empty() && args.words[0] == "set-poll-result") return SetPollResult(args);
-    if (!args.words.empty()) return UsageError("unknown command " + args.words[0]);
-    ServerOptions options;
-    char* end = nullptr;
-    long port = std::strtol(args.port.c_str(), &end, 10);
-    if (args.port.empty() || *end || port < 0 || port > 65535) return UsageError("--port must be 0 to 65535");
-    options.port = static_cast<int>(port);
-    options.database = args.db;
-    options.stopOnInputEnd = args.stopOnInputEnd;
-    return RunServer(options);
+    if (addUser->parsed()) return AddUser(args);
+    if (addPlayer->parsed()) return AddPartnerPlayer(args);
+    if (setPoll->parsed()) return SetPollResult(args);
+    if (revoke->parsed()) return RevokeSessions(args);
+    return Serve(args);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vantor-services: %s\n", error.what());
     return 1;

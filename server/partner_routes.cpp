@@ -7,12 +7,12 @@ namespace VantorServices {
 namespace {
 
 // The partner platform answers in its own plain JSON.
-void PartnerError(httplib::Response& response, int status, const std::string& message) {
+void PartnerError(Response& response, int status, const std::string& message) {
   ReplyJson(response, status, Json{{"message", message}});
 }
 
 // The player whose two session cookies the request carries, or nullopt after answering 401.
-std::optional<PartnerPlayerRecord> RequirePlayer(const httplib::Request& request, httplib::Response& response,
+std::optional<PartnerPlayerRecord> RequirePlayer(const Request& request, Response& response,
                                                  Store& store) {
   auto user = CookieValue(request, "user_session");
   auto pelion = CookieValue(request, "pelion_session");
@@ -30,26 +30,35 @@ Json SessionJson(const PartnerSessionRecord& session) {
               {"data", session.data}};
 }
 
-void LoggedIn(const httplib::Request& request, httplib::Response& response, Store& store) {
+void LoggedIn(const Request& request, Response& response, Store& store) {
   auto player = RequirePlayer(request, response, store);
   if (!player) return;
   ReplyJson(response, 200, Json{{"EntryID", std::to_string(player->id)}, {"player_type", player->playerType}});
 }
 
-void ListSessions(const httplib::Request& request, httplib::Response& response, Store& store) {
+void ListSessions(const Request& request, Response& response, Store& store) {
   auto player = RequirePlayer(request, response, store);
   if (!player) return;
-  auto playerId = ParseInteger(request.get_param_value("player_id"));
-  auto gameId = ParseInteger(request.get_param_value("game_id"));
+  auto playerId = ParseInteger(request.Param("player_id"));
+  auto gameId = ParseInteger(request.Param("game_id"));
   if (!playerId || !gameId) return PartnerError(response, 400, "\"player_id\" and \"game_id\" must be integers.");
   if (*playerId != player->id) return PartnerError(response, 403, "The sessions of another player cannot be read.");
+  // Pages of the newest sessions first: "limit" (1 to the page maximum) and "offset".
+  std::optional<int64_t> limit = kPartnerSessionsPerPage, offset = 0;
+  if (request.HasParam("limit")) limit = ParseInteger(request.Param("limit"));
+  if (request.HasParam("offset")) offset = ParseInteger(request.Param("offset"));
+  if (!limit || !offset || *limit < 1 || *limit > kPartnerSessionsPageMax || *offset < 0 || *offset > 1'000'000)
+    return PartnerError(response, 400,
+                        "\"limit\" must be 1 to " + std::to_string(kPartnerSessionsPageMax) + " and \"offset\" 0 or more.");
   Json list = Json::array();
-  for (const auto& session : store.PartnerSessions(player->id, *gameId)) list.push_back(SessionJson(session));
+  for (const auto& session :
+       store.PartnerSessions(player->id, *gameId, static_cast<int>(*limit), static_cast<int>(*offset)))
+    list.push_back(SessionJson(session));
   ReplyJson(response, 200, list);
 }
 
 // The form's "data": Base64 of the stored record; nullopt after answering 400.
-std::optional<std::string> RequireData(const std::map<std::string, std::string>& form, httplib::Response& response) {
+std::optional<std::string> RequireData(const std::map<std::string, std::string>& form, Response& response) {
   auto data = form.find("data");
   if (data == form.end() || data->second.empty()) {
     PartnerError(response, 400, "Missing form field \"data\".");
@@ -62,22 +71,10 @@ std::optional<std::string> RequireData(const std::map<std::string, std::string>&
   return data->second;
 }
 
-// Reads a whole form body. Form routes read it themselves, so a large save is not cut off by the HTTP
-// library's own small limit for form bodies; the server's body limit still applies before this.
-std::string ReadBody(const httplib::ContentReader& reader) {
-  std::string body;
-  reader([&body](const char* data, size_t length) {
-    body.append(data, length);
-    return true;
-  });
-  return body;
-}
-
-void CreateSession(const httplib::Request& request, httplib::Response& response, Store& store,
-                   const std::string& body) {
+void CreateSession(const Request& request, Response& response, Store& store) {
   auto player = RequirePlayer(request, response, store);
   if (!player) return;
-  auto form = ParseForm(body);
+  auto form = ParseForm(request.body);
   auto gameId = ParseInteger(form["game_id"]);
   if (!gameId) return PartnerError(response, 400, "Form field \"game_id\" must be an integer.");
   auto data = RequireData(form, response);
@@ -85,12 +82,11 @@ void CreateSession(const httplib::Request& request, httplib::Response& response,
   ReplyJson(response, 200, SessionJson(store.AddPartnerSession(player->id, *gameId, *data)));
 }
 
-void UpdateSession(const httplib::Request& request, httplib::Response& response, Store& store,
-                   const std::string& body) {
+void UpdateSession(const Request& request, Response& response, Store& store) {
   auto player = RequirePlayer(request, response, store);
   if (!player) return;
-  auto id = ParseInteger(request.matches[1].str());
-  auto form = ParseForm(body);
+  auto id = ParseInteger(request.matches[1]);
+  auto form = ParseForm(request.body);
   if (!id) return PartnerError(response, 404, "No such game session.");
   if (auto formId = form.find("id"); formId != form.end() && ParseInteger(formId->second) != id)
     return PartnerError(response, 400, "Form field \"id\" does not match the session in the path.");
@@ -103,18 +99,14 @@ void UpdateSession(const httplib::Request& request, httplib::Response& response,
 
 }  // namespace
 
-void AddPartnerRoutes(httplib::Server& server, Store& store) {
-  server.Get("/api/players/logged-in", [&store](const httplib::Request& q, httplib::Response& r) { LoggedIn(q, r, store); });
-  server.Get("/api/players-game-sessions",
-             [&store](const httplib::Request& q, httplib::Response& r) { ListSessions(q, r, store); });
-  server.Post("/api/players-game-sessions",
-              [&store](const httplib::Request& q, httplib::Response& r, const httplib::ContentReader& reader) {
-                CreateSession(q, r, store, ReadBody(reader));
-              });
-  server.Post(R"(/api/players-game-sessions/([0-9]{1,12}))",
-              [&store](const httplib::Request& q, httplib::Response& r, const httplib::ContentReader& reader) {
-                UpdateSession(q, r, store, ReadBody(reader));
-              });
+void AddPartnerRoutes(Router& router, Store& store) {
+  router.Get("/api/players/logged-in", [&store](const Request& q, Response& r) { LoggedIn(q, r, store); });
+  router.Get("/api/players-game-sessions",
+             [&store](const Request& q, Response& r) { ListSessions(q, r, store); });
+  router.Post("/api/players-game-sessions",
+              [&store](const Request& q, Response& r) { CreateSession(q, r, store); });
+  router.Post(R"(/api/players-game-sessions/([0-9]{1,12}))",
+              [&store](const Request& q, Response& r) { UpdateSession(q, r, store); });
 }
 
 }  // namespace VantorServices

@@ -4,8 +4,8 @@
 namespace VantorServices {
 namespace {
 
-void Results(const httplib::Request& request, httplib::Response& response, Store& store) {
-  auto applicationId = ParseInteger(request.matches[1].str());
+void Results(const Request& request, Response& response, Store& store) {
+  auto applicationId = ParseInteger(request.matches[1]);
   if (!applicationId) return ReplyMessage(response, 400, "The application id must be an integer.");
   Json polls = Json::array();
   for (const auto& [pollId, answers] : store.GetPollResults(*applicationId)) {
@@ -18,9 +18,9 @@ void Results(const httplib::Request& request, httplib::Response& response, Store
 
 }  // namespace
 
-void AddPollRoutes(httplib::Server& server, Store& store) {
-  server.Get(R"(/polls/pollResults/([^/]{1,64}))",
-             [&store](const httplib::Request& q, httplib::Response& r) { Results(q, r, store); });
+void AddPollRoutes(Router& router, Store& store) {
+  router.Get(R"(/polls/pollResults/([^/]{1,64}))",
+             [&store](const Request& q, Response& r) { Results(q, r, store); });
 }
 
 }  // namespace VantorServices

@@ -5,21 +5,19 @@
 
 namespace VantorServices {
 
-void ReplyJson(httplib::Response& response, int status, const Json& body) {
+void ReplyJson(Response& response, int status, const Json& body) {
   response.status = status;
-  // With the charset named, the HTTP library leaves the answer uncompressed: its default compression
-  // level costs milliseconds per answer, far more than it saves for these small bodies.
-  response.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+  response.SetContent(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
 }
 
-void ReplyMessage(httplib::Response& response, int status, const std::string& message) {
+void ReplyMessage(Response& response, int status, const std::string& message) {
   Json body = Json::object();
   body["__serializerVersion"] = 2;
   body["message"] = message;
   ReplyJson(response, status, body);
 }
 
-std::optional<Json> ReadJsonObject(const httplib::Request& request, httplib::Response& response) {
+std::optional<Json> ReadJsonObject(const Request& request, Response& response) {
   if (request.body.find_first_not_of(" \t\r\n") == std::string::npos) {
     ReplyMessage(response, 400, "The request body is empty; a JSON object is expected.");
     return std::nullopt;
@@ -67,6 +65,26 @@ std::optional<int64_t> MemberReader::Int(const char* key, bool required) {
   return value;
 }
 
+std::optional<int64_t> MemberReader::Counter(const char* key) {
+  if (!error.empty()) return std::nullopt;
+  constexpr int64_t kMax = (int64_t{1} << 53) - 1;
+  auto it = object.find(key);
+  if (it == object.end()) {
+    error = std::string("Missing member \"") + key + "\".";
+    return std::nullopt;
+  }
+  if (!it->is_number_integer()) {
+    error = std::string("Member \"") + key + "\" must be an integer.";
+    return std::nullopt;
+  }
+  if ((it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(kMax)) || it->get<int64_t>() < 0 ||
+      it->get<int64_t>() > kMax) {
+    error = std::string("Member \"") + key + "\" is out of range.";
+    return std::nullopt;
+  }
+  return it->get<int64_t>();
+}
+
 std::optional<std::string> MemberReader::String(const char* key, bool required, bool nullable) {
   if (!error.empty()) return std::nullopt;
   auto it = object.find(key);
@@ -82,18 +100,18 @@ std::optional<std::string> MemberReader::String(const char* key, bool required, 
   return it->get<std::string>();
 }
 
-std::optional<std::string> BearerToken(const httplib::Request& request) {
-  if (!request.has_header("Authorization")) return std::nullopt;
-  std::string value = request.get_header_value("Authorization");
+std::optional<std::string> BearerToken(const Request& request) {
+  if (!request.HasHeader("Authorization")) return std::nullopt;
+  std::string value = request.Header("Authorization");
   constexpr std::string_view prefix = "Bearer ";
   if (value.size() <= prefix.size() || value.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
   return value.substr(prefix.size());
 }
 
-std::optional<std::string> CookieValue(const httplib::Request& request, std::string_view name) {
-  size_t count = request.get_header_value_count("Cookie");
+std::optional<std::string> CookieValue(const Request& request, std::string_view name) {
+  size_t count = request.HeaderCount("Cookie");
   for (size_t i = 0; i < count; ++i) {
-    std::string text = request.get_header_value("Cookie", i);
+    std::string text = request.Header("Cookie", i);
     std::string_view header = text;
     size_t start = 0;
     while (start <= header.size()) {
@@ -112,39 +130,16 @@ std::optional<std::string> CookieValue(const httplib::Request& request, std::str
   return std::nullopt;
 }
 
-namespace {
-std::string PercentDecode(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      int value = 0;
-      auto [end, ec] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
-      if (ec == std::errc() && end == text.data() + i + 3) {
-        out += static_cast<char>(value);
-        i += 2;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
-}  // namespace
-
 std::map<std::string, std::string> ParseForm(std::string_view body) {
   std::map<std::string, std::string> form;
-  size_t start = 0;
-  while (start < body.size()) {
-    size_t end = body.find('&', start);
-    if (end == std::string_view::npos) end = body.size();
-    std::string_view pair = body.substr(start, end - start);
-    auto eq = pair.find('=');
-    std::string key = PercentDecode(pair.substr(0, eq));
-    std::string value = eq == std::string_view::npos ? std::string() : PercentDecode(pair.substr(eq + 1));
-    if (!key.empty()) form.emplace(std::move(key), std::move(value));
-    start = end + 1;
-  }
+  for (auto& [key, value] : ParseUrlEncoded(body)) form.emplace(std::move(key), std::move(value));
   return form;
+}
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text.substr(0, 200)) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+  return out;
 }
 
 std::optional<int64_t> ParseInteger(std::string_view text) {

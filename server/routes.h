@@ -1,7 +1,7 @@
 // The HTTP endpoints of the reference services, one group per remote service.
 #pragma once
 
-#include <httplib.h>
+#include "router.h"
 
 #include <optional>
 
@@ -12,15 +12,17 @@ namespace VantorServices {
 inline constexpr const char* kSessionCookieName = "SESSvantor";  // the organisation site's session cookie
 
 // The organisation site: "/services/rest/system/connect" and "/services/rest/service_user/login".
-void AddAccountRoutes(httplib::Server& server, Store& store);
+void AddAccountRoutes(Router& router, Store& store);
 // The activity-state service under "/state/".
-void AddStateRoutes(httplib::Server& server, Store& store);
+void AddStateRoutes(Router& router, Store& store);
 // The events service under "/events/".
-void AddEventRoutes(httplib::Server& server, Store& store);
+void AddEventRoutes(Router& router, Store& store);
 // The partner platform's "/api/players/logged-in" and "/api/players-game-sessions".
-void AddPartnerRoutes(httplib::Server& server, Store& store);
+void AddPartnerRoutes(Router& router, Store& store);
+// Every route of the reference services.
+void AddAllRoutes(Router& router, Store& store);
 // The poll service under "/polls/".
-void AddPollRoutes(httplib::Server& server, Store& store);
+void AddPollRoutes(Router& router, Store& store);
 
 // Who a request speaks for, from "Authorization: Bearer SESSION".
 struct Caller {
@@ -28,6 +30,6 @@ struct Caller {
   std::optional<User> user;   // a known session's user
 };
 // The caller, or nullopt after answering 401 (no bearer header, or an unknown session).
-std::optional<Caller> IdentifyCaller(const httplib::Request& request, httplib::Response& response, Store& store);
+std::optional<Caller> IdentifyCaller(const Request& request, Response& response, Store& store);
 
 }  // namespace VantorServices

@@ -1,15 +1,21 @@
 // The reference services as one HTTP server on a loopback port.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
+
+#include "http_server.h"
+#include "store.h"
 
 namespace VantorServices {
 
 struct ServerOptions {
   int port = 8080;                                   // 0: any free port (the chosen one is printed)
   std::filesystem::path database = "vantor-services.db";
-  size_t maxBodyBytes = 8 * 1024 * 1024;             // larger bodies are refused with 413
+  ServerLimits limits;                               // bodies, deadlines, connections
+  SessionPolicy sessions;                            // expiry of logins
+  LoginThrottle throttle;                            // failed logins before a wait
   bool stopOnInputEnd = false;                       // stop when standard input closes (its parent died)
 };
 

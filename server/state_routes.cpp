@@ -18,7 +18,7 @@ Json StateAnswer(const ActivityStateRecord& record, bool withState, const std::s
 }
 
 // The logged-in user, or nullopt after answering 401 (anonymous callers have no stored state).
-std::optional<User> RequireUser(const httplib::Request& request, httplib::Response& response, Store& store) {
+std::optional<User> RequireUser(const Request& request, Response& response, Store& store) {
   auto caller = IdentifyCaller(request, response, store);
   if (!caller) return std::nullopt;
   if (!caller->user) {
@@ -28,7 +28,7 @@ std::optional<User> RequireUser(const httplib::Request& request, httplib::Respon
   return caller->user;
 }
 
-void Save(const httplib::Request& request, httplib::Response& response, Store& store) {
+void Save(const Request& request, Response& response, Store& store) {
   auto user = RequireUser(request, response, store);
   if (!user) return;
   auto body = ReadJsonObject(request, response);
@@ -37,7 +37,7 @@ void Save(const httplib::Request& request, httplib::Response& response, Store& s
   auto userId = members.Int("userId");
   auto activityId = members.Int("activityId");
   auto stateFormat = members.Int("stateFormat");
-  auto serialNumber = members.Int("serialNumber");
+  auto serialNumber = members.Counter("serialNumber");
   members.String("updated", false, true);
   auto state = members.String("state");
   if (!members.Ok()) return ReplyMessage(response, 400, members.error);
@@ -51,11 +51,11 @@ void Save(const httplib::Request& request, httplib::Response& response, Store& s
   ReplyJson(response, 200, StateAnswer(record, false, "Saved."));
 }
 
-void Load(const httplib::Request& request, httplib::Response& response, Store& store) {
+void Load(const Request& request, Response& response, Store& store) {
   auto user = RequireUser(request, response, store);
   if (!user) return;
-  auto userId = ParseInteger(request.matches[1].str());
-  auto activityId = ParseInteger(request.matches[2].str());
+  auto userId = ParseInteger(request.matches[1]);
+  auto activityId = ParseInteger(request.matches[2]);
   if (!userId || !activityId) return ReplyMessage(response, 400, "The user and activity must be integers.");
   if (*userId != user->uid) return ReplyMessage(response, 403, "The state of another user cannot be read.");
   auto record = store.LoadState(*userId, *activityId);
@@ -65,10 +65,10 @@ void Load(const httplib::Request& request, httplib::Response& response, Store& s
 
 }  // namespace
 
-void AddStateRoutes(httplib::Server& server, Store& store) {
-  server.Post("/state/activityState", [&store](const httplib::Request& q, httplib::Response& r) { Save(q, r, store); });
-  server.Get(R"(/state/activityState/user/([0-9]{1,12})/activity/([0-9]{1,12}))",
-             [&store](const httplib::Request& q, httplib::Response& r) { Load(q, r, store); });
+void AddStateRoutes(Router& router, Store& store) {
+  router.Post("/state/activityState", [&store](const Request& q, Response& r) { Save(q, r, store); });
+  router.Get(R"(/state/activityState/user/([0-9]{1,12})/activity/([0-9]{1,12}))",
+             [&store](const Request& q, Response& r) { Load(q, r, store); });
 }
 
 }  // namespace VantorServices

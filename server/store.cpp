@@ -1,6 +1,7 @@
 #include "store.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <stdexcept>
 
@@ -38,16 +39,87 @@ std::optional<std::pair<User, std::string>> Store::FindUser(const std::string& n
 
 void Store::AddSession(const std::string& tokenHash, int64_t uid) {
   std::lock_guard lock(db_.Mutex());
-  Statement insert(db_, "INSERT INTO sessions(token_hash, uid, created) VALUES(?, ?, ?)");
-  insert.Bind(1, tokenHash).Bind(2, uid).Bind(3, NowIso()).Run();
+  double now = clock_();
+  Statement insert(db_, "INSERT INTO sessions(token_hash, uid, created, created_at, last_used) VALUES(?, ?, ?, ?, ?)");
+  insert.Bind(1, tokenHash).Bind(2, uid).Bind(3, NowIso()).Bind(4, now).Bind(5, now).Run();
 }
 
 std::optional<User> Store::SessionUser(const std::string& tokenHash) {
   std::lock_guard lock(db_.Mutex());
-  Statement find(db_, "SELECT users.uid, users.name FROM sessions JOIN users ON users.uid = sessions.uid "
-                      "WHERE sessions.token_hash = ?");
+  Statement find(db_, "SELECT users.uid, users.name, sessions.created_at, sessions.last_used FROM sessions "
+                      "JOIN users ON users.uid = sessions.uid WHERE sessions.token_hash = ?");
   if (!find.Bind(1, tokenHash).Step()) return std::nullopt;
-  return User{find.Int(0), find.Text(1)};
+  User user{find.Int(0), find.Text(1)};
+  double now = clock_();
+  if (now - find.Real(3) > sessions_.idleSeconds || now - find.Real(2) > sessions_.absoluteSeconds) {
+    Statement remove(db_, "DELETE FROM sessions WHERE token_hash = ?");
+    remove.Bind(1, tokenHash).Run();
+    return std::nullopt;
+  }
+  Statement renew(db_, "UPDATE sessions SET last_used = ? WHERE token_hash = ?");
+  renew.Bind(1, now).Bind(2, tokenHash).Run();
+  return user;
+}
+
+int Store::RevokeSessions(int64_t uid) {
+  std::lock_guard lock(db_.Mutex());
+  Statement remove(db_, "DELETE FROM sessions WHERE uid = ?");
+  remove.Bind(1, uid).Run();
+  return db_.Changes();
+}
+
+double Store::ThrottleWait(const std::string& key, double now) {
+  Statement find(db_, "SELECT locked_until FROM login_failures WHERE key = ?");
+  if (!find.Bind(1, key).Step()) return 0;
+  return std::max(0.0, find.Real(0) - now);
+}
+
+void Store::ThrottleFailure(const std::string& key, int freeFailures, double now) {
+  int failures = 0;
+  {
+    Statement find(db_, "SELECT failures, last_failure FROM login_failures WHERE key = ?");
+    if (find.Bind(1, key).Step() && now - find.Real(1) <= throttle_.forgetAfterSeconds) failures = static_cast<int>(find.Int(0));
+  }
+  ++failures;
+  double wait = 0;
+  if (failures > freeFailures) {
+    int doublings = std::min(failures - freeFailures - 1, 30);
+    wait = std::min(throttle_.maxDelaySeconds, throttle_.baseDelaySeconds * static_cast<double>(1u << doublings));
+  }
+  Statement upsert(db_, "INSERT INTO login_failures(key, failures, last_failure, locked_until) VALUES(?, ?, ?, ?) "
+                        "ON CONFLICT(key) DO UPDATE SET failures = excluded.failures, "
+                        "last_failure = excluded.last_failure, locked_until = excluded.locked_until");
+  upsert.Bind(1, key).Bind(2, failures).Bind(3, now).Bind(4, now + wait).Run();
+}
+
+namespace {
+std::string NameKey(const std::string& name) {
+  std::string key = "name:";
+  for (unsigned char c : name) key += static_cast<char>(std::tolower(c));
+  return key;
+}
+std::string AddressKey(const std::string& address) { return "address:" + address; }
+}  // namespace
+
+double Store::LoginWait(const std::string& name, const std::string& address) {
+  std::lock_guard lock(db_.Mutex());
+  double now = clock_();
+  return std::max(ThrottleWait(NameKey(name), now), ThrottleWait(AddressKey(address), now));
+}
+
+void Store::RecordLoginFailure(const std::string& name, const std::string& address) {
+  std::lock_guard lock(db_.Mutex());
+  double now = clock_();
+  Transaction transaction(db_);
+  ThrottleFailure(NameKey(name), throttle_.freeFailuresPerName, now);
+  ThrottleFailure(AddressKey(address), throttle_.freeFailuresPerAddress, now);
+  transaction.Commit();
+}
+
+void Store::RecordLoginSuccess(const std::string& name, const std::string& address) {
+  std::lock_guard lock(db_.Mutex());
+  Statement remove(db_, "DELETE FROM login_failures WHERE key IN (?, ?)");
+  remove.Bind(1, NameKey(name)).Bind(2, AddressKey(address)).Run();
 }
 
 namespace {
@@ -89,9 +161,20 @@ std::pair<bool, ActivityStateRecord> Store::SaveState(const ActivityStateRecord&
 }
 
 int64_t Store::AddEventBatch(std::optional<int64_t> uid, const Dimensions& dimensions,
-                             const std::vector<EventRecord>& events) {
+                             const std::vector<EventRecord>& events, const std::optional<std::string>& journalId,
+                             bool* repeat) {
   std::lock_guard lock(db_.Mutex());
   Transaction transaction(db_);
+  const std::string owner = uid ? std::to_string(*uid) : std::string("-1");
+  if (repeat) *repeat = false;
+  if (journalId) {
+    Statement earlier(db_, "SELECT batch_id FROM event_journals WHERE owner = ? AND journal_id = ?");
+    earlier.Bind(1, owner).Bind(2, *journalId);
+    if (earlier.Step()) {
+      if (repeat) *repeat = true;
+      return earlier.Int(0);
+    }
+  }
   Statement batch(db_,
                   "INSERT INTO event_batches(uid, received, app_name, app_version, device_os, device_os_version, "
                   "device_vendor, device_model, browser_name, browser_version, utm_source, utm_campaign, utm_medium, "
@@ -117,6 +200,10 @@ int64_t Store::AddEventBatch(std::optional<int64_t> uid, const Dimensions& dimen
       add.Run();
     }
   }
+  if (journalId) {
+    Statement remember(db_, "INSERT INTO event_journals(owner, journal_id, batch_id) VALUES(?, ?, ?)");
+    remember.Bind(1, owner).Bind(2, *journalId).Bind(3, batchId).Run();
+  }
   transaction.Commit();
   return batchId;
 }
@@ -139,11 +226,11 @@ std::optional<PartnerPlayerRecord> Store::PartnerPlayerBySessions(const std::str
   return PartnerPlayerRecord{find.Int(0), find.Text(1), find.Text(2)};
 }
 
-std::vector<PartnerSessionRecord> Store::PartnerSessions(int64_t playerId, int64_t gameId) {
+std::vector<PartnerSessionRecord> Store::PartnerSessions(int64_t playerId, int64_t gameId, int limit, int offset) {
   std::lock_guard lock(db_.Mutex());
   Statement find(db_, "SELECT id, data, last_updated FROM partner_sessions WHERE player_id = ? AND game_id = ? "
-                      "ORDER BY last_updated DESC, id DESC");
-  find.Bind(1, playerId).Bind(2, gameId);
+                      "ORDER BY last_updated DESC, id DESC LIMIT ? OFFSET ?");
+  find.Bind(1, playerId).Bind(2, gameId).Bind(3, std::clamp(limit, 1, kPartnerSessionsPageMax)).Bind(4, std::max(offset, 0));
   std::vector<PartnerSessionRecord> sessions;
   while (find.Step()) sessions.push_back({find.Int(0), playerId, gameId, find.Text(1), find.Real(2)});
   return sessions;
@@ -154,7 +241,13 @@ PartnerSessionRecord Store::AddPartnerSession(int64_t playerId, int64_t gameId, 
   double now = NowSeconds();
   Statement insert(db_, "INSERT INTO partner_sessions(player_id, game_id, data, last_updated) VALUES(?, ?, ?, ?)");
   insert.Bind(1, playerId).Bind(2, gameId).Bind(3, data).Bind(4, now).Run();
-  return {db_.LastInsertId(), playerId, gameId, data, now};
+  int64_t id = db_.LastInsertId();
+  // Only the newest sessions are kept: the game continues from the newest one.
+  Statement prune(db_, "DELETE FROM partner_sessions WHERE player_id = ? AND game_id = ? AND id NOT IN "
+                       "(SELECT id FROM partner_sessions WHERE player_id = ? AND game_id = ? "
+                       "ORDER BY last_updated DESC, id DESC LIMIT ?)");
+  prune.Bind(1, playerId).Bind(2, gameId).Bind(3, playerId).Bind(4, gameId).Bind(5, kPartnerSessionsKept).Run();
+  return {id, playerId, gameId, data, now};
 }
 
 std::optional<PartnerSessionRecord> Store::UpdatePartnerSession(int64_t id, int64_t playerId, const std::string& data) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -66,16 +67,49 @@ struct PartnerSessionRecord {
 
 using PollResults = std::vector<std::pair<std::string, std::vector<std::pair<std::string, double>>>>;
 
+// How long a login lasts: it ends after idleSeconds without a request, and absoluteSeconds after
+// it was made, whichever comes first.
+struct SessionPolicy {
+  double idleSeconds = 24 * 3600.0;
+  double absoluteSeconds = 30 * 24 * 3600.0;
+};
+
+// Failed logins, counted per account name and per client address (a school's players may share
+// one address, so it gets more). After the free failures in a row, each further failure makes
+// that name or address wait baseDelaySeconds, doubled per failure, at most maxDelaySeconds. A
+// count is forgotten forgetAfterSeconds after its last failure.
+struct LoginThrottle {
+  int freeFailuresPerName = 5;
+  int freeFailuresPerAddress = 50;
+  double baseDelaySeconds = 1.0;
+  double maxDelaySeconds = 900.0;
+  double forgetAfterSeconds = 3600.0;
+};
+
+// Partner sessions answered per request, and kept per player and game (the oldest go first).
+inline constexpr int kPartnerSessionsPerPage = 20;
+inline constexpr int kPartnerSessionsPageMax = 100;
+inline constexpr int kPartnerSessionsKept = 100;
+
 // Every operation is one locked unit of work on the database, safe from any server thread.
 class Store {
  public:
-  explicit Store(Database& db) : db_(db) {}
+  using Clock = std::function<double()>;  // seconds since 1970-01-01 UTC
+  explicit Store(Database& db, SessionPolicy sessions = {}, LoginThrottle throttle = {}, Clock clock = NowSeconds)
+      : db_(db), sessions_(sessions), throttle_(throttle), clock_(std::move(clock)) {}
 
   // Accounts and sessions. Tokens are only ever stored as their digest.
   int64_t AddUser(const std::string& name, const std::string& passwordHash);  // throws if the name is taken
   std::optional<std::pair<User, std::string>> FindUser(const std::string& name);  // the user and its hash
   void AddSession(const std::string& tokenHash, int64_t uid);
+  // The session's user while the session lasts (each use renews its idle time); an ended session is removed.
   std::optional<User> SessionUser(const std::string& tokenHash);
+  int RevokeSessions(int64_t uid);  // ends every session of the user; how many there were
+
+  // Login throttling. LoginWait: seconds the name or address must still wait (0: may try now).
+  double LoginWait(const std::string& name, const std::string& address);
+  void RecordLoginFailure(const std::string& name, const std::string& address);
+  void RecordLoginSuccess(const std::string& name, const std::string& address);
 
   // Activity states. SaveState stores the record only if its serial number is above the stored one
   // (above 0 when nothing is stored) and gives the record as it stands afterwards and whether it was stored.
@@ -83,14 +117,19 @@ class Store {
   std::pair<bool, ActivityStateRecord> SaveState(const ActivityStateRecord& record);
 
   // Events: one batch with its dimensions, in one transaction; the new batch's number.
-  int64_t AddEventBatch(std::optional<int64_t> uid, const Dimensions& dimensions, const std::vector<EventRecord>& events);
+  // A batch sent with a journal id that the same caller already sent is not stored again: the
+  // number of the batch stored the first time comes back, with *repeat set.
+  int64_t AddEventBatch(std::optional<int64_t> uid, const Dimensions& dimensions, const std::vector<EventRecord>& events,
+                        const std::optional<std::string>& journalId = std::nullopt, bool* repeat = nullptr);
 
   // Partner platform.
   PartnerPlayerRecord AddPartnerPlayer(const std::string& name, const std::string& playerType,
                                        const std::string& userSessionHash, const std::string& pelionSessionHash);
   std::optional<PartnerPlayerRecord> PartnerPlayerBySessions(const std::string& userSessionHash,
                                                              const std::string& pelionSessionHash);
-  std::vector<PartnerSessionRecord> PartnerSessions(int64_t playerId, int64_t gameId);  // newest first
+  // One page of the player's sessions of a game, newest first.
+  std::vector<PartnerSessionRecord> PartnerSessions(int64_t playerId, int64_t gameId, int limit = kPartnerSessionsPerPage,
+                                                    int offset = 0);
   PartnerSessionRecord AddPartnerSession(int64_t playerId, int64_t gameId, const std::string& data);
   // Replaces the data of the player's own session; nullopt when no such session is the player's.
   std::optional<PartnerSessionRecord> UpdatePartnerSession(int64_t id, int64_t playerId, const std::string& data);
@@ -100,7 +139,13 @@ class Store {
   PollResults GetPollResults(int64_t applicationId);
 
  private:
+  double ThrottleWait(const std::string& key, double now);
+  void ThrottleFailure(const std::string& key, int freeFailures, double now);
+
   Database& db_;
+  SessionPolicy sessions_;
+  LoginThrottle throttle_;
+  Clock clock_;
 };
 
 }  // namespace VantorServices

@@ -12,8 +12,7 @@
 namespace {
 
 std::filesystem::path Assets() {
-  const char* root = std::getenv("VANTOR_SOURCE_DIR");
-  return std::filesystem::path(root ? root : ".") / "assets";
+  return VANTOR_BENCH_ASSETS_DIR;
 }
 
 // One frame of a screen with this many sliding panels (two curves each, a state behaviour on entry).
@@ -27,7 +26,7 @@ void BM_AnimatorsFrame(benchmark::State& state) {
     Engine::Object::Create("Panel", root);
     auto* animator = root->AddComponent<Engine::Animator>();
     if (!animator->SetController(std::filesystem::path("animators/panel_slide.json"))) {
-      state.SkipWithError("assets/animators/panel_slide.json not found (set VANTOR_SOURCE_DIR)");
+      state.SkipWithError("assets/animators/panel_slide.json not found");
       return;
     }
     animator->SetBool("Active", true);
@@ -46,7 +45,7 @@ void BM_TimelineFrame(benchmark::State& state) {
   root->AddComponent<Brindle::TimelineLabel::TimelineLabelObserver>();
   auto* timeline = root->AddComponent<Engine::Timeline>();
   if (!timeline->SetAsset(std::filesystem::path("timelines/interview_transition.json"))) {
-    state.SkipWithError("assets/timelines/interview_transition.json not found (set VANTOR_SOURCE_DIR)");
+    state.SkipWithError("assets/timelines/interview_transition.json not found");
     return;
   }
   timeline->SetTrackBinding("Labels", root);

@@ -34,7 +34,7 @@ TESSARY_REGISTER_SERIALIZABLE(BenchState, "Bench.BenchState");
 
 class NullStateService : public IStateService {
  public:
-  Engine::Task<SaveResult> Save(const std::string&, int32_t, int32_t) override {
+  Engine::Task<SaveResult> Save(const std::string&, int32_t, int64_t) override {
     return Engine::Task<SaveResult>::FromResult({});
   }
   Engine::Task<LoadResult> Load() override { return Engine::Task<LoadResult>::FromResult({}); }

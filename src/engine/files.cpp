@@ -1,13 +1,13 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "engine/random.h"
 
@@ -35,7 +35,7 @@ bool WriteAllToFd(int fd, std::string_view text) {
 }
 
 void SyncDirectory(const Path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
@@ -59,20 +59,46 @@ Path ReadOnlyDataPath() {
 void SetReadOnlyDataPath(const Path& path) { readOnlyOverride = path; }
 
 std::optional<std::string> ReadAllText(const Path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     SetError(error, "cannot open " + path.string() + ": " + std::strerror(errno));
     return std::nullopt;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    SetError(error, "cannot read " + path.string());
+  struct stat info {};
+  const bool statFailed = ::fstat(fd, &info) != 0;
+  if (statFailed || !S_ISREG(info.st_mode)) {
+    std::string reason = statFailed ? std::string(std::strerror(errno))
+                         : S_ISDIR(info.st_mode) ? std::string("it is a folder, not a file")
+                                                 : std::string("it is not a regular file");
+    ::close(fd);
+    SetError(error, "cannot read " + path.string() + ": " + reason);
     return std::nullopt;
   }
+  // One read of the size the file has (in chunks only for files that report no size, as /proc does).
+  const bool sized = info.st_size > 0;
+  std::string text(sized ? static_cast<size_t>(info.st_size) : 4096, '\0');
+  size_t done = 0;
+  while (!sized || done < text.size()) {
+    if (done == text.size()) text.resize(text.size() * 2);
+    ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int savedErrno = errno;
+      ::close(fd);
+      SetError(error, "cannot read " + path.string() + ": " + std::strerror(savedErrno));
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  text.resize(done);
   return text;
 }
 
-bool WriteAllText(const Path& path, std::string_view text, std::string* error) {
+namespace {
+// Writes text into a new temporary file beside path (flushed to disk when sync) and renames it over path.
+bool ReplaceWhole(const Path& path, std::string_view text, bool sync, std::string* error) {
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, ".tmp-%08x", Random::Global().Next32());
   Path temp = path;
@@ -82,7 +108,7 @@ bool WriteAllText(const Path& path, std::string_view text, std::string* error) {
     SetError(error, "cannot create " + temp.string() + ": " + std::strerror(errno));
     return false;
   }
-  bool ok = WriteAllToFd(fd, text) && ::fsync(fd) == 0;
+  bool ok = WriteAllToFd(fd, text) && (!sync || ::fsync(fd) == 0);
   int savedErrno = errno;
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
@@ -96,8 +122,60 @@ bool WriteAllText(const Path& path, std::string_view text, std::string* error) {
     SetError(error, "cannot replace " + path.string() + ": " + std::strerror(savedErrno));
     return false;
   }
+  if (sync) SyncDirectory(path.parent_path());
+  return true;
+}
+}  // namespace
+
+bool WriteAllText(const Path& path, std::string_view text, std::string* error) {
+  return ReplaceWhole(path, text, true, error);
+}
+
+bool WriteAllTextUnsynced(const Path& path, std::string_view text, std::string* error) {
+  return ReplaceWhole(path, text, false, error);
+}
+
+bool SyncFile(const Path& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, "cannot open " + path.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  bool ok = ::fsync(fd) == 0;
+  int savedErrno = errno;
+  ::close(fd);
+  if (!ok) {
+    SetError(error, "cannot flush " + path.string() + ": " + std::strerror(savedErrno));
+    return false;
+  }
   SyncDirectory(path.parent_path());
   return true;
+}
+
+bool WriteDurable(const Path& path, std::string_view text, std::string* error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, "cannot create " + path.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  bool ok = WriteAllToFd(fd, text) && ::fsync(fd) == 0;
+  int savedErrno = errno;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) SetError(error, "cannot write " + path.string() + ": " + std::strerror(savedErrno));
+  return ok;
+}
+
+bool SyncFolder(const Path& folder, std::string* error) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, "cannot open folder " + folder.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  bool ok = ::fsync(fd) == 0;
+  int savedErrno = errno;
+  ::close(fd);
+  if (!ok) SetError(error, "cannot flush folder " + folder.string() + ": " + std::strerror(savedErrno));
+  return ok;
 }
 
 bool Exists(const Path& path) {

@@ -14,6 +14,7 @@ struct RectTransform {
   Vec2 anchoredPosition{0, 0};  // pivot offset from the anchors' reference point
   Vec2 sizeDelta{100, 100};     // size beyond the anchors' span
   Vec2 localScale{1, 1};
+  float localRotation = 0;      // degrees, clockwise about the pivot; turns how it is drawn, not its layout
   Vec2 minSize{0, 0};           // the rectangle never gets smaller than this (reference units)
   Vec2 maxSize{0, 0};           // nor larger than this on an axis where it is above 0; clamped about the pivot
 

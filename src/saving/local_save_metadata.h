@@ -10,7 +10,7 @@
 namespace Tessary {
 
 struct LocalSaveMetadata {
-  int32_t SerialNumber = 0;  // serial number of the local save
+  int64_t SerialNumber = 0;  // serial number of the local save
   std::string Updated;       // UTC time of the write, "yyyy-MM-ddTHH:mm:ss.fffZ"
 
   void Serialize(Serializer& serializer);  // "serialNumber", "updated"

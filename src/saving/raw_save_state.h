@@ -10,7 +10,7 @@
 namespace Tessary {
 
 struct RawSaveState {
-  int32_t SerialNumber = 0;  // serial number of this copy
+  int64_t SerialNumber = 0;  // serial number of this copy
   std::string State;         // the JSON text of the state
   Engine::DateTime Updated;  // when the copy was written (UTC)
 

@@ -13,6 +13,7 @@ namespace {
 struct Registry {
   std::map<std::string, std::pair<std::type_index, SerializableTypes::Factory>, std::less<>> byName;
   std::map<std::type_index, std::string> byType;
+  std::map<std::type_index, SerializableTypes::InstanceTest> instanceTests;
 };
 
 Registry& TheRegistry() {
@@ -26,7 +27,8 @@ constexpr size_t kMaxLoggedProblems = 20;
 
 // ---- SerializableTypes ----
 
-bool SerializableTypes::Register(const std::string& name, std::type_index type, Factory factory) {
+bool SerializableTypes::Register(const std::string& name, std::type_index type, Factory factory,
+                                 InstanceTest isInstance) {
   Registry& registry = TheRegistry();
   auto byName = registry.byName.find(name);
   auto byType = registry.byType.find(type);
@@ -38,7 +40,14 @@ bool SerializableTypes::Register(const std::string& name, std::type_index type, 
   }
   registry.byName.emplace(name, std::make_pair(type, std::move(factory)));
   registry.byType.emplace(type, name);
+  if (isInstance) registry.instanceTests.emplace(type, isInstance);
   return true;
+}
+
+bool SerializableTypes::IsInstanceOf(const ISerializable& object, std::type_index type) {
+  const Registry& registry = TheRegistry();
+  auto it = registry.instanceTests.find(type);
+  return it == registry.instanceTests.end() ? std::type_index(typeid(object)) == type : it->second(object);
 }
 
 const std::string* SerializableTypes::NameOf(std::type_index type) {

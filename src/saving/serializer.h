@@ -76,6 +76,7 @@ class IVersionedSerializable : public ISerializable {
 class SerializableTypes {
  public:
   using Factory = std::function<std::shared_ptr<ISerializable>()>;
+  using InstanceTest = bool (*)(const ISerializable&);  // whether an object is of the class or derived from it
 
   // Registers T (derived from ISerializable, default-constructible) under name. Registering the same
   // class under the same name again is harmless; a name or class already taken by another is
@@ -83,9 +84,13 @@ class SerializableTypes {
   template <typename T>
   static bool Register(const std::string& name) {
     static_assert(std::is_base_of_v<ISerializable, T>, "registered classes derive from ISerializable");
-    return Register(name, std::type_index(typeid(T)), [] { return std::static_pointer_cast<ISerializable>(std::make_shared<T>()); });
+    return Register(
+        name, std::type_index(typeid(T)), [] { return std::static_pointer_cast<ISerializable>(std::make_shared<T>()); },
+        [](const ISerializable& object) { return dynamic_cast<const T*>(&object) != nullptr; });
   }
-  static bool Register(const std::string& name, std::type_index type, Factory factory);
+  static bool Register(const std::string& name, std::type_index type, Factory factory, InstanceTest isInstance = nullptr);
+  // Whether object is of class type or of a class derived from it (for an unregistered type: exactly it).
+  static bool IsInstanceOf(const ISerializable& object, std::type_index type);
   static const std::string* NameOf(std::type_index type);           // the registered name, or null
   static std::optional<std::type_index> TypeOf(std::string_view name);  // the registered class, or none
   static std::shared_ptr<ISerializable> Create(std::string_view name);  // a new object, or null when unknown

@@ -210,12 +210,12 @@ Engine::Task<IStateService::LoadResult> PelionService::LoadCR() {
 }
 
 Engine::Task<IStateService::SaveResult> PelionService::Save(const std::string& saveData, int32_t version,
-                                                            int32_t serialVersion) {
+                                                            int64_t serialVersion) {
   return SaveCR(saveData, version, serialVersion);
 }
 
 Engine::Task<IStateService::SaveResult> PelionService::SaveCR(std::string saveData, int32_t version,
-                                                              int32_t serialVersion) {
+                                                              int64_t serialVersion) {
   auto self = shared_from_this();
   IStateService::LoadResult stored = co_await LoadCR();
   if (stored.SerialNumber >= serialVersion) co_return IStateService::SaveResult{false, 409, SERIAL_CONFLICT};

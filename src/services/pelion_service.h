@@ -52,7 +52,7 @@ class NoPelionPage : public IPelionPage {
 struct PelionServerState {
   std::string state;        // the save text
   int32_t stateFormat = 0;  // the save-state version
-  int32_t serialNumber = 0;
+  int64_t serialNumber = 0;
   void Serialize(Serializer& s) {
     s.Field("state", state);
     s.Field("stateFormat", stateFormat);
@@ -91,7 +91,7 @@ class PelionService : public IAuthService, public IStateService, public std::ena
   Engine::Task<IStateService::LoadResult> Load() override;
   // Refuses (409, without a request) a serial number not above the stored one.
   Engine::Task<IStateService::SaveResult> Save(const std::string& saveData, int32_t version,
-                                               int32_t serialVersion) override;
+                                               int64_t serialVersion) override;
 
   void SendImage(const std::string& base64Jpeg);  // hands a screenshot to the hosting page
 
@@ -107,7 +107,7 @@ class PelionService : public IAuthService, public IStateService, public std::ena
   Engine::Task<void> GetSaveId();
   Engine::Task<LoginResult> LoginCR();
   Engine::Task<IStateService::LoadResult> LoadCR();
-  Engine::Task<IStateService::SaveResult> SaveCR(std::string saveData, int32_t version, int32_t serialVersion);
+  Engine::Task<IStateService::SaveResult> SaveCR(std::string saveData, int32_t version, int64_t serialVersion);
 
   std::string baseUri_;
   int32_t gameId_;

@@ -14,6 +14,7 @@ Engine::Routine Services::HandleApplicationFocus(bool hasFocus) {
     int64_t awaySeconds = (now.UnixMilliseconds() - suspendTime.UnixMilliseconds()) / 1000;
     if (awaySeconds > SessionIdleTimeoutSeconds) AnalyticsManager->RegenerateSession();
   } else {
+    SaveManager->RecordPlaytimeStopwatch();  // the time played until now counts, saved or not
     suspendTime = now;
     auto upload = AnalyticsManager->SendEvents();  // not awaited: the game goes on meanwhile
     (void)upload;

@@ -27,8 +27,9 @@ class Services final {
   // When the application last lost focus; the minimum date-time until then.
   static inline Engine::DateTime suspendTime;
 
-  // One step: on regaining focus restarts the play-time stopwatch and, after a long absence, starts
-  // a new analytics session; on losing focus remembers the time and starts an upload of the events.
+  // One step: on losing focus adds the time played so far to the save state, remembers the time and
+  // starts an upload of the events; on regaining focus restarts the play-time stopwatch (time away is
+  // not play time) and, after a long absence, starts a new analytics session.
   // Does nothing until the save, session and analytics managers all exist.
   static Engine::Routine HandleApplicationFocus(bool hasFocus);
 

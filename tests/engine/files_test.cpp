@@ -42,6 +42,34 @@ TEST_F(Files, ErrorsAreReportedNotThrown) {
   EXPECT_NE(error.find("missing"), std::string::npos);
   EXPECT_FALSE(Engine::Files::WriteAllText(dir / "no-folder" / "x", "x", &error));
   EXPECT_TRUE(Engine::Files::ListFiles(dir / "no-folder").empty());
+  // A folder where a file should be is an error with its reason, never an exception.
+  fs::create_directories(dir / "catalogue.json");
+  error.clear();
+  EXPECT_FALSE(Engine::Files::ReadAllText(dir / "catalogue.json", &error).has_value());
+  EXPECT_NE(error.find("folder"), std::string::npos) << error;
+}
+
+TEST_F(Files, ReadsEmptyLargeAndUnsizedFilesWhole) {
+  const std::string large(3 * 1024 * 1024 + 17, 'x');
+  ASSERT_TRUE(Engine::Files::WriteAllText(dir / "large", large));
+  ASSERT_TRUE(Engine::Files::WriteAllText(dir / "empty", ""));
+  EXPECT_EQ(Engine::Files::ReadAllText(dir / "large").value(), large);
+  EXPECT_EQ(Engine::Files::ReadAllText(dir / "empty").value(), "");
+  // Files of the kernel report no size; they are read to their end all the same.
+  EXPECT_NE(Engine::Files::ReadAllText("/proc/self/status").value().find("Pid:"), std::string::npos);
+}
+
+TEST_F(Files, UnsyncedAndDurableWritesLeaveTheTextAndNoTemporary) {
+  ASSERT_TRUE(Engine::Files::WriteAllTextUnsynced(dir / "journal.json", "events"));
+  EXPECT_TRUE(Engine::Files::SyncFile(dir / "journal.json"));
+  ASSERT_TRUE(Engine::Files::WriteDurable(dir / "data.json.new", "state"));
+  EXPECT_TRUE(Engine::Files::SyncFolder(dir));
+  EXPECT_EQ(Engine::Files::ReadAllText(dir / "journal.json").value(), "events");
+  EXPECT_EQ(Engine::Files::ReadAllText(dir / "data.json.new").value(), "state");
+  EXPECT_EQ(Engine::Files::ListFiles(dir).size(), 2u);
+  std::string error;
+  EXPECT_FALSE(Engine::Files::SyncFile(dir / "gone.json", &error));
+  EXPECT_NE(error.find("gone.json"), std::string::npos);
 }
 
 TEST_F(Files, ListsByExtensionInNameOrder) {

@@ -78,6 +78,21 @@ TEST_F(AccountsTest, BadLoginsAre400WithAMessage) {
   }
 }
 
+TEST_F(AccountsTest, RepeatedFailuresAreThrottledAlikeForUnknownNamesAndWrongPasswords) {
+  Services().AddUser("kim", "right");
+  for (const char* name : {"nobody-here", "kim"}) {
+    for (int i = 0; i < 6; ++i)  // five failures of a name are free; the sixth makes the next attempts wait
+      EXPECT_EQ(Post("/services/rest/service_user/login", LoginBody(name, "wrong").dump()).status, 400) << name;
+    Reply refused = Post("/services/rest/service_user/login", LoginBody(name, "wrong").dump());
+    EXPECT_EQ(refused.status, 429) << name;
+    EXPECT_NE(refused.headers.find("Retry-After"), refused.headers.end()) << name;
+    EXPECT_FALSE(refused.Message().empty());
+  }
+  // Even the right password waits: the answer tells nothing about the name or the password.
+  EXPECT_EQ(Post("/services/rest/service_user/login", LoginBody("kim", "right").dump()).status, 429);
+  EXPECT_EQ(Services().ServerLog().find("wrong"), std::string::npos);
+}
+
 TEST_F(AccountsTest, PasswordsAndSessionIdsAreNeitherStoredInTheClearNorLogged) {
   Services().AddUser("linus", "pa55-phrase");
   std::string token = LoginToken("linus", "pa55-phrase");

@@ -16,7 +16,7 @@ class ActivityStateTest : public ServerTest {
     uid_ = Services().AddUser(name_, "pw");
     token_ = LoginToken(name_, "pw");
   }
-  std::string Upload(int serial, const std::string& state, int userId = -1) {
+  std::string Upload(int64_t serial, const std::string& state, int userId = -1) {
     return Json{{"userId", userId < 0 ? uid_ : userId}, {"activityId", 30}, {"stateFormat", 3},
                 {"serialNumber", serial}, {"updated", nullptr}, {"state", state}}
         .dump();
@@ -82,6 +82,15 @@ TEST_F(ActivityStateTest, OnlyTheSessionsOwnUserIsServed) {
   EXPECT_FALSE(Services().State(other, 30).has_value());
 }
 
+TEST_F(ActivityStateTest, SerialNumbersGoOnPastThirtyTwoBits) {
+  for (int64_t serial : {int64_t{2147483647}, int64_t{2147483648}, int64_t{2147483649}}) {
+    Reply saved = Post("/state/activityState", Upload(serial, "{}"), Bearer(token_));
+    EXPECT_EQ(saved.status, 200) << serial << ": " << saved.body;
+    EXPECT_EQ(saved.Json()["serialNumber"], serial);
+  }
+  EXPECT_EQ(Get(LoadPath(), Bearer(token_)).Json()["serialNumber"], 2147483649);
+}
+
 TEST_F(ActivityStateTest, MalformedUploadsAre4xxWithAMessage) {
   std::string deep(5000, '[');
   struct Case {
@@ -92,7 +101,8 @@ TEST_F(ActivityStateTest, MalformedUploadsAre4xxWithAMessage) {
       {"missing state", Json{{"userId", uid_}, {"activityId", 30}, {"stateFormat", 3}, {"serialNumber", 1}}.dump(), 400},
       {"serial as text", Json{{"userId", uid_}, {"activityId", 30}, {"stateFormat", 3}, {"serialNumber", "1"}, {"state", "{}"}}.dump(), 400},
       {"serial fractional", Json{{"userId", uid_}, {"activityId", 30}, {"stateFormat", 3}, {"serialNumber", 1.5}, {"state", "{}"}}.dump(), 400},
-      {"serial beyond 32 bits", Json{{"userId", uid_}, {"activityId", 30}, {"stateFormat", 3}, {"serialNumber", 4294967296}, {"state", "{}"}}.dump(), 400},
+      {"serial beyond 2^53 - 1", Json{{"userId", uid_}, {"activityId", 30}, {"stateFormat", 3}, {"serialNumber", 9007199254740992}, {"state", "{}"}}.dump(), 400},
+      {"serial negative", Json{{"userId", uid_}, {"activityId", 30}, {"stateFormat", 3}, {"serialNumber", -1}, {"state", "{}"}}.dump(), 400},
       {"state not a string", Json{{"userId", uid_}, {"activityId", 30}, {"stateFormat", 3}, {"serialNumber", 1}, {"state", Json::object()}}.dump(), 400},
       {"malformed JSON", "{\"userId\":", 400},
       {"nested too deeply", deep, 400},

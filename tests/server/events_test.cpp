@@ -20,6 +20,30 @@ Json Batch(Json ordered, Json unordered, Json dimensions = nullptr) {
               {"orderedEvents", ordered}};
 }
 
+// A journal sent again because its answer was lost is stored once; other journals and other callers
+// with the same id are stored as usual.
+TEST_F(EventsTest, AJournalSentTwiceIsStoredOnce) {
+  size_t before = Services().Events().size();
+  auto withJournal = [](const std::string& id, const std::string& token) {
+    auto headers = Bearer(token);
+    headers.emplace("Idempotency-Key", id);
+    return headers;
+  };
+  const std::string body = Batch(Json::array({Event("once")}), Json::array()).dump();
+  const std::string id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  Services().AddUser("ivy", "pw");
+  std::string token = LoginToken("ivy", "pw");
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Reply reply = Post("/events/clientUserEvents", body, withJournal(id, "anonymous"));
+    ASSERT_EQ(reply.status, 200) << reply.body;
+  }
+  EXPECT_EQ(Post("/events/clientUserEvents", body, withJournal("another-journal", "anonymous")).status, 200);
+  EXPECT_EQ(Post("/events/clientUserEvents", body, withJournal(id, token)).status, 200);
+  EXPECT_EQ(Post("/events/clientUserEvents", body, Bearer("anonymous")).status, 200);  // no id: always stored
+  EXPECT_EQ(Services().Events().size(), before + 4);
+  EXPECT_EQ(Post("/events/clientUserEvents", body, withJournal(std::string(129, 'x'), "anonymous")).status, 400);
+}
+
 TEST_F(EventsTest, ABatchIsStoredWithItsDimensionsAttributesAndUploader) {
   size_t before = Services().Events().size();
   int uid = Services().AddUser("eve", "pw");

@@ -1,5 +1,6 @@
 // The partner platform: the logged-in player from its two cookies, and its stored game sessions.
 #include "engine/base64.h"
+#include "engine/http/uri.h"
 #include "server_test_client.h"
 
 namespace Vantor::Testing {
@@ -29,11 +30,13 @@ TEST_F(PartnerTest, APlayerStoresAndReplacesItsGameSession) {
   ASSERT_EQ(none.status, 200);
   EXPECT_EQ(none.Json(), Json::array());
 
-  // A save larger than a small form limit, whose Base64 holds "+" and "/": kept exactly.
+  // A save larger than a small form limit, whose Base64 holds "+" and "/": kept exactly when the
+  // form is encoded the standard way; sent raw, "+" reads as a space and the data is refused.
   std::string state = Json{{"state", std::string(20000, '~') + "?\?\?>>>"}, {"stateFormat", 3}, {"serialNumber", 1}}.dump();
   std::string data = Engine::Base64::Encode(state);
   ASSERT_NE(data.find_first_of("+/"), std::string::npos);
-  Reply created = PostForm("/api/players-game-sessions", "game_id=852&data=" + data, player);
+  EXPECT_EQ(PostForm("/api/players-game-sessions", "game_id=852&data=" + data, player).status, 400);
+  Reply created = PostForm("/api/players-game-sessions", "game_id=852&data=" + Engine::Uri::EscapeComponent(data), player);
   ASSERT_EQ(created.status, 200) << created.body.substr(0, 200);
   std::string entry = created.Json()["EntryID"];
 
@@ -44,7 +47,7 @@ TEST_F(PartnerTest, APlayerStoresAndReplacesItsGameSession) {
   EXPECT_GT(listed.Json()[0]["d_last_updated"].get<double>(), 1.6e9);
 
   std::string next = Engine::Base64::Encode(R"({"state":"{}","stateFormat":3,"serialNumber":2})");
-  Reply updated = PostForm("/api/players-game-sessions/" + entry, "id=" + entry + "&data=" + next, player);
+  Reply updated = PostForm("/api/players-game-sessions/" + entry, "id=" + entry + "&data=" + Engine::Uri::EscapeComponent(next), player);
   ASSERT_EQ(updated.status, 200) << updated.body;
   auto stored = Services().PartnerSessions(player.playerId);
   ASSERT_EQ(stored.size(), 1u);

@@ -18,7 +18,9 @@ Reply Send(int port, const std::string& method, const std::string& path, const s
   client.set_connection_timeout(5);
   client.set_read_timeout(30);
   httplib::Headers sent(headers.begin(), headers.end());
-  httplib::Result result = method == "GET" ? client.Get(path, sent) : client.Post(path, sent, body, contentType);
+  httplib::Result result = method == "GET"   ? client.Get(path, sent)
+                           : method == "PUT" ? client.Put(path, sent, body, contentType)
+                                             : client.Post(path, sent, body, contentType);
   Reply reply;
   if (!result) return reply;
   reply.status = result->status;

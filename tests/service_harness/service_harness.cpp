@@ -138,7 +138,8 @@ struct Query {
 
 }  // namespace
 
-ServiceHarness::ServiceHarness() : folder_(MakeTempFolder()) {
+ServiceHarness::ServiceHarness(std::vector<std::string> serverOptions)
+    : folder_(MakeTempFolder()), serverOptions_(std::move(serverOptions)) {
   try {
     Start();
   } catch (...) {
@@ -163,8 +164,9 @@ void ServiceHarness::Start() {
   if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
     throw std::system_error(errno, std::generic_category(), "pipe");
   int log = open((folder_ / "server.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  pid_t pid = Spawn({"--port", std::to_string(port_), "--db", DatabasePath().string(), "--stop-on-input-end"},
-                    input[0], output[1], log);
+  std::vector<std::string> args = {"--port", std::to_string(port_), "--db", DatabasePath().string(), "--stop-on-input-end"};
+  args.insert(args.end(), serverOptions_.begin(), serverOptions_.end());
+  pid_t pid = Spawn(args, input[0], output[1], log);
   close(input[0]);
   close(output[1]);
   close(log);

@@ -90,7 +90,9 @@ struct StoredPartnerSession {
 
 class ServiceHarness {
  public:
-  ServiceHarness();   // fresh folder and database; starts the server (throws if it cannot)
+  // Fresh folder and database; starts the server (throws if it cannot), with serverOptions added
+  // to its command line (limits, deadlines).
+  explicit ServiceHarness(std::vector<std::string> serverOptions = {});
   ~ServiceHarness();  // stops the server and removes the folder
   ServiceHarness(const ServiceHarness&) = delete;
   ServiceHarness& operator=(const ServiceHarness&) = delete;
@@ -127,6 +129,7 @@ class ServiceHarness {
  private:
   std::string RunTool(const std::vector<std::string>& args, const std::string& input) const;
   std::filesystem::path folder_;
+  std::vector<std::string> serverOptions_;
   int port_ = 0;    // 0 until the first start picks a free port
   int pid_ = -1;    // the server process while it runs
   int stdin_ = -1;  // the server's standard input: it stops by itself if this process dies

@@ -226,7 +226,7 @@ TEST_F(ServicesDrupal, SessionLogoutWithoutNetworkStillCompletes) {
   EXPECT_TRUE(session.IsLoggedIn());
   EXPECT_EQ(session.UserDisplayName(), "ada");
   runtime.RunUntilComplete(saves->Load());
-  int32_t serial = saves->SerialNumber();
+  int64_t serial = saves->SerialNumber();
   Engine::Guid playthrough = saves->SaveState().PlaythroughId;
   Engine::Guid analyticsSession = analytics->SessionId();
 

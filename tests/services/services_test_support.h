@@ -77,12 +77,12 @@ class FakeStateService : public Tessary::IStateService {
  public:
   bool online = true;
   std::optional<std::string> state;  // none: nothing stored
-  int32_t serialNumber = 0;
+  int64_t serialNumber = 0;
   Engine::DateTime updated = Engine::DateTime::FromParts(2025, 5, 1, 12, 0, 0);
   int saves = 0;
   int loads = 0;
 
-  Engine::Task<SaveResult> Save(const std::string& saveData, int32_t, int32_t serialVersion) override {
+  Engine::Task<SaveResult> Save(const std::string& saveData, int32_t, int64_t serialVersion) override {
     ++saves;
     if (!online) return Engine::Task<SaveResult>::FromResult({false, 0, std::nullopt});
     if (serialVersion <= serialNumber) return Engine::Task<SaveResult>::FromResult({false, 409, std::nullopt});

@@ -247,6 +247,18 @@ TEST_F(ServicesStartup, FocusHandling) {
     Services::SaveManager->RecordPlaytimeStopwatch();
     EXPECT_LT(Services::SaveManager->SaveState().TimePlayed, 1.0);
   }
+
+  // Time played before focus is lost is kept, although no save came in between.
+  Services::SaveManager->RecordPlaytimeStopwatch();
+  Services::SaveManager->SaveState().TimePlayed = 0;
+  runtime.RunFor(40);
+  Engine::Application::SetFocused(false);
+  runtime.RunFrames(1);
+  runtime.RunFor(100);
+  Engine::Application::SetFocused(true);
+  runtime.RunFrames(1);
+  Services::SaveManager->RecordPlaytimeStopwatch();
+  EXPECT_NEAR(Services::SaveManager->SaveState().TimePlayed, 40.0, 1.0);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ struct AnonymousAccount : TestSupport::FakeAccount {
 // Never reached: the test does not save.
 class NoRemoteState : public Tessary::IStateService {
  public:
-  Engine::Task<SaveResult> Save(const std::string&, int32_t, int32_t) override { return Engine::Task<SaveResult>::FromResult({}); }
+  Engine::Task<SaveResult> Save(const std::string&, int32_t, int64_t) override { return Engine::Task<SaveResult>::FromResult({}); }
   Engine::Task<LoadResult> Load() override { return Engine::Task<LoadResult>::FromResult({}); }
 };
 

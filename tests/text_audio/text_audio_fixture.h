@@ -10,13 +10,11 @@
 #include "engine/runtime.h"
 #include "text_audio/language_manager.h"
 #include "text_audio/language_referencer.h"
+#include "source_dir.h"
 
 namespace TextAudioTest {
 
-inline std::filesystem::path SourceDir() {
-  const char* root = std::getenv("VANTOR_SOURCE_DIR");
-  return root ? root : "..";
-}
+using TestSupport::SourceDir;
 
 inline Brindle::LanguagePtr MakeLanguage(const char* code, std::initializer_list<std::pair<const char*, const char*>> entries) {
   auto language = std::make_shared<Brindle::LocalizationLanguage>(Brindle::LanguageCode(code));

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "vo_script.h"
+#include "source_dir.h"
 
 namespace {
 
 std::filesystem::path Assets() {
-  const char* root = std::getenv("VANTOR_SOURCE_DIR");
-  return std::filesystem::path(root ? root : "..") / "assets";
+  return TestSupport::SourceDir() / "assets";
 }
 
 const VoTool::VoiceLine* Find(const std::vector<VoTool::VoiceLine>& lines, const std::string& key) {

@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,14 +12,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "run_program.h"
+#include "source_dir.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-fs::path Source() { return fs::path(std::getenv("VANTOR_SOURCE_DIR")); }
-fs::path MiniAssets() { return Source() / "tests/content/fixtures/mini_assets"; }
-fs::path SaveFixture() { return Source() / "tests/tools/fixtures/contact_list_save.json"; }
+fs::path MiniAssets() { return TestSupport::SourceDir() / "tests/content/fixtures/mini_assets"; }
+fs::path SaveFixture() { return TestSupport::SourceDir() / "tests/tools/fixtures/contact_list_save.json"; }
+fs::path MediaFixture() { return TestSupport::SourceDir() / "tests/tools/fixtures/media"; }
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -27,44 +31,27 @@ std::string Slurp(const fs::path& path) {
   return text.str();
 }
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct Result {
-  int exitCode = -1;  // -1 when the process did not exit normally (a crash)
-  std::string out, err;
-};
+using Result = TestSupport::ProgramResult;
 
 class TempDir {
  public:
-  TempDir() : path_(fs::temp_directory_path() / ("vantor_tools_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vantor-tools-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
   }
-  ~TempDir() { fs::remove_all(path_); }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
   const fs::path& Path() const { return path_; }
 
  private:
-  static inline int counter_ = 0;
   fs::path path_;
 };
 
 Result RunTool(const std::vector<std::string>& args, const std::string& input = "") {
-  TempDir dir;
-  std::string command = Quote(VANTOR_TOOL_PATH);
-  for (const auto& arg : args) command += " " + Quote(arg);
-  std::ofstream(dir.Path() / "in") << input;
-  command += " < " + Quote((dir.Path() / "in").string()) + " > " + Quote((dir.Path() / "out").string()) + " 2> " +
-             Quote((dir.Path() / "err").string());
-  int status = std::system(command.c_str());
-  Result result;
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  result.out = Slurp(dir.Path() / "out");
-  result.err = Slurp(dir.Path() / "err");
-  return result;
+  return TestSupport::RunProgram(VANTOR_TOOL_PATH, args, input);
 }
 
 // The mini assets copied to a temporary folder, with edits to their JSON files.
@@ -76,7 +63,10 @@ class EditedAssets {
     edit(document);
     std::ofstream(dir_.Path() / file) << document.dump(1);
   }
+  void Write(const std::string& file, const std::string& text) { std::ofstream(dir_.Path() / file) << text; }
+  void Remove(const std::string& file) { fs::remove(dir_.Path() / file); }
   std::string Dir() const { return dir_.Path().string(); }
+  const fs::path& Path() const { return dir_.Path(); }
 
  private:
   TempDir dir_;
@@ -96,10 +86,43 @@ json& Graph(json& contacts, int interview) {
   throw std::runtime_error("no such interview");
 }
 
+// The voice files the check reports missing ("VO/<file>: key ..." lines).
+std::vector<std::string> MissingVoiceFiles(const std::string& out) {
+  std::vector<std::string> files;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("VO/", 0) == 0 && line.find(": no voice file") != std::string::npos) files.push_back(line.substr(0, line.find(':')));
+  return files;
+}
+
+// The mini assets made complete for a play: three contacts per challenge, only awardable findings,
+// media files (pictures, prefabs, sounds, glossaries) and a voice file for every voiced line.
+class SoundAssets : public EditedAssets {
+ public:
+  SoundAssets() {
+    fs::copy(MediaFixture(), Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Edit("interviews/contacts.json", [](json& c) { c["contexts"].push_back({{"Id", 3}, {"Character", 2}, {"Interview", 20}}); });
+    Edit("content/catalogue.json", [](json& c) {
+      c["Objects"][1]["Interviews"] = {1, 2, 3};
+      c["Objects"][2]["Interviews"] = {1, 2, 3};
+      c["Objects"][3]["AhaMoments"] = {"jobs"};
+    });
+    Edit("strings/en.json", [](json& s) { s["entries"]["C/Canal/Intro"] = "EN <link=canal>canal</link> Intro"; });
+    Edit("strings/es.json", [](json& s) { s["entries"]["C/Canal/Intro"] = "ES <link=canal>canal</link> Intro"; });
+    fs::create_directories(Path() / "VO");
+    missingVoice = MissingVoiceFiles(RunTool({"content", "check", "--assets", Dir()}).out);
+    for (const auto& file : missingVoice) Write(file, "voice");
+  }
+  std::vector<std::string> missingVoice;  // what the check listed before the voice files were added
+};
+
 }  // namespace
 
 TEST(ContentCheckCommand, PassesOnSoundContentAndSummarizesEveryInterview) {
-  Result r = RunTool({"content", "check", "--assets", MiniAssets().string()});
+  SoundAssets assets;
+  for (const char* voiced : {"VO/P_Support.ogg", "VO/C_Bridge_Welcome.ogg", "VO/Ch_Ann_NameVO.ogg"})
+    EXPECT_NE(std::find(assets.missingVoice.begin(), assets.missingVoice.end(), voiced), assets.missingVoice.end()) << voiced;
+  Result r = RunTool({"content", "check", "--assets", assets.Dir()});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("context 1 (Ann Engineer), interview 10: at most 1 finding,"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("context 2 (Bo Mayor), interview 20: at most 1 finding,"), std::string::npos) << r.out;
@@ -172,6 +195,65 @@ TEST(ContentCheckCommand, ReportsEachFaultOnItsOwnLine) {
   }
 }
 
+TEST(ContentCheckCommand, ReportsContentThePlayerCouldNotPlayOrSee) {
+  struct Case {
+    const char* name;
+    std::function<void(EditedAssets&)> edit;
+    std::string expected;
+  };
+  auto json_edit = [](const char* file, std::function<void(json&)> edit) {
+    return [file, edit](EditedAssets& a) { a.Edit(file, edit); };
+  };
+  const Case cases[] = {
+      {"a key in one language only", json_edit("strings/en.json", [](json& s) { s["entries"]["Menu/Extra"] = "Extra"; }),
+       "strings/es.json: key \"Menu/Extra\": missing (present in strings/en.json)"},
+      {"two contacts", json_edit("content/catalogue.json", [](json& c) { c["Objects"][1]["Interviews"] = {1, 2}; }),
+       "content/catalogue.json: ChallengeData 'bridge': Interviews lists 2 interview contexts; at least 3 are needed"},
+      {"an award without the coherent-argument tag",
+       json_edit("interviews/contacts.json", [](json& c) { Node(c, 10, 4)["Tags"] = {"Detour"}; }),
+       "interviews: interview 10 node 4: awards finding 'jobs' but lacks the \"Coherent Argument\" tag"},
+      {"a listed finding no interview awards",
+       json_edit("content/catalogue.json", [](json& c) { c["Objects"][3]["AhaMoments"] = {"jobs", "cost"}; }),
+       "content/catalogue.json: SuggestionData 'build': finding 'cost' is awarded by no interview of challenge 'bridge'"},
+      {"a link to no glossary entry",
+       json_edit("strings/es.json", [](json& s) { s["entries"]["C/Bridge/Intro"] = "ES <link=puente>puente</link>"; }),
+       "strings/es.json: key \"C/Bridge/Intro\": <link=puente> names no entry of glossary/es.json"},
+      {"a prefab's missing picture", [](EditedAssets& a) { a.Remove("images/bo.svg"); },
+       "images/prefabs.json: prefab \"Characters/Bo\": picture \"images/bo.svg\" has no file"},
+      {"a prefab not listed", json_edit("interviews/contacts.json", [](json& c) { c["characters"][1]["characterData"]["prefab"] = "Characters/Cy"; }),
+       "interviews: character 2 prefab: prefab \"Characters/Cy\" is not listed in images/prefabs.json"},
+      {"a thumbnail without a file",
+       json_edit("interviews/contacts.json", [](json& c) { c["characters"][0]["characterData"]["Thumbnail"] = "images/ann_card.svg"; }),
+       "interviews: character 1 Thumbnail: picture \"images/ann_card.svg\" has no file"},
+      {"an unknown theme", json_edit("content/catalogue.json", [](json& c) { c["Objects"][0]["themeSongId"] = "march"; }),
+       "content/catalogue.json: PresidentData 'pres' themeSongId: \"march\" is no music id of audio/sounds.json"},
+      {"a missing sound file", [](EditedAssets& a) { a.Remove("audio/theme.wav"); },
+       "audio/sounds.json: music 'theme': sound \"audio/theme.wav\" has no file"},
+      {"a screen's missing timeline", json_edit("content/screen_media.json", [](json& m) { m["timelines"] = {"timelines/intro.json"}; }),
+       "content/screen_media.json: timelines: timeline \"timelines/intro.json\" has no file"},
+      {"a screen's unknown sound", json_edit("content/screen_media.json", [](json& m) { m["sounds"] = {"thump"}; }),
+       "content/screen_media.json: sounds: \"thump\" is no sound or music id of audio/sounds.json"},
+      {"a missing voice file", [](EditedAssets& a) { a.Remove("VO/P_Support.ogg"); },
+       "VO/P_Support.ogg: key \"P/Support\": no voice file"},
+  };
+  for (const Case& c : cases) {
+    SoundAssets assets;
+    c.edit(assets);
+    Result r = RunTool({"content", "check", "--assets", assets.Dir()});
+    EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.out << r.err;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.name << "\n" << r.out;
+  }
+}
+
+TEST(ContentCheckCommand, TheShippedContentPasses) {
+  // Voice files are generated, not kept in the repository: checked here only when they are there.
+  bool voiced = fs::exists(TestSupport::SourceDir() / "assets/VO/manifest.json");
+  std::vector<std::string> args = {"content", "check", "--assets", (TestSupport::SourceDir() / "assets").string()};
+  if (!voiced) args.push_back("--no-voice");
+  Result r = RunTool(args);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
 TEST(ContentCheckCommand, AMissingFolderIsAProblemNotACrash) {
   Result r = RunTool({"content", "check", "--assets", "/nonexistent/assets"});
   EXPECT_EQ(r.exitCode, 1);
@@ -235,11 +317,12 @@ TEST(InterviewPlayCommand, BadArgumentsAndChoicesAreReported) {
   struct Case { std::vector<std::string> args; int exitCode; const char* err; };
   const std::string assets = MiniAssets().string();
   const Case cases[] = {
-      {{"--assets", assets}, 2, "--context needs an interview-context id"},
-      {{"--assets", assets, "--context", "abc"}, 2, "--context needs"},
-      {{"--assets", assets, "--context", "1", "--lang", "fr"}, 2, "--lang must be en or es"},
-      {{"--assets", assets, "--context", "1", "--choices", "0,-1"}, 2, "--choices needs 0-based line numbers"},
-      {{"--assets", assets, "--context", "1", "--bogus"}, 2, "unknown argument: --bogus"},
+      {{"--assets", assets}, 2, "--context is required"},
+      {{"--assets", assets, "--context", "abc"}, 2, "--context = abc"},
+      {{"--assets", assets, "--context", "1", "--lang", "fr"}, 2, "--lang: fr not in {en,es}"},
+      {{"--assets", assets, "--context", "1", "--seed", "-1"}, 2, "--seed: needs a whole number of 0 or more"},
+      {{"--assets", assets, "--context", "1", "--choices", "0,-1"}, 2, "--choices: needs a whole number of 0 or more, not \"-1\""},
+      {{"--assets", assets, "--context", "1", "--bogus"}, 2, "not expected: --bogus"},
       {{"--assets", assets, "--context", "99"}, 1, "no playable interview context 99"},
       {{"--assets", assets, "--context", "1", "--choices", "0,7"}, 1, "choice 7 is not a line that can be chosen here"},
   };
@@ -249,6 +332,54 @@ TEST(InterviewPlayCommand, BadArgumentsAndChoicesAreReported) {
     Result r = RunTool(args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.err << "\n" << r.err;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+}
+
+TEST(InterviewPlayCommand, TypedJsonPlayKeepsPromptsOffStandardOutput) {
+  Result r = RunTool({"interview", "play", "--assets", MiniAssets().string(), "--context", "2", "--json"}, "0\nx\n9\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  json out = json::parse(r.out, nullptr, false);  // standard output is one JSON document and nothing else
+  ASSERT_FALSE(out.is_discarded()) << r.out;
+  EXPECT_EQ(out["transcript"].front(), json::parse("[20,1]"));
+  EXPECT_NE(r.err.find("> "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("type the number of a line"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 9 cannot be chosen"), std::string::npos) << r.err;
+}
+
+TEST(ToolCommandLine, EveryCommandExplainsItselfAndBadLinesAreUsageErrors) {
+  Result list = RunTool({});
+  EXPECT_EQ(list.exitCode, 2);
+  const char* commands[][2] = {{"content", "check"}, {"interview", "play"}, {"save", "show"}, {"doctor", nullptr},
+                               {"vo", "generate"}};
+  for (const auto& words : commands) {
+    std::string name = words[1] ? std::string(words[0]) + " " + words[1] : words[0];
+    EXPECT_NE(list.err.find("  " + name + " "), std::string::npos) << name << " is not listed:\n" << list.err;
+    std::vector<std::string> args = {words[0]};
+    if (words[1]) args.push_back(words[1]);
+    args.push_back("--help");
+    Result help = RunTool(args);
+    EXPECT_EQ(help.exitCode, 0) << name;
+    EXPECT_NE(help.out.find("Usage: vantor-tool " + name), std::string::npos) << help.out;
+    EXPECT_TRUE(help.err.empty()) << help.err;
+  }
+  Result top = RunTool({"--help"});
+  EXPECT_EQ(top.exitCode, 0);
+  EXPECT_NE(top.out.find("interview play"), std::string::npos) << top.out;
+
+  struct Case { std::vector<std::string> args; const char* err; };
+  const Case cases[] = {
+      {{"nonsense"}, "nonsense"},
+      {{"content"}, "A subcommand is required"},
+      {{"content", "check", "extra"}, "not expected: extra"},
+      {{"save", "show"}, "FILE is required"},
+      {{"doctor", "ada"}, "--config is required"},
+      {{"vo", "generate", "--assets"}, "--assets"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunTool(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
   }
 }
 

@@ -58,7 +58,9 @@ class Checker {
       if (!ch->HistoricalChoice()) Problem(CATALOGUE, name, "historicalChoice is not set");
       else if (std::find(ch->Suggestions.begin(), ch->Suggestions.end(), ch->HistoricalChoice()) == ch->Suggestions.end())
         Problem(CATALOGUE, name, "historicalChoice '" + ch->HistoricalChoice()->Id + "' is not one of its Suggestions");
-      if (ch->Interviews.empty()) Problem(CATALOGUE, name, "Interviews lists no interview context");
+      if (ch->Interviews.size() < 3)
+        Problem(CATALOGUE, name, "Interviews lists " + std::to_string(ch->Interviews.size()) +
+                                     " interview contexts; at least 3 are needed (a play-through holds three interviews)");
       for (auto [field, key] : std::initializer_list<std::pair<const char*, const std::string*>>{
                {"challengeName", &ch->challengeName}, {"challengeIntro", &ch->challengeIntro},
                {"challengeYear", &ch->challengeYear}, {"challengeQuestion", &ch->challengeQuestion},
@@ -145,12 +147,37 @@ class Checker {
           if (reply->Tags[i] == Tags::ARGUMENT || reply->Tags[i] == Tags::COHERENT_ARGUMENT)
             if (reply->Tags[0] != Tags::ARGUMENT && reply->Tags[0] != Tags::COHERENT_ARGUMENT)
               Problem("interviews", nodeName, "\"" + reply->Tags[i] + "\" counts for progress only as the first tag");
-        if (auto* vantor = dynamic_cast<VantorResponseNode*>(reply); vantor && vantor->AhaMoment &&
-                                                                     !listedFindings_.count(vantor->AhaMoment))
-          Problem("interviews", nodeName, "finding '" + vantor->AhaMoment->Id + "' is listed under no suggestion");
+        if (auto* vantor = dynamic_cast<VantorResponseNode*>(reply); vantor && vantor->AhaMoment) {
+          if (!listedFindings_.count(vantor->AhaMoment))
+            Problem("interviews", nodeName, "finding '" + vantor->AhaMoment->Id + "' is listed under no suggestion");
+          if (!coherent)
+            Problem("interviews", nodeName, "awards finding '" + vantor->AhaMoment->Id +
+                                                "' but lacks the \"Coherent Argument\" tag, so it never counts as attainable");
+        }
       }
       if (anyBranchEnd && !anyQuestion)
         Problem("interviews", name, "no line carries \"Question\", so a new-question line leads nowhere");
+    }
+  }
+
+  // Every finding a suggestion lists can be awarded by a reply of one of its challenge's interviews.
+  void Awardable() {
+    for (ChallengeData* ch : c_.catalogue.catalogue.Get<ChallengeData>()) {
+      std::set<const AhaMomentData*> awardable;
+      for (InterviewContext* context : ch->Interviews) {
+        if (!context || !context->Interview) continue;
+        for (const auto& node : context->Interview->Nodes)
+          if (auto* reply = dynamic_cast<VantorResponseNode*>(node.get());
+              reply && reply->AhaMoment && reply->HasTag(Tags::COHERENT_ARGUMENT))
+            awardable.insert(reply->AhaMoment);
+      }
+      for (SuggestionData* s : ch->Suggestions) {
+        if (!s) continue;
+        for (AhaMomentData* finding : s->AhaMoments)
+          if (finding && !awardable.count(finding))
+            Problem(CATALOGUE, "SuggestionData '" + s->Id + "'",
+                    "finding '" + finding->Id + "' is awarded by no interview of challenge '" + ch->Id + "'");
+      }
     }
   }
 
@@ -161,6 +188,15 @@ class Checker {
   void Strings() {
     if (c_.english.languageCode != "en") Problem("strings/en.json", "", "languageCode must be \"en\"");
     if (c_.spanish.languageCode != "es") Problem("strings/es.json", "", "languageCode must be \"es\"");
+    // Every key of either table exists in the other, used by content or not: the game shows
+    // "<key>" for a missing one.
+    for (const StringTableFile* table : {&c_.english, &c_.spanish}) {
+      const StringTableFile* other = table == &c_.english ? &c_.spanish : &c_.english;
+      std::string file = other == &c_.english ? "strings/en.json" : "strings/es.json";
+      std::string present = table == &c_.english ? "strings/en.json" : "strings/es.json";
+      for (const auto& [key, text] : table->entries)
+        if (!other->Has(key) && !keys_.count(key)) Problem(file, "key \"" + key + "\"", "missing (present in " + present + ")");
+    }
     for (const auto& [key, user] : keys_) {
       for (const StringTableFile* table : {&c_.english, &c_.spanish}) {
         std::string file = table == &c_.english ? "strings/en.json" : "strings/es.json";
@@ -204,6 +240,7 @@ ContentProblems CheckContent(GameContent& content, std::vector<ContentCheckSumma
   checker.Characters();
   checker.Dynamic();
   checker.Graphs();
+  checker.Awardable();
   checker.CodeKeys();
   checker.Strings();
 

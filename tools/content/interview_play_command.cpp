@@ -14,9 +14,6 @@
 
 namespace {
 
-const char* USAGE =
-    "--assets DIR --context ID [--lang en|es] [--seed N] [--choices i,j,...] [--json]";
-
 bool ParseInt(const std::string& text, long long& out) {
   try {
     size_t used = 0;
@@ -28,56 +25,14 @@ bool ParseInt(const std::string& text, long long& out) {
 }
 
 struct Options {
-  std::string assets;
+  std::string assets = Engine::Files::ReadOnlyDataPath().string();
   int context = 0;
   std::string lang = "en";
   uint64_t seed = 0;
-  bool scripted = false;
+  bool scripted = false;  // --choices was given, even empty
   std::vector<size_t> choices;
   bool json = false;
 };
-
-bool ParseOptions(Tools::CommandContext& ctx, Options& o) {
-  auto& args = ctx.args;
-  o.assets = Tools::TakeOption(args, "--assets", Engine::Files::ReadOnlyDataPath().string());
-  std::string context = Tools::TakeOption(args, "--context");
-  o.lang = Tools::TakeOption(args, "--lang", "en");
-  std::string seed = Tools::TakeOption(args, "--seed", "0");
-  std::string choices = Tools::TakeOption(args, "--choices", "\x01");
-  o.json = Tools::TakeFlag(args, "--json");
-  long long value = 0;
-  if (!args.empty()) {
-    ctx.err << "unknown argument: " << args.front() << "\n";
-    return false;
-  }
-  if (context.empty() || !ParseInt(context, value) || value < INT32_MIN || value > INT32_MAX) {
-    ctx.err << "--context needs an interview-context id\n";
-    return false;
-  }
-  o.context = static_cast<int>(value);
-  if (o.lang != "en" && o.lang != "es") {
-    ctx.err << "--lang must be en or es\n";
-    return false;
-  }
-  if (!ParseInt(seed, value) || value < 0) {
-    ctx.err << "--seed needs a whole number of 0 or more\n";
-    return false;
-  }
-  o.seed = static_cast<uint64_t>(value);
-  if (choices != "\x01") {
-    o.scripted = true;
-    std::stringstream list(choices);
-    std::string item;
-    while (std::getline(list, item, ',')) {
-      if (!ParseInt(item, value) || value < 0) {
-        ctx.err << "--choices needs 0-based line numbers separated by commas, not \"" << item << "\"\n";
-        return false;
-      }
-      o.choices.push_back(static_cast<size_t>(value));
-    }
-  }
-  return true;
-}
 
 std::string ProgressLine(Vantor::RuntimeInterview& interview) {
   std::ostringstream line;
@@ -96,12 +51,9 @@ std::string ProgressLine(Vantor::RuntimeInterview& interview) {
   return line.str();
 }
 
-int RunInterviewPlay(Tools::CommandContext& ctx) {
-  Options o;
-  if (!ParseOptions(ctx, o)) {
-    ctx.err << "usage: vantor-tool interview play " << USAGE << "\n";
-    return 2;
-  }
+int RunInterviewPlay(Tools::CommandContext& ctx, const Options& o) {
+  // Typed play: the prompts go with the transcript, or to standard error when standard output holds JSON.
+  std::ostream& prompt = o.json ? ctx.err : ctx.out;
   Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
   Vantor::ContentProblems problems;
   auto content = Vantor::LoadGameContent(o.assets, problems);
@@ -164,12 +116,12 @@ int RunInterviewPlay(Tools::CommandContext& ctx) {
       choice = o.choices[nextChoice++];
       if (!o.json) ctx.out << "> " << choice << "\n";
     } else {
-      ctx.out << "> " << std::flush;
+      prompt << "> " << std::flush;
       std::string line;
       if (!std::getline(ctx.in, line)) break;
       long long value = 0;
       if (!ParseInt(line, value) || value < 0) {
-        ctx.out << "type the number of a line\n";
+        prompt << "type the number of a line\n";
         continue;
       }
       choice = static_cast<size_t>(value);
@@ -181,7 +133,7 @@ int RunInterviewPlay(Tools::CommandContext& ctx) {
         status = 1;
         break;
       }
-      ctx.out << "line " << choice << " cannot be chosen\n";
+      prompt << "line " << choice << " cannot be chosen\n";
       continue;
     }
     if (!o.json && play.findings.size() > findingsBefore) {
@@ -207,7 +159,26 @@ int RunInterviewPlay(Tools::CommandContext& ctx) {
   return status;
 }
 
+Tools::CommandRun DefineInterviewPlay(CLI::App& command) {
+  auto o = std::make_shared<Options>();
+  command.add_option("--assets", o->assets, "the assets folder")->capture_default_str();
+  command.add_option("--context", o->context, "the interview-context id of the contact")->required();
+  command.add_option("--lang", o->lang, "the language of the texts")->check(CLI::IsMember({"en", "es"}))->capture_default_str();
+  command.add_option("--seed", o->seed, "the seed of the interview's random choices")
+      ->transform(Tools::WholeNumber)
+      ->capture_default_str();
+  auto* choices = command.add_option("--choices", o->choices, "0-based line numbers to choose, in order (no typing)")
+                      ->delimiter(',')
+                      ->transform(Tools::WholeNumber);
+  command.add_flag("--json", o->json, "print the menus, transcript, findings and progress as JSON");
+  return [o, choices](Tools::CommandContext& ctx) {
+    o->scripted = choices->count() > 0;
+    return RunInterviewPlay(ctx, *o);
+  };
+}
+
 }  // namespace
 
-VANTOR_TOOL_COMMAND({{"interview", "play"}, USAGE,
-                     "plays one contact's interview in the terminal with the real runtime and rules", RunInterviewPlay});
+VANTOR_TOOL_COMMAND({{"interview", "play"},
+                     "plays one contact's interview in the terminal with the real runtime and rules",
+                     DefineInterviewPlay});

@@ -12,16 +12,11 @@
 
 namespace {
 
-int RunSaveShow(Tools::CommandContext& ctx) {
-  std::string assets = Tools::TakeOption(ctx.args, "--assets", Engine::Files::ReadOnlyDataPath().string());
-  if (ctx.args.size() != 1) {
-    ctx.err << "usage: vantor-tool save show FILE [--assets DIR]\n";
-    return 2;
-  }
+int RunSaveShow(Tools::CommandContext& ctx, const std::string& file, const std::string& assets) {
   std::string error;
-  auto text = Engine::Files::ReadAllText(ctx.args.front(), &error);
+  auto text = Engine::Files::ReadAllText(file, &error);
   if (!text) {
-    ctx.err << "cannot read " << ctx.args.front() << ": " << error << "\n";
+    ctx.err << "cannot read " << file << ": " << error << "\n";
     return 1;
   }
   Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
@@ -44,8 +39,16 @@ int RunSaveShow(Tools::CommandContext& ctx) {
   return result.Success ? 0 : 1;
 }
 
+Tools::CommandRun DefineSaveShow(CLI::App& command) {
+  auto file = std::make_shared<std::string>();
+  auto assets = std::make_shared<std::string>(Engine::Files::ReadOnlyDataPath().string());
+  command.add_option("FILE", *file, "the save text (\"data.json\")")->required();
+  command.add_option("--assets", *assets, "the assets folder the save refers to")->capture_default_str();
+  return [file, assets](Tools::CommandContext& ctx) { return RunSaveShow(ctx, *file, *assets); };
+}
+
 }  // namespace
 
-VANTOR_TOOL_COMMAND({{"save", "show"}, "FILE [--assets DIR]",
+VANTOR_TOOL_COMMAND({{"save", "show"},
                      "reads a save (\"data.json\") into the game state and prints it as the game would write it",
-                     RunSaveShow});
+                     DefineSaveShow});

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "analytics/analytics_manager.h"
+#include "content/runtime_challenge.h"
 #include "engine/files.h"
 #include "engine/http/http.h"
 #include "engine/log.h"

@@ -30,27 +30,27 @@ std::string ReadPassword(std::istream& in, std::ostream& err) {
   return password;
 }
 
-int RunDoctor(Tools::CommandContext& context) {
-  Tools::Doctor::Options options;
-  options.configFile = Tools::TakeOption(context.args, "--config");
-  std::string dataDir = Tools::TakeOption(context.args, "--data-dir");
-  if (!dataDir.empty()) options.dataDir = dataDir;
-  if (options.configFile.empty() || context.args.size() != 1 || context.args[0].rfind("--", 0) == 0) {
-    context.err << "usage: vantor-tool doctor --config FILE [--data-dir DIR] USER   (password on standard input)\n";
-    return 2;
-  }
-  options.user = context.args[0];
-  options.password = ReadPassword(context.in, context.err);
-  if (options.password.empty()) {
-    context.err << "doctor: no password on standard input\n";
-    return 2;
-  }
-  return Tools::Doctor::Run(options, context.out);
+Tools::CommandRun DefineDoctor(CLI::App& command) {
+  auto options = std::make_shared<Tools::Doctor::Options>();
+  auto dataDir = std::make_shared<std::string>();
+  command.add_option("--config", options->configFile, "the configuration file with the services' addresses")
+      ->required();
+  command.add_option("--data-dir", *dataDir, "keep the local files here (default: a private temporary folder)");
+  command.add_option("USER", options->user, "the account to log in with (the password comes on standard input)")
+      ->required();
+  return [options, dataDir](Tools::CommandContext& context) {
+    if (!dataDir->empty()) options->dataDir = *dataDir;
+    options->password = ReadPassword(context.in, context.err);
+    if (options->password.empty()) {
+      context.err << "doctor: no password on standard input\n";
+      return Tools::USAGE_ERROR;
+    }
+    return Tools::Doctor::Run(*options, context.out);
+  };
 }
 
 }  // namespace
 
 VANTOR_TOOL_COMMAND({{"doctor"},
-                     "--config FILE [--data-dir DIR] USER",
-                     "check login, save and analytics against the services of FILE (password on stdin)",
-                     RunDoctor});
+                     "checks login, save and analytics against the services of a configuration file",
+                     DefineDoctor});

@@ -49,13 +49,7 @@ std::string Fingerprint(const VoTool::VoiceLine& line) {
       .ToString();
 }
 
-int RunGenerate(Tools::CommandContext& ctx) {
-  std::filesystem::path assets = Tools::TakeOption(ctx.args, "--assets", Engine::Files::ReadOnlyDataPath().string());
-  bool force = Tools::TakeFlag(ctx.args, "--force");
-  if (!ctx.args.empty()) {
-    ctx.err << "unknown argument: " << ctx.args.front() << "\n";
-    return 2;
-  }
+int RunGenerate(Tools::CommandContext& ctx, const std::filesystem::path& assets, bool force) {
   std::vector<std::string> problems;
   auto lines = VoTool::CollectLines(assets, &problems);
   for (auto& p : problems) ctx.err << "warning: " << p << "\n";
@@ -107,7 +101,16 @@ int RunGenerate(Tools::CommandContext& ctx) {
   return failed == 0 ? 0 : 1;
 }
 
+Tools::CommandRun DefineGenerate(CLI::App& command) {
+  auto assets = std::make_shared<std::string>(Engine::Files::ReadOnlyDataPath().string());
+  auto force = std::make_shared<bool>(false);
+  command.add_option("--assets", *assets, "the assets folder whose VO folder is written")->capture_default_str();
+  command.add_flag("--force", *force, "write every file, also those up to date");
+  return [assets, force](Tools::CommandContext& ctx) { return RunGenerate(ctx, *assets, *force); };
+}
+
 }  // namespace
 
-VANTOR_TOOL_COMMAND({{"vo", "generate"}, "[--assets DIR] [--force]",
-                     "write the English voice-over files (espeak-ng, sox), skipping those up to date", RunGenerate});
+VANTOR_TOOL_COMMAND({{"vo", "generate"},
+                     "writes the English voice-over files (espeak-ng, sox), skipping those up to date",
+                     DefineGenerate});

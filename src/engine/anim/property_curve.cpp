@@ -1,6 +1,7 @@
 #include "engine/anim/property_curve.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,22 @@
 #include "engine/ui/canvas_group.h"
 
 namespace Engine {
+
+float Ease(Easing easing, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  switch (easing) {
+    case Easing::Linear: return t;
+    case Easing::EaseIn: return t * t * t;
+    case Easing::EaseOut: return 1 - (1 - t) * (1 - t) * (1 - t);
+    case Easing::EaseInOut: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Easing::Back: {
+      const float c1 = 1.70158f, c3 = c1 + 1;
+      return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+    }
+    case Easing::Step: return t < 1 ? 0.0f : 1.0f;
+  }
+  return t;
+}
 
 Vec2 PropertyCurve::Evaluate(double time) const {
   if (keys.empty()) return {};
@@ -17,7 +34,7 @@ Vec2 PropertyCurve::Evaluate(double time) const {
   auto prev = next - 1;
   if (property == AnimatedProperty::Active) return prev->value;
   double span = next->time - prev->time;
-  float f = span > 0 ? static_cast<float>((time - prev->time) / span) : 1.0f;
+  float f = Ease(prev->easing, span > 0 ? static_cast<float>((time - prev->time) / span) : 1.0f);
   return prev->value + (next->value - prev->value) * f;
 }
 
@@ -37,6 +54,12 @@ void ApplyProperty(Object& object, AnimatedProperty property, Vec2 value) {
     case AnimatedProperty::Scale:
       object.Transform().localScale = value;
       break;
+    case AnimatedProperty::Rotation:
+      object.Transform().localRotation = value.x;
+      break;
+    case AnimatedProperty::Anchor:
+      object.Transform().anchorMin = object.Transform().anchorMax = object.Transform().pivot = value;
+      break;
     case AnimatedProperty::Active:
       object.SetActive(value.x >= 0.5f);
       break;
@@ -53,6 +76,10 @@ Vec2 ReadProperty(const Object& object, AnimatedProperty property) {
       return object.Transform().anchoredPosition;
     case AnimatedProperty::Scale:
       return object.Transform().localScale;
+    case AnimatedProperty::Rotation:
+      return {object.Transform().localRotation, 0};
+    case AnimatedProperty::Anchor:
+      return object.Transform().pivot;
     case AnimatedProperty::Active:
       return {object.ActiveSelf() ? 1.0f : 0.0f, 0};
   }
@@ -76,17 +103,32 @@ std::optional<PropertyCurve> PropertyCurve::FromJson(const nlohmann::json& json,
   if (property == "opacity") curve.property = AnimatedProperty::Opacity;
   else if (property == "offset") curve.property = AnimatedProperty::Offset;
   else if (property == "scale") curve.property = AnimatedProperty::Scale;
+  else if (property == "rotation") curve.property = AnimatedProperty::Rotation;
+  else if (property == "anchor") curve.property = AnimatedProperty::Anchor;
   else if (property == "active") curve.property = AnimatedProperty::Active;
   else return fail("unknown property \"" + property + "\"");
-  bool pair = curve.property == AnimatedProperty::Offset || curve.property == AnimatedProperty::Scale;
+  bool pair = curve.property == AnimatedProperty::Offset || curve.property == AnimatedProperty::Scale ||
+              curve.property == AnimatedProperty::Anchor;
+  size_t values = pair ? 3u : 2u;
   auto keys = json.find("keys");
   if (keys == json.end() || !keys->is_array() || keys->empty()) return fail("a property curve needs keys");
   for (auto& k : *keys) {
-    if (!k.is_array() || k.size() != (pair ? 3u : 2u)) return fail(std::string("a key of \"") + property + "\" is [time, " + (pair ? "x, y]" : "value]"));
-    for (auto& n : k)
-      if (!n.is_number() && !n.is_boolean()) return fail("key values must be numbers");
+    bool eased = k.is_array() && k.size() == values + 1 && k.back().is_string();
+    if (!k.is_array() || (k.size() != values && !eased))
+      return fail(std::string("a key of \"") + property + "\" is [time, " + (pair ? "x, y" : "value") + "] and an optional easing");
+    for (size_t i = 0; i < values; ++i)
+      if (!k[i].is_number() && !k[i].is_boolean()) return fail("key values must be numbers");
     auto num = [](const nlohmann::json& n) { return n.is_boolean() ? (n.get<bool>() ? 1.0 : 0.0) : n.get<double>(); };
     PropertyKey key{num(k[0]), {static_cast<float>(num(k[1])), pair ? static_cast<float>(num(k[2])) : 0.0f}};
+    if (eased) {
+      static const std::pair<const char*, Easing> kNames[] = {{"linear", Easing::Linear},   {"easeIn", Easing::EaseIn},
+                                                              {"easeOut", Easing::EaseOut}, {"easeInOut", Easing::EaseInOut},
+                                                              {"back", Easing::Back},       {"step", Easing::Step}};
+      std::string name = k.back().get<std::string>();
+      auto found = std::find_if(std::begin(kNames), std::end(kNames), [&](auto& n) { return name == n.first; });
+      if (found == std::end(kNames)) return fail("unknown easing \"" + name + "\"");
+      key.easing = found->second;
+    }
     curve.keys.push_back(key);
   }
   std::stable_sort(curve.keys.begin(), curve.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });

@@ -1,10 +1,13 @@
 // Property curves: keyframed values of what the player sees on an object (opacity, offset, scale,
-// active), shared by animator clips and timeline clips.
+// rotation, anchor, active), shared by animator clips and timeline clips.
 //
 // File form of one curve: {"target": "Panel/Box", "property": "opacity", "keys": [[0, 0], [0.5, 1]]}.
-// A key is [time, value] for opacity and active, [time, x, y] for offset and scale; values between
-// keys are interpolated linearly (active switches at the key). "target" is a path below the object
-// that plays the curve; empty or absent means that object itself.
+// A key is [time, value] for opacity, rotation (degrees, clockwise about the pivot) and active,
+// [time, x, y] for offset, scale and anchor (a fraction of the parent: anchors and pivot together).
+// A key may end with the easing towards the next key: "linear" (the default), "easeIn", "easeOut",
+// "easeInOut", "back" (overshoots and settles, for stamps) or "step" (holds until the next key).
+// Active always switches at the key. "target" is a path below the object that plays the curve;
+// empty or absent means that object itself.
 #pragma once
 
 #include <optional>
@@ -20,12 +23,19 @@ namespace Engine {
 class Object;
 
 // What a curve moves. Opacity goes to the object's CanvasGroup (one is added when missing), offset to
-// its RectTransform's anchoredPosition, scale to its localScale, active to its active flag.
-enum class AnimatedProperty { Opacity, Offset, Scale, Active };
+// its RectTransform's anchoredPosition, scale to its localScale, rotation to its localRotation,
+// anchor to its anchors and pivot, active to its active flag.
+enum class AnimatedProperty { Opacity, Offset, Scale, Rotation, Anchor, Active };
+
+// How a value travels from one key to the next.
+enum class Easing { Linear, EaseIn, EaseOut, EaseInOut, Back, Step };
+// The eased fraction for a linear fraction t in 0..1.
+float Ease(Easing easing, float t);
 
 struct PropertyKey {
   double time = 0;
-  Vec2 value;  // x alone for opacity and active
+  Vec2 value;  // x alone for opacity, rotation and active
+  Easing easing = Easing::Linear;  // towards the next key
 };
 
 struct PropertyCurve {

@@ -58,9 +58,24 @@ struct FaceFile {
   std::string path;
 };
 
+struct FamilyFiles {
+  std::string prefix;
+  std::string italic;
+};
+
 struct Registry {
   Fonts::Loader loader;
-  std::map<std::string, std::string, std::less<>> families{{std::string(Fonts::kDefaultFamily), "DejaVuSans"}};
+  std::map<std::string, FamilyFiles, std::less<>> families{
+      {std::string(Fonts::kDefaultFamily), {"DejaVuSans", "Oblique"}},
+      {std::string(Fonts::kSerif), {"DejaVuSerif", "Italic"}},
+      {std::string(Fonts::kCondensed), {"DejaVuSansCondensed", "Oblique"}},
+      {std::string(Fonts::kMono), {"DejaVuSansMono", "Oblique"}},
+  };
+  std::map<std::string, std::string, std::less<>> aliases{
+      {"Sans", std::string(Fonts::kDefaultFamily)}, {"Serif", std::string(Fonts::kSerif)},
+      {"Condensed", std::string(Fonts::kCondensed)}, {"Sans Condensed", std::string(Fonts::kCondensed)},
+      {"Mono", std::string(Fonts::kMono)},           {"Sans Mono", std::string(Fonts::kMono)},
+  };
   std::map<std::string, FaceFile> files;                     // by file name
   std::map<std::string, std::unique_ptr<Font>> fonts;        // by file name + size
   std::map<std::string, bool> loaded;                        // by file name: opened successfully
@@ -112,16 +127,23 @@ void Fonts::SetLoader(Loader loader) {
 
 bool Fonts::HasLoader() { return static_cast<bool>(Reg().loader); }
 
+std::string Fonts::Resolve(std::string_view family) {
+  auto& aliases = Reg().aliases;
+  auto it = aliases.find(family);
+  return it != aliases.end() ? it->second : std::string(family);
+}
+
 std::string Fonts::FileName(std::string_view family, FontStyle style) {
   auto& families = Reg().families;
-  auto it = families.find(family);
-  std::string prefix = it != families.end() ? it->second : std::string(family);
-  const char* suffix = style.bold && style.italic ? "-BoldOblique" : style.bold ? "-Bold" : style.italic ? "-Oblique" : "";
+  auto it = families.find(Resolve(family));
+  std::string prefix = it != families.end() ? it->second.prefix : std::string(family);
+  std::string italic = it != families.end() ? it->second.italic : "Oblique";
+  std::string suffix = style.bold && style.italic ? "-Bold" + italic : style.bold ? "-Bold" : style.italic ? "-" + italic : "";
   return prefix + suffix + ".ttf";
 }
 
-void Fonts::RegisterFamily(std::string family, std::string filePrefix) {
-  Reg().families[std::move(family)] = std::move(filePrefix);
+void Fonts::RegisterFamily(std::string family, std::string filePrefix, std::string italic) {
+  Reg().families[std::move(family)] = {std::move(filePrefix), std::move(italic)};
 }
 
 bool Fonts::IsLoaded(FontStyle style, std::string_view family) {
@@ -142,7 +164,7 @@ Font& Fonts::Get(FontStyle style, int pixelSize, std::string_view family) {
   if (!reg.loader) {
     ReportOnce(fileName, "No font loader is installed; text in " + fileName + " is laid out but not drawn");
   } else {
-    FaceFile& face = ReadFace(fileName, family == kDefaultFamily);
+    FaceFile& face = ReadFace(fileName, fileName.rfind("DejaVu", 0) == 0);
     if (!face.bytes) {
       ReportOnce(fileName, "Font file not found: " + face.path);
     } else {

@@ -1,6 +1,6 @@
 // Fonts: metrics and glyph coverage bitmaps at one pixel size, and the registry that loads them.
 //
-// The registry finds the font files in assets/fonts/ (and, for the default family, in the system's
+// The registry finds the font files in assets/fonts/ (and, for the DejaVu families, in the system's
 // DejaVu folder as a fallback), reads each file once and asks the backend's loader to open it at a
 // size. A font that cannot be loaded logs one error naming the file and is replaced by a stand-in
 // with plausible metrics that draws nothing, so layout and input keep working.
@@ -84,9 +84,13 @@ class Fonts {
   static Font& Get(FontStyle style, int pixelSize, std::string_view family = kDefaultFamily);
   // The file name of a family's face, e.g. "DejaVuSans-Bold.ttf".
   static std::string FileName(std::string_view family, FontStyle style);
-  // Registers a family whose faces are files named <prefix>.ttf, <prefix>-Bold.ttf, <prefix>-Oblique.ttf
-  // and <prefix>-BoldOblique.ttf in assets/fonts/.
-  static void RegisterFamily(std::string family, std::string filePrefix);
+  // Registers a family whose faces are files named <prefix>.ttf, <prefix>-Bold.ttf, <prefix>-<italic>.ttf
+  // and <prefix>-Bold<italic>.ttf in assets/fonts/ (italic is "Oblique" or "Italic").
+  // Built in: "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Condensed" and "DejaVu Sans Mono", also
+  // known by the short names "Sans", "Serif", "Condensed" and "Mono".
+  static void RegisterFamily(std::string family, std::string filePrefix, std::string italic = "Oblique");
+  // The registered name a family name or short name stands for (unknown names are kept as given).
+  static std::string Resolve(std::string_view family);
   // True if the last lookup of that face found and opened its file.
   static bool IsLoaded(FontStyle style, std::string_view family = kDefaultFamily);
   static void ClearCache();  // forgets every opened font (fonts handed out before become invalid)
@@ -94,6 +98,9 @@ class Fonts {
   static uint64_t Generation();
 
   static constexpr std::string_view kDefaultFamily = "DejaVu Sans";
+  static constexpr std::string_view kSerif = "DejaVu Serif";
+  static constexpr std::string_view kCondensed = "DejaVu Sans Condensed";
+  static constexpr std::string_view kMono = "DejaVu Sans Mono";
 };
 
 }  // namespace Engine

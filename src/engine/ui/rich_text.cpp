@@ -47,13 +47,14 @@ std::optional<float> ParseSize(std::string_view v, float base, float current) {
   return out;
 }
 
-enum Kind { kBold, kItalic, kColor, kSize, kLink, kKinds };
+enum Kind { kBold, kItalic, kUnderline, kStrike, kColor, kSize, kFont, kLink, kKinds };
 
 struct OpenTag {
   Kind kind;
   Color color;
   float size;
   int link;
+  std::string family;
 };
 
 struct Parser {
@@ -68,6 +69,9 @@ struct Parser {
       switch (t.kind) {
         case kBold: s.bold = true; break;
         case kItalic: s.italic = true; break;
+        case kUnderline: s.underline = true; break;
+        case kStrike: s.strikethrough = true; break;
+        case kFont: s.family = t.family; break;
         case kColor: s.color = t.color; break;
         case kSize: s.size = t.size; break;
         case kLink: s.link = t.link; break;
@@ -89,8 +93,9 @@ struct Parser {
     if (tag.empty()) return false;
     if (tag.front() == '/') {
       std::string name = Lower(tag.substr(1));
-      Kind kind = name == "b" ? kBold : name == "i" ? kItalic : name == "color" ? kColor
-                : name == "size" ? kSize : name == "link" ? kLink : kKinds;
+      Kind kind = name == "b" ? kBold : name == "i" ? kItalic : name == "u" ? kUnderline : name == "s" ? kStrike
+                : name == "color" ? kColor : name == "size" ? kSize : name == "font" ? kFont
+                : name == "link" ? kLink : kKinds;
       if (kind == kKinds) return false;
       for (auto it = open.rbegin(); it != open.rend(); ++it)
         if (it->kind == kind) {
@@ -103,27 +108,35 @@ struct Parser {
     std::string name = Lower(tag.substr(0, eq));
     std::string_view value = eq == std::string_view::npos ? std::string_view{} : tag.substr(eq + 1);
     if (eq == std::string_view::npos) {
-      if (name == "b") return open.push_back({kBold, {}, 0, -1}), true;
-      if (name == "i") return open.push_back({kItalic, {}, 0, -1}), true;
+      if (name == "b") return open.push_back({kBold, {}, 0, -1, {}}), true;
+      if (name == "i") return open.push_back({kItalic, {}, 0, -1, {}}), true;
+      if (name == "u") return open.push_back({kUnderline, {}, 0, -1, {}}), true;
+      if (name == "s") return open.push_back({kStrike, {}, 0, -1, {}}), true;
       return false;
     }
     if (name == "color") {
       auto c = Color::Parse(Unquote(value));
       if (!c) return false;
-      open.push_back({kColor, *c, 0, -1});
+      open.push_back({kColor, *c, 0, -1, {}});
       return true;
     }
     if (name == "size") {
       auto s = ParseSize(value, base, Current().size);
       if (!s) return false;
-      open.push_back({kSize, {}, *s, -1});
+      open.push_back({kSize, {}, *s, -1, {}});
       return true;
     }
     if (name == "link") {
       std::string_view id = Unquote(value);
       if (id.empty()) return false;
       out.links.emplace_back(id);
-      open.push_back({kLink, {}, 0, static_cast<int>(out.links.size()) - 1});
+      open.push_back({kLink, {}, 0, static_cast<int>(out.links.size()) - 1, {}});
+      return true;
+    }
+    if (name == "font") {
+      std::string_view family = Unquote(value);
+      if (family.empty()) return false;
+      open.push_back({kFont, {}, 0, -1, std::string(family)});
       return true;
     }
     return false;

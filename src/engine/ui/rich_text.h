@@ -1,4 +1,6 @@
-// Rich text markup: <b>, <i>, <color=#RRGGBB>, <size=…>, <link=id>…</link>, parsed into styled spans.
+// Rich text markup: <b>, <i>, <u> (underline), <s> (strikethrough), <color=#RRGGBB>, <size=…>,
+// <font=name> (a font family: "Serif", "DejaVu Sans Mono", ...) and <link=id>…</link>, parsed into
+// styled spans.
 //
 // Tags nest; a closing tag ends the latest open tag of its kind. Anything that is not a well-formed
 // tag of this set (an unknown name, a bad value, a closing tag with nothing open, a '<' without '>')
@@ -22,6 +24,9 @@ struct SpanStyle {
   std::optional<Color> color;  // none: the text component's own colour
   float size = 0;              // reference units
   int link = -1;               // index into ParsedText::links, -1 outside links
+  bool underline = false;
+  bool strikethrough = false;
+  std::string family;          // empty: the text component's own family
   friend bool operator==(const SpanStyle&, const SpanStyle&) = default;
 };
 

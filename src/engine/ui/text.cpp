@@ -17,14 +17,13 @@ void Text::SetText(std::string text) {
 
 std::string Text::PlainText() const { return ParseRichText(text_, fontSize, richText).PlainText(); }
 
-Text::Key Text::MakeKey(Vec2 box, float scale) const {
-  return Key{text_, fontSize, lineSpacing, box.x, box.y, scale, minFontSize, bold, italic, wrap, richText,
-             overrideColorTags, alignment, verticalAlignment, DrawColor(), family, Fonts::Generation()};
+Text::Key Text::MakeKey(Vec2 box, float scale, float cap) const {
+  return Key{text_,    fontSize,   lineSpacing, box.x,        box.y,    scale,        minFontSize, cap,
+             bold,     italic,     wrap,        richText,     overrideColorTags, ellipsis, underlineLinks,
+             alignment, verticalAlignment, DrawColor(), family, Fonts::Generation()};
 }
 
-const TextLayout& Text::LayoutFor(Vec2 box, float scale) {
-  Key key = MakeKey(box, scale);
-  if (cacheValid_ && key == cacheKey_) return cache_;
+TextLayout Text::Fit(Vec2 box, float scale, float cap, float* fitted) const {
   ParsedText parsed = ParseRichText(text_, fontSize, richText);
   for (auto& span : parsed.spans) {
     span.style.bold = span.style.bold || bold;
@@ -40,23 +39,78 @@ const TextLayout& Text::LayoutFor(Vec2 box, float scale) {
   options.color = DrawColor();
   options.overrideColorTags = overrideColorTags;
   options.family = family;
-  cache_ = LayoutText(parsed, options);
+  options.underlineLinks = underlineLinks;
+  options.ellipsis = ellipsis;
+  auto scaled = [&](float factor) {
+    if (factor == 1) return parsed;
+    ParsedText shrunk = parsed;
+    for (auto& span : shrunk.spans) span.style.size *= factor;
+    return shrunk;
+  };
+  float factor = cap > 0 && cap < fontSize ? cap / fontSize : 1;
+  if (minFontSize > 0) factor = std::max(factor, std::min(1.0f, minFontSize / fontSize));
+  // Measure without the ellipsis, so shrinking sees the real width.
+  TextLayoutOptions measuring = options;
+  measuring.ellipsis = false;
+  TextLayout layout = LayoutText(scaled(factor), measuring);
+  auto over = [&](const TextLayout& l) {
+    return wrap ? (box.y > 0 ? l.size.y / box.y : 0) : (box.x > 0 ? l.size.x / box.x : 0);
+  };
   if (minFontSize > 0 && minFontSize < fontSize) {
     // Shrinks every span in proportion until the text fits or the smallest size is reached.
-    float factor = 1, floor = minFontSize / fontSize;
+    float floor = minFontSize / fontSize;
     for (int attempt = 0; attempt < 8; ++attempt) {
-      float over = wrap ? (box.y > 0 ? cache_.size.y / box.y : 0) : (box.x > 0 ? cache_.size.x / box.x : 0);
-      if (over <= 1 || factor <= floor) break;
-      float next = std::max(floor, factor * std::min(0.97f, wrap ? 1 / std::sqrt(over) : 1 / over));
-      ParsedText shrunk = parsed;
-      for (auto& span : shrunk.spans) span.style.size *= next;
-      cache_ = LayoutText(shrunk, options);
-      factor = next;
+      float o = over(layout);
+      if (o <= 1 || factor <= floor) break;
+      factor = std::max(floor, factor * std::min(0.97f, wrap ? 1 / std::sqrt(o) : 1 / o));
+      layout = LayoutText(scaled(factor), measuring);
     }
   }
+  if (fitted) *fitted = fontSize * factor;
+  if (!wrap && over(layout) > 1) {
+    if (ellipsis) return LayoutText(scaled(factor), options);
+    if (minFontSize > 0) {
+      // Below the floor a one-line label wraps rather than shrinking further.
+      TextLayoutOptions wrapped = options;
+      wrapped.wrap = true;
+      return LayoutText(scaled(factor), wrapped);
+    }
+  }
+  return layout;
+}
+
+const TextLayout& Text::LayoutFor(Vec2 box, float scale) {
+  Key key = MakeKey(box, scale, sizeCap_);
+  if (cacheValid_ && key == cacheKey_) return cache_;
+  cache_ = Fit(box, scale, sizeCap_, &fitted_);
   cacheKey_ = std::move(key);
   cacheValid_ = true;
   return cache_;
+}
+
+float Text::FittedSize() {
+  Layout();
+  return fitted_;
+}
+
+float Text::BestFitSize() {
+  if (!GetObject()) return fontSize;
+  LayoutFrame frame = FrameOf(*GetObject());
+  float scale = Display::Scale();
+  Vec2 box = frame.rect.Size() * scale;
+  float s = scale * frame.scale.y;
+  Key key = MakeKey(box, s, 0);
+  if (bestValid_ && key == bestKey_) return best_;
+  Fit(box, s, 0, &best_);
+  bestKey_ = std::move(key);
+  bestValid_ = true;
+  return best_;
+}
+
+void Text::SetSizeCap(float cap) {
+  if (cap == sizeCap_) return;
+  sizeCap_ = cap;
+  cacheValid_ = false;
 }
 
 const TextLayout& Text::Layout() {
@@ -103,8 +157,18 @@ void Text::Draw(Renderer& renderer, const DrawContext& context) {
   if (text_.empty()) return;
   const TextLayout& layout = LayoutFor(context.rect.Size(), context.pixelScale);
   Vec2 origin = context.rect.Position();
-  for (const auto& run : layout.runs)
-    if (run.font) renderer.DrawText(*run.font, run.text, origin + run.origin, run.color);
+  for (const auto& run : layout.runs) {
+    if (!run.font) continue;
+    renderer.DrawText(*run.font, run.text, origin + run.origin, run.color);
+    if (!run.underline && !run.strikethrough) continue;
+    // Lines as thick as the face's stroke: about a fourteenth of its size, at least a pixel.
+    float thickness = std::max(1.0f, std::round(run.font->PixelSize() / 14.0f));
+    Vec2 pen = origin + run.origin;
+    if (run.underline)
+      renderer.FillRect({pen.x, std::round(pen.y + run.font->Descent() * 0.35f), run.width, thickness}, run.color);
+    if (run.strikethrough)
+      renderer.FillRect({pen.x, std::round(pen.y - run.font->Ascent() * 0.3f), run.width, thickness}, run.color);
+  }
 }
 
 }  // namespace Engine

@@ -23,10 +23,13 @@ class Text : public Graphic {
   bool richText = true;           // false: markup is shown as typed
   bool overrideColorTags = false; // true: color wins over <color> tags
   float lineSpacing = 1.15f;
-  std::string family;             // empty: the default family
+  std::string family;             // a font family ("Serif", "DejaVu Sans Mono", ...); empty: the default
   // Above 0: the text shrinks, down to this size, until it fits (a one-line text its width, a
-  // wrapped text its height), so longer translations still fit their buttons.
+  // wrapped text its height), so longer translations still fit their buttons. A one-line text that
+  // still does not fit at this floor wraps onto more lines instead (unless it asks for an ellipsis).
   float minFontSize = 0;
+  bool ellipsis = false;          // a one-line text too wide for its box ends in "…"
+  bool underlineLinks = true;     // links are underlined, not only coloured
 
   void SetText(std::string text);
   const std::string& GetText() const { return text_; }
@@ -42,14 +45,21 @@ class Text : public Graphic {
   std::vector<LinkArea> LinkRects();
   // Size in reference units the text needs when wrapped at width (no wrapping when width <= 0).
   Vec2 PreferredSize(float width = 0);
+  // The base size the text is drawn at now, after shrinking to fit (reference units).
+  float FittedSize();
+  // The size it would shrink to in its box on its own, ignoring any group (see TextFitGroup).
+  float BestFitSize();
+  // Caps the size shrinking starts from (a group's shared size); 0 removes the cap.
+  void SetSizeCap(float cap);
+  float SizeCap() const { return sizeCap_; }
 
   void Draw(Renderer& renderer, const DrawContext& context) override;
 
  private:
   struct Key {
     std::string text;
-    float fontSize, lineSpacing, boxW, boxH, scale, minFontSize;
-    bool bold, italic, wrap, richText, overrideTags;
+    float fontSize, lineSpacing, boxW, boxH, scale, minFontSize, sizeCap;
+    bool bold, italic, wrap, richText, overrideTags, ellipsis, underlineLinks;
     TextAlign align;
     VerticalAlign valign;
     Color color;
@@ -57,12 +67,19 @@ class Text : public Graphic {
     uint64_t fonts;  // the font registry's generation the layout's Font pointers belong to
     bool operator==(const Key&) const = default;
   };
-  Key MakeKey(Vec2 box, float scale) const;
+  Key MakeKey(Vec2 box, float scale, float cap) const;
   const TextLayout& LayoutFor(Vec2 boxPixels, float scale);
+  // Lays the text out in the box, shrinking from min(fontSize, cap) towards the floor; *fitted gets the size used.
+  TextLayout Fit(Vec2 boxPixels, float scale, float cap, float* fitted) const;
   std::string text_;
   Key cacheKey_{};
   bool cacheValid_ = false;
   TextLayout cache_;
+  float fitted_ = 0;
+  float sizeCap_ = 0;
+  Key bestKey_{};
+  bool bestValid_ = false;
+  float best_ = 0;
 };
 
 }  // namespace Engine

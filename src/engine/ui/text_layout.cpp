@@ -31,6 +31,57 @@ bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
 }  // namespace
 
+// Cuts a laid-out single line so it ends in "…" within the box, keeping its alignment.
+static void Truncate(TextLayout& out, const TextLayoutOptions& options) {
+  const std::string_view kEllipsis = "\u2026";
+  float limit = options.box.x;
+  if (out.runs.empty()) return;
+  float start = out.runs.front().origin.x;
+  for (auto& run : out.runs) run.origin.x -= start;  // lay the line out from the left edge again
+  Font* lastFont = out.runs.front().font;
+  float x = 0;
+  size_t keep = 0;
+  for (; keep < out.runs.size(); ++keep) {
+    PlacedRun& run = out.runs[keep];
+    lastFont = run.font;
+    float room = limit - lastFont->MeasureWidth(kEllipsis);
+    if (run.origin.x + run.width <= room) {
+      x = run.origin.x + run.width;
+      continue;
+    }
+    // Cut this run between characters (at a word start when one fits) to leave room for the ellipsis.
+    std::string kept;
+    size_t pos = 0;
+    while (pos < run.text.size()) {
+      size_t next = pos;
+      Utf8::Next(run.text, next);
+      if (run.origin.x + run.font->MeasureWidth(std::string_view(run.text).substr(0, next)) > room) break;
+      pos = next;
+    }
+    kept = run.text.substr(0, pos);
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    run.text = kept + std::string(kEllipsis);
+    run.width = run.font->MeasureWidth(run.text);
+    x = run.origin.x + run.width;
+    ++keep;
+    break;
+  }
+  out.runs.resize(keep);
+  if (keep == 0) return;
+  float shift = options.align == TextAlign::Center ? (limit - x) * 0.5f : options.align == TextAlign::Right ? limit - x : 0;
+  for (auto& run : out.runs) run.origin.x += shift;
+  std::vector<LinkArea> areas;
+  for (auto& area : out.linkAreas) {
+    area.rect.x = area.rect.x - start + shift;
+    if (area.rect.x >= x + shift) continue;
+    area.rect.width = std::min(area.rect.width, x + shift - area.rect.x);
+    areas.push_back(area);
+  }
+  out.linkAreas = std::move(areas);
+  out.size.x = x;
+  out.truncated = true;
+}
+
 const LinkArea* TextLayout::LinkAt(Vec2 point) const {
   for (const auto& area : linkAreas)
     if (area.rect.Contains(point)) return &area;
@@ -45,7 +96,8 @@ TextLayout LayoutText(const ParsedText& text, const TextLayoutOptions& options) 
   fonts.reserve(text.spans.size());
   for (const auto& span : text.spans) {
     int px = std::max(1, static_cast<int>(std::lround(span.style.size * options.scale)));
-    fonts.push_back(&Fonts::Get({span.style.bold, span.style.italic}, px, family));
+    std::string_view spanFamily = span.style.family.empty() ? family : std::string_view(span.style.family);
+    fonts.push_back(&Fonts::Get({span.style.bold, span.style.italic}, px, spanFamily));
   }
   if (fonts.empty()) fonts.push_back(&Fonts::Get({}, std::max(1, static_cast<int>(std::lround(16 * options.scale))), family));
 
@@ -180,7 +232,9 @@ TextLayout LayoutText(const ParsedText& text, const TextLayoutOptions& options) 
         out.runs.back().text += piece;
         out.runs.back().width += p.width;
       } else {
-        out.runs.push_back({fonts[p.span], std::string(piece), {x, baseline}, p.width, color, span.style.link});
+        bool underline = span.style.underline || (options.underlineLinks && span.style.link >= 0);
+        out.runs.push_back({fonts[p.span], std::string(piece), {x, baseline}, p.width, color, span.style.link,
+                            underline, span.style.strikethrough});
       }
       if (span.style.link >= 0) {
         Rect r{x, top, p.width, line.height};
@@ -194,6 +248,7 @@ TextLayout LayoutText(const ParsedText& text, const TextLayoutOptions& options) 
     top += line.height;
   }
   out.size = {widest, total};
+  if (options.ellipsis && !options.wrap && options.box.x > 0 && widest > options.box.x + 0.5f) Truncate(out, options);
   return out;
 }
 

@@ -28,6 +28,9 @@ struct TextLayoutOptions {
   Color color{0, 0, 0, 1};      // the colour of text outside colour tags; its alpha fades all text
   bool overrideColorTags = false;  // true: every span takes color, whatever its tags say
   std::string_view family;      // empty: the default family
+  bool underlineLinks = true;   // links are underlined as well as coloured
+  // A one-line text (wrap false) wider than the box ends in "…" at the box's edge.
+  bool ellipsis = false;
 };
 
 // A piece of one line in one font and colour, ready to draw.
@@ -38,6 +41,8 @@ struct PlacedRun {
   float width = 0;
   Color color;
   int link = -1;
+  bool underline = false;
+  bool strikethrough = false;
 };
 
 // One rectangle a link covers (a link broken over lines has one per line).
@@ -53,6 +58,7 @@ struct TextLayout {
   std::vector<std::string> links;  // ids by link index
   Vec2 size;                       // the extent of the lines (widest line, total height)
   int lineCount = 0;
+  bool truncated = false;          // the ellipsis cut the text
   // The link under a point (box pixels); null when there is none.
   const LinkArea* LinkAt(Vec2 point) const;
 };

@@ -120,6 +120,8 @@ InputField* MakeInputField(Object* parent, std::string name, std::string placeho
                      VerticalAlign::Middle);
   hint->italic = true;
   hint->wrap = false;
+  hint->minFontSize = Theme::kSmallSize;  // a long hint shrinks a little, then ends in "…"
+  hint->ellipsis = true;
   hint->GetObject()->Transform().Stretch(20, 0, 20, 0);
   Text* text = Label(o, "Text", "", Theme::kBodySize, Theme::kText, TextAlign::Left, VerticalAlign::Middle);
   text->GetObject()->Transform().Stretch(20, 0, 20, 0);

@@ -73,7 +73,7 @@ TessaryStateService::TessaryStateService(std::string baseUri, std::shared_ptr<IA
 }
 
 Engine::Task<IStateService::SaveResult> TessaryStateService::Save(const std::string& saveData, int32_t version,
-                                                                  int32_t serialVersion) {
+                                                                  int64_t serialVersion) {
   try {
     if (!authService_->IsLoggedIn()) throw NotSupportedError(NOT_LOGGED_IN);
     ActivityState body;

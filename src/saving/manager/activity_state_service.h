@@ -17,7 +17,7 @@ struct ActivityState {
   int32_t userId = 0;
   int32_t activityId = 0;
   int32_t stateFormat = 0;
-  int32_t serialNumber = 0;
+  int64_t serialNumber = 0;
   std::optional<std::string> updated;  // always null on upload: the service sets the time
   std::string state;                   // the save text, carried as one JSON string
   void Serialize(Serializer& s) {
@@ -32,7 +32,8 @@ struct ActivityState {
 
 // Answer of both calls; every member is optional.
 struct ServerResponse {
-  std::optional<int32_t> userId, activityId, stateFormat, serialNumber;
+  std::optional<int32_t> userId, activityId, stateFormat;
+  std::optional<int64_t> serialNumber;
   std::optional<std::string> updated, state, message;
   void Serialize(Serializer& s) {
     s.Field("userId", userId, FieldOptions::Optional);
@@ -55,7 +56,7 @@ class TessaryStateService : public IStateService {
   TessaryStateService(std::string baseUri, std::shared_ptr<IAuthService> authService);
 
   // POST "activityState". Fails the task with NotSupportedError when nobody is logged in.
-  Engine::Task<SaveResult> Save(const std::string& saveData, int32_t version, int32_t serialVersion) override;
+  Engine::Task<SaveResult> Save(const std::string& saveData, int32_t version, int64_t serialVersion) override;
   // GET "activityState/user/{user}/activity/{activity}"; 404 (nothing stored) is a success with serial 0.
   Engine::Task<LoadResult> Load() override;
 

@@ -14,6 +14,13 @@ constexpr const char* LOG_CONTEXT = "SaveManager";
 constexpr const char* DATA_FILE = SavePaths::DATA_FILE_NAME;
 constexpr const char* META_FILE = SavePaths::META_FILE_NAME;
 
+// Where a save writes a file before renaming it in place.
+Engine::Files::Path NewFileOf(const Engine::Files::Path& file) {
+  Engine::Files::Path path = file;
+  path += SaveManager::NEW_FILE_SUFFIX;
+  return path;
+}
+
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos; }
 
 // The "playthroughId" of a state text; none when the text is blank, no JSON object, or has none.
@@ -58,6 +65,7 @@ SaveManager::SaveManager(std::shared_ptr<IAuthService> authService, std::shared_
     : stateService_(std::move(stateService)),
       authService_(std::move(authService)),
       legacySaveStateDiskProvider_(std::move(legacySaveStateDiskProvider)),
+      gameStateType_(saveState ? std::type_index(typeid(*saveState)) : std::type_index(typeid(void))),
       saveState_(std::move(saveState)) {
   if (!authService_) throw std::invalid_argument("authService");
   if (!stateService_) throw std::invalid_argument("stateService");
@@ -94,7 +102,7 @@ void SaveManager::ResetPlaytimeStopwatch() { stopwatchStart_ = Engine::Clock::Cu
 
 // ---- local files ----
 
-void SaveManager::WriteToDisk(const std::string& state, int32_t serialNumber) {
+void SaveManager::WriteToDisk(const std::string& state, int64_t serialNumber) {
   Engine::Files::Path folder = GetUserFolderPath();
   std::string error;
   Require(Engine::Files::CreateDirectories(folder, &error), "The save folder could not be created", error);
@@ -102,21 +110,41 @@ void SaveManager::WriteToDisk(const std::string& state, int32_t serialNumber) {
   LocalSaveMetadata meta;
   meta.SerialNumber = serialNumber;
   meta.Updated = Engine::DateTime::UtcNow().ToIsoString();
-  PendingWrite pending{state, Serializer::Write(meta)};
-  // Both new texts first go into one file: once it is complete, the save can always be finished.
-  Require(Engine::Files::WriteAllText(folder / PENDING_FILE, Serializer::Write(pending), &error),
-          "The save could not be written", error);
-  Require(Engine::Files::WriteAllText(folder / DATA_FILE, pending.data, &error), "data.json could not be written",
+  const Engine::Files::Path dataNew = NewFileOf(folder / DATA_FILE), metaNew = NewFileOf(folder / META_FILE);
+  // "meta.json.new" is written only once "data.json.new" is on disk: a complete one means the save
+  // can always be finished.
+  Require(Engine::Files::WriteDurable(dataNew, state, &error), "data.json could not be written", error);
+  Require(Engine::Files::WriteDurable(metaNew, Serializer::Write(meta), &error), "meta.json could not be written",
           error);
-  Require(Engine::Files::WriteAllText(folder / META_FILE, pending.meta, &error), "meta.json could not be written",
-          error);
-  Engine::Files::Delete(folder / PENDING_FILE);
+  Require(Engine::Files::Rename(dataNew, folder / DATA_FILE, &error), "data.json could not be replaced", error);
+  Require(Engine::Files::Rename(metaNew, folder / META_FILE, &error), "meta.json could not be replaced", error);
+  Require(Engine::Files::SyncFolder(folder, &error), "The save folder could not be flushed", error);
 }
 
 void SaveManager::FinishPendingWrite(const Engine::Files::Path& folder) {
   // Temporary files of writes that never finished are of no use.
   for (const auto& file : Engine::Files::ListFiles(folder))
     if (file.filename().string().find(".tmp-") != std::string::npos) Engine::Files::Delete(file);
+
+  // A save that stopped after "meta.json.new" was complete is finished; an earlier stop left the old
+  // files untouched, and its leftovers go.
+  const Engine::Files::Path dataNew = NewFileOf(folder / DATA_FILE), metaNew = NewFileOf(folder / META_FILE);
+  if (Engine::Files::IsFile(metaNew) || Engine::Files::IsFile(dataNew)) {
+    std::optional<std::string> metaText = Engine::Files::ReadAllText(metaNew);
+    LocalSaveMetadata meta;
+    std::string error;
+    if (metaText && Serializer::Read(*metaText, meta, SerializerOptions{{}, false, LOG_CONTEXT}) &&
+        Engine::DateTime::ParseIso(meta.Updated)) {
+      if (Engine::Files::IsFile(dataNew))
+        Require(Engine::Files::Rename(dataNew, folder / DATA_FILE, &error), "data.json could not be replaced", error);
+      Require(Engine::Files::Rename(metaNew, folder / META_FILE, &error), "meta.json could not be replaced", error);
+      Engine::Log::Info("[SaveManager] Finished an interrupted save", LOG_CONTEXT);
+    } else {
+      Engine::Files::Delete(dataNew);
+      Engine::Files::Delete(metaNew);
+    }
+    Engine::Files::SyncFolder(folder);
+  }
 
   Engine::Files::Path pendingPath = folder / PENDING_FILE;
   if (!Engine::Files::IsFile(pendingPath)) return;
@@ -194,7 +222,19 @@ RawSaveState SaveManager::LoadFromDisk() {
 }
 
 void SaveManager::ReadIntoState(const std::string& text) {
-  Serializer::Read(text, saveState_, SerializerOptions{{}, true, LOG_CONTEXT});
+  std::shared_ptr<BaseSaveState> read = saveState_;
+  Serializer::Read(text, read, SerializerOptions{{}, true, LOG_CONTEXT});
+  if (read == saveState_) return;
+  // The text named another class: only the game's own save state (or a class derived from it) may
+  // take the live state's place.
+  if (SerializableTypes::IsInstanceOf(*read, gameStateType_)) {
+    saveState_ = std::move(read);
+    return;
+  }
+  const std::string* name = SerializableTypes::NameOf(std::type_index(typeid(*read)));
+  Engine::Log::Error("[SaveManager] The save names the class " + (name ? *name : std::string("?")) +
+                         ", which is not this game's save state; it was not loaded",
+                     LOG_CONTEXT);
 }
 
 // ---- operations ----
@@ -238,12 +278,16 @@ Engine::Task<ISaveManager::LoadResult> SaveManager::LoadCR() {
 
   IStateService::LoadResult remote = co_await stateService_->Load();
   if (!remote.Success) co_return LoadResult{false, false, std::nullopt, std::nullopt, remote.StatusCode, remote.Message};
+  if (remote.SerialNumber < 0 || remote.SerialNumber > MAX_SERIAL_NUMBER)
+    throw std::out_of_range("The remote save has the serial number " + std::to_string(remote.SerialNumber) +
+                            ", which no save can have");
 
   std::optional<std::string> remoteId = PlaythroughIdOf(remote.State);
   std::optional<std::string> localId = localPresent ? PlaythroughIdOf(local.State) : std::nullopt;
   serialNumber_ = remote.SerialNumber;
 
-  if (remote.SerialNumber != local.SerialNumber) {
+  // A device without a local copy has nothing to lose: the remote copy simply loads.
+  if (localPresent && remote.SerialNumber != local.SerialNumber) {
     if (remoteId == localId) {
       Engine::Log::Warning("[SaveManager] Save conflict detected while loading", LOG_CONTEXT);
       co_return LoadResult{false, true,
@@ -271,9 +315,10 @@ Engine::Task<ISaveManager::SaveResult> SaveManager::Save() {
 
 Engine::Task<ISaveManager::SaveResult> SaveManager::SaveCR() {
   if (serialNumber_ == -1) throw NotSupportedError(LOAD_FIRST);
+  if (serialNumber_ >= MAX_SERIAL_NUMBER) throw std::overflow_error(SERIALS_EXHAUSTED);
   RecordPlaytimeStopwatch();
   serialNumber_ += 1;
-  int32_t serial = serialNumber_;
+  const int64_t serial = serialNumber_;
   std::string text = Serializer::Write<BaseSaveState>(*saveState_);
   WriteToDisk(text, serial);
   lastFlushed_ = Engine::DateTime::UtcNow();

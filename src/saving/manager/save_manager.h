@@ -1,9 +1,14 @@
 // The save manager: owns the one live save state and keeps it consistent with the current user's
 // local files and the remote copy, numbering every save with a serial number the remote checks.
 //
-// Local files ("data.json" and "meta.json" in the user's folder) change together: a save first
-// writes both into "pending.json", then replaces the two files, then removes it; reading the folder
-// finishes an interrupted save first, so the folder always holds either the old or the new save.
+// Local files ("data.json" and "meta.json" in the user's folder) change together: a save writes both
+// beside them as "data.json.new" and "meta.json.new" (each flushed to disk), renames them over the
+// old ones and flushes the folder once; reading the folder first finishes a save whose "meta.json.new"
+// is complete and drops the leftovers of one that is not, so it always holds the old or the new save.
+// A save text is read only when its "__type" is the game's own save-state class or derived from it;
+// another class is a read problem, logged, and leaves the state as it is.
+// Serial numbers are 64-bit (written as JSON numbers); the last one a JSON number holds exactly,
+// MAX_SERIAL_NUMBER, is never exceeded: a save beyond it fails with SERIALS_EXHAUSTED.
 // A damaged local file is renamed aside (never deleted) and the load goes on as if there were none.
 // Load, Save, StartNew and ResolveConflict run one at a time, in the order they were called, so two
 // quick saves reach the remote store in serial-number order.
@@ -14,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 
 #include "engine/datetime.h"
 #include "engine/files.h"
@@ -66,7 +72,11 @@ class SaveManager : public ISaveManager {
  public:
   static constexpr const char* LOAD_FIRST =
       "Load() must be called first in order to obtain the most recent serial number.";
-  static constexpr const char* PENDING_FILE = "pending.json";
+  static constexpr const char* SERIALS_EXHAUSTED =
+      "The save serial number cannot go higher; this save was not written.";
+  static constexpr int64_t MAX_SERIAL_NUMBER = (int64_t{1} << 53) - 1;
+  static constexpr const char* NEW_FILE_SUFFIX = ".new";  // a file of a save not yet renamed in place
+  static constexpr const char* PENDING_FILE = "pending.json";  // an interrupted save of earlier builds
 
   // Creates the save folder and resets the state. Without a legacy provider, the default one over
   // the same account service is used.
@@ -86,7 +96,7 @@ class SaveManager : public ISaveManager {
   Engine::Task<SaveResult> ResolveConflict(bool takeLocal);
 
   const Engine::DateTime& LastFlushed() const { return lastFlushed_; }
-  int32_t SerialNumber() const { return serialNumber_; }
+  int64_t SerialNumber() const { return serialNumber_; }
   bool HasLoaded() const { return serialNumber_ != -1; }
 
   static Engine::Files::Path SaveFolderPath();  // "SaveData" in the persistent data folder
@@ -95,7 +105,7 @@ class SaveManager : public ISaveManager {
   Engine::Files::Path GetMetaDataPath() const;   // "meta.json" of the current user
 
   // Replaces the current user's two files with this state and serial number (throws when it cannot).
-  void WriteToDisk(const std::string& state, int32_t serialNumber);
+  void WriteToDisk(const std::string& state, int64_t serialNumber);
   // The legacy save if there is one (once), else the current user's files, else an empty copy.
   RawSaveState LoadFromDisk();
 
@@ -118,7 +128,8 @@ class SaveManager : public ISaveManager {
   std::shared_ptr<IStateService> stateService_;
   std::shared_ptr<IAuthService> authService_;
   std::shared_ptr<ILegacySaveStateDiskProvider> legacySaveStateDiskProvider_;
-  int32_t serialNumber_ = -1;
+  int64_t serialNumber_ = -1;
+  std::type_index gameStateType_;  // the class of the state the manager was given
   std::shared_ptr<BaseSaveState> saveState_;
   Engine::DateTime lastFlushed_;
   double stopwatchStart_ = 0;  // monotonic seconds when the play-time stopwatch was last restarted

@@ -29,14 +29,14 @@ class IStateService {
     std::optional<std::string> Message;  // the service's message, if any
     std::optional<std::string> State;    // the stored save text
     int32_t StateFormat = 0;             // the save-state version stored with it
-    int32_t SerialNumber = 0;            // serial number of the stored copy
+    int64_t SerialNumber = 0;            // serial number of the stored copy
     Engine::DateTime Updated;            // when the stored copy was written
     std::string ToString() const;        // "{success} {status} {message} {format} {serial} {updated} {state}"
   };
 
   virtual ~IStateService() = default;
   // Uploads saveData, stored with its state version and serial number; a refused serial number is 409.
-  virtual Engine::Task<SaveResult> Save(const std::string& saveData, int32_t version, int32_t serialVersion) = 0;
+  virtual Engine::Task<SaveResult> Save(const std::string& saveData, int32_t version, int64_t serialVersion) = 0;
   // Downloads the stored copy; nothing stored yet is a success with status 404 and serial number 0.
   virtual Engine::Task<LoadResult> Load() = 0;
 };

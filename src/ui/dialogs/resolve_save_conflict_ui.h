@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/anim/timeline.h"
@@ -27,6 +28,9 @@ class ResolveSaveConflictUI : public UIRoot {
   Engine::Weak<Engine::Button> retryButton, chooseLocalButton, chooseRemoteButton, quitButton, overwriteButton;
   Engine::Weak<Engine::Text> localTimestampText, remoteTimestampText;
   Engine::Weak<Engine::Timeline> toOnTimeline, toOffTimeline;
+  // The quit button's label in each mode: leave to the title, or play on with this device's copy.
+  std::string quitLabelKey = "UI/Dialogs/Conflict/Quit";
+  std::string offlineLabelKey = "UI/Dialogs/Conflict/PlayOffline";
   Engine::Event<> OnResolved;  // the conflict is settled; the dialog has closed
   Engine::Event<> OnQuit;      // the player gave up on it; the dialog has closed
 

@@ -14,10 +14,11 @@
 
 namespace Tessary {
 
-// One credit: a person (name and title) or, with an empty title, an organisation.
+// One credit: a person (name and title) or, with an empty title, an organisation. Either text may be
+// a string-table key (a path without spaces, "UI/Title/Credits/Team"), shown in the current language.
 struct CreditEntry {
   std::string m_name;
-  std::string m_title;  // a localization key or a plain text; empty for an organisation
+  std::string m_title;  // empty for an organisation
 };
 
 class Credits : public UIRoot {

@@ -43,10 +43,9 @@ class Frontend : public FrontendBase {
   Engine::Routine ContinueCR();
   Engine::Routine NewGameCR();
   void FinishRetrieval();
-  void ShowTitle();
+  void ShowTitle();  // closes the splash once its cards are done, opens the title
   void OpenLoader(const char* fallbackCaption);
-  void CloseLoaderAtOnce();
-  void OpenConflictDialog(const char* phase);
+  // The load failed: retry, log out, or go on with this device's copy (during retrieval or continue).
   void OpenDisconnectedLoad(bool duringContinue);
   void OpenDisconnectedNew();
   void DropDialogHandlers();  // the one-shot handlers of the dialog open now

@@ -14,6 +14,9 @@ class FrontendBase : public Engine::Component {
   // The front end created last; null once it has been destroyed.
   static FrontendBase* Instance();
 
+  // Raised when a front end starts, so screens that outlive it (the settings panel) can follow it.
+  static inline Engine::Event<FrontendBase*> Started;
+
   virtual Engine::Event<>& OnNewGame() = 0;        // a new play-through is ready to start
   virtual Engine::Event<>& OnContinueGame() = 0;   // the saved play-through is ready to go on
   virtual Engine::Event<>& OnSaveRetrieved() = 0;  // the player's save has been read

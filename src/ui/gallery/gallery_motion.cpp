@@ -52,7 +52,7 @@ std::shared_ptr<const Engine::AnimatorController> PanelAnimator() {
   return Parse<Engine::AnimatorController>(graph, "panel animator");
 }
 
-std::shared_ptr<const Engine::TimelineAsset> StoryTimeline(float travel) {
+std::shared_ptr<const Engine::TimelineAsset> StoryTimeline() {
   json timeline = {
       {"duration", 3.0},
       {"wrapMode", "None"},
@@ -69,7 +69,7 @@ std::shared_ptr<const Engine::TimelineAsset> StoryTimeline(float travel) {
             {"target", "Track"},
             {"clips", json::array({{{"start", 0.0},
                                     {"end", 3.0},
-                                    {"curves", json::array({Curve("Marker", "offset", {{0, 0, 0}, {3, travel, 0}})})}}})}},
+                                    {"curves", json::array({Curve("Marker", "anchor", {{0, 0, 0.5}, {3, 1, 0.5}})})}}})}},
        })}};
   return Parse<Engine::TimelineAsset>(timeline, "timeline");
 }

@@ -14,7 +14,7 @@ namespace Vantor::Gallery {
 std::shared_ptr<const Engine::AnimatorController> PanelAnimator();
 // Three seconds: labels "Briefing", "Interviews" and "Decision" on the track "Labels" (bound to
 // "Labels"), and the child "Track/Marker" moved along 0..travel units.
-std::shared_ptr<const Engine::TimelineAsset> StoryTimeline(float travel);
+std::shared_ptr<const Engine::TimelineAsset> StoryTimeline();
 // Opacity of the child "Card" from 0 to 1 (show) or 1 to 0 (hide).
 std::shared_ptr<const Engine::TimelineAsset> FadeTimeline(bool show, double seconds);
 

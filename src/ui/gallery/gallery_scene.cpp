@@ -6,14 +6,20 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/timeline.h"
 #include "engine/anim/timeline_label.h"
+#include "engine/log.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/render/canvas.h"
 #include "engine/render/display.h"
+#include "engine/render/font.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_layout.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/stack_layout.h"
+#include "engine/ui/text_fit_group.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/widgets.h"
 #include "text_audio/audio_manager.h"
@@ -50,12 +56,11 @@ void ShowStatus(const Weak<Text>& status, const std::string& key, const std::str
   text->SetText(Gallery::Say(key) + extra);
 }
 
-// Builds the gallery's objects; every text is a localized text keyed "Gallery/…". Callbacks hold
+// Builds the gallery's objects; every text is a localized text keyed "UI/Gallery/…". Callbacks hold
 // weak handles, never the builder, which is gone once the scene is built.
 struct Builder {
   Object* root = nullptr;
   Weak<Text> status;
-  bool portrait = false;
 
   // A label that shows the current language's text of key.
   Text* Say(Object* parent, const std::string& name, const std::string& key, float size, Color color,
@@ -79,11 +84,23 @@ struct Builder {
     return [out](const std::string& key) { ShowStatus(out, key); };
   }
 
-  // A card at area (canvas units) with a heading; its children stack in the returned body.
-  Object* Card(const std::string& name, Rect area, const std::string& headingKey) {
+  // A row of two equal columns inside a stack.
+  static Object* Pair(Object* parent, const std::string& name, float height, float spacing = 16) {
+    Object* row = Object::Create(name, parent);
+    row->Transform().sizeDelta.y = height;
+    auto* grid = row->AddComponent<GridLayout>();
+    grid->columns = 2;
+    grid->spacingX = spacing;
+    grid->cellHeight = height;
+    row->AddComponent<TextFitGroup>();  // both labels of the row share one size
+    return row;
+  }
+
+  // A card with a heading; its children stack in the returned body. The layout places the card.
+  Object* Card(const std::string& name, const std::string& headingKey) {
     Image* card = Widgets::Card(root, name);
     RectTransform& t = card->GetObject()->Transform();
-    t.Place({0, 0}, area.Size(), area.Position());
+    t.Place({0, 0}, {100, 100});
     t.pivot = {0, 0};
     Object* body = Object::Create("Body", card->GetObject());
     body->Transform().Stretch();
@@ -94,16 +111,19 @@ struct Builder {
     Text* heading = Say(body, "Heading", headingKey, T::kHeadingSize - 6, T::kText, TextAlign::Left, VerticalAlign::Middle);
     heading->bold = true;
     heading->wrap = false;
+    heading->ellipsis = true;
+    heading->family = Fonts::kSerif;
     heading->GetObject()->Transform().sizeDelta.y = 44;
     return body;
   }
-  static float Inner(const Rect& area) { return area.width - 64; }
+  static constexpr float kCell = 200;
+  static constexpr int kContacts = 8;  // "UI/Gallery/Contact/1" ... in the string tables  // a column's width until the grid lays it out
 
-  void Controls(Rect area) {
-    Object* body = Card("Controls", area, "Gallery/Controls");
-    float iw = Inner(area), half = (iw - 16) / 2;
-    Object* row1 = Widgets::Strip(body, "Buttons", 64);
-    Object* row2 = Widgets::Strip(body, "MoreButtons", 64);
+  void Controls() {
+    Object* body = Card("Controls", "UI/Gallery/Controls");
+    float half = kCell;
+    Object* row1 = Pair(body, "Buttons", 64);
+    Object* row2 = Pair(body, "MoreButtons", 64);
     struct ButtonSpec {
       Object* row;
       const char* name;
@@ -111,67 +131,57 @@ struct Builder {
       Widgets::ButtonStyle style;
       bool enabled;
     };
-    for (const ButtonSpec& s : {ButtonSpec{row1, "Primary", "Gallery/Primary", Widgets::ButtonStyle::Primary, true},
-                          ButtonSpec{row1, "Secondary", "Gallery/Secondary", Widgets::ButtonStyle::Secondary, true},
-                          ButtonSpec{row2, "Danger", "Gallery/Danger", Widgets::ButtonStyle::Danger, true},
-                          ButtonSpec{row2, "Disabled", "Gallery/Disabled", Widgets::ButtonStyle::Secondary, false}}) {
+    for (const ButtonSpec& s : {ButtonSpec{row1, "Primary", "UI/Gallery/Primary", Widgets::ButtonStyle::Primary, true},
+                          ButtonSpec{row1, "Secondary", "UI/Gallery/Secondary", Widgets::ButtonStyle::Secondary, true},
+                          ButtonSpec{row2, "Danger", "UI/Gallery/Danger", Widgets::ButtonStyle::Danger, true},
+                          ButtonSpec{row2, "Disabled", "UI/Gallery/Disabled", Widgets::ButtonStyle::Secondary, false}}) {
       Button* button = MakeButton(s.row, s.name, s.key, s.style, half);
       button->interactable = s.enabled;
       std::string key = s.key;
       Weak<Text> out = status;
-      button->onClick.Subscribe([out, key] { ShowStatus(out, "Gallery/Status/Pressed", "<b>" + Gallery::Say(key) + "</b>"); });
+      button->onClick.Subscribe([out, key] { ShowStatus(out, "UI/Gallery/Status/Pressed", "<b>" + Gallery::Say(key) + "</b>"); });
     }
     Toggle* subtitles = Widgets::MakeCheckbox(body, "Subtitles", "", true);
     Toggle* links = Widgets::MakeCheckbox(body, "GlossaryLinks", "", true);
     for (Toggle* t : {subtitles, links}) {
       t->GetObject()->Transform().sizeDelta.y = 48;
       Widgets::LabelOf(t->GetObject())->GetObject()->AddComponent<Brindle::LocalizedText>(
-          Brindle::LocalizationKey(t == subtitles ? "Gallery/Subtitles" : "Gallery/GlossaryLinks"));
+          Brindle::LocalizationKey(t == subtitles ? "UI/Gallery/Subtitles" : "UI/Gallery/GlossaryLinks"));
     }
     links->onValueChanged.Subscribe([](bool on) {
       if (auto* glossary = Brindle::GlossaryManager::Instance()) glossary->SetLinksEnabled(on);
     });
-    Object* difficulty = Widgets::Strip(body, "Difficulty", 48, 24);
+    Object* difficulty = Pair(body, "Difficulty", 48, 24);
     auto* group = difficulty->AddComponent<ToggleGroup>();
-    for (const char* key : {"Gallery/Easy", "Gallery/Hard"}) {
-      Toggle* t = Widgets::MakeCheckbox(difficulty, key == std::string("Gallery/Easy") ? "Easy" : "Hard", "",
-                                        key == std::string("Gallery/Easy"));
+    for (const char* key : {"UI/Gallery/Easy", "UI/Gallery/Hard"}) {
+      Toggle* t = Widgets::MakeCheckbox(difficulty, key == std::string("UI/Gallery/Easy") ? "Easy" : "Hard", "",
+                                        key == std::string("UI/Gallery/Easy"));
       t->GetObject()->Transform().sizeDelta.x = half;
       Widgets::LabelOf(t->GetObject())->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey(key));
       for (const char* part : {"Box", "Box/Check"})
         if (auto* image = t->GetObject()->Find(part)->GetComponent<Image>()) image->cornerRadius = 22;  // round: one of a group
       t->SetGroup(group);
     }
-    Say(body, "SpeedLabel", "Gallery/Progress", T::kSmallSize, T::kTextMuted)->GetObject()->Transform().sizeDelta.y = 26;
+    Say(body, "SpeedLabel", "UI/Gallery/Progress", T::kSmallSize, T::kTextMuted)->GetObject()->Transform().sizeDelta.y = 30;
     Slider* speed = Widgets::MakeSlider(body, "Speed", 0, 100, 60);
     speed->wholeNumbers = true;
     speed->GetObject()->Transform().sizeDelta.y = 44;
-    Object* fields = Widgets::Strip(body, "Fields", 64);
+    Object* fields = Pair(body, "Fields", 64);
     InputField* name = Widgets::MakeInputField(fields, "Name", "");
     InputField* password = Widgets::MakeInputField(fields, "Password", "", true);
-    for (auto [field, key] : {std::pair{name, "Gallery/Name"}, std::pair{password, "Gallery/Password"}}) {
+    for (auto [field, key] : {std::pair{name, "UI/Gallery/Name"}, std::pair{password, "UI/Gallery/Password"}}) {
       field->GetObject()->Transform().sizeDelta = {half, 64};
       if (auto* hint = field->placeholder.Get()) hint->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey(key));
     }
     Weak<Text> out = status;
-    name->onSubmit.Subscribe([out](const std::string& text) { ShowStatus(out, "Gallery/Status/Typed", "<b>" + text + "</b>"); });
+    name->onSubmit.Subscribe([out](const std::string& text) { ShowStatus(out, "UI/Gallery/Status/Typed", "<b>" + text + "</b>"); });
 
-    float used = 24 + 44 + 64 * 2 + 48 * 3 + 26 + 44 + 64 + 12 * 9;
     ScrollRect* list = Widgets::MakeScrollView(body, "Contacts");
-    list->GetObject()->Transform().sizeDelta.y = std::max(120.0f, area.height - used - 36);
-    static const char* kPeople[][3] = {
-        {"Robert McNamara", "Secretary of Defense", "Secretario de Defensa"},
-        {"Dean Rusk", "Secretary of State", "Secretario de Estado"},
-        {"Adlai Stevenson", "Ambassador to the UN", "Embajador ante la ONU"},
-        {"Wernher von Braun", "Rocket engineer", "Ingeniero de cohetes"},
-        {"Jerome Wiesner", "Science adviser", "Asesor científico"},
-        {"Curtis LeMay", "Air Force general", "General de la Fuerza Aérea"},
-        {"James Webb", "Head of NASA", "Director de la NASA"},
-        {"Llewellyn Thompson", "Expert on the Soviet Union", "Experto en la Unión Soviética"},
-    };
+    list->GetObject()->AddComponent<LayoutElement>()->flexible = 1;  // the rest of the card
+    list->GetObject()->Transform().minSize.y = 120;
     Object* content = list->content.Get();
     int index = 0;
-    for (auto& person : kPeople) {
+    for (int person = 1; person <= kContacts; ++person) {
       Button* row = Widgets::MakeButton(content, "Contact" + std::to_string(++index), "", Widgets::ButtonStyle::Secondary);
       row->GetObject()->Transform().sizeDelta.y = 68;
       row->GetObject()->GetComponent<Image>()->color = T::kSurface;
@@ -181,26 +191,23 @@ struct Builder {
       text->fontSize = T::kSmallSize - 2;
       text->lineSpacing = 1.1f;
       text->GetObject()->Transform().Stretch(18, 0, 18, 0);
-      // A tiny table of its own: the name stays, the occupation follows the language.
-      std::string key = "Gallery/Contact/" + std::to_string(index);
-      if (auto* languages = Brindle::LanguageManager::Instance())
-        for (const auto& language : languages->GetAvailableLanguages())
-          if (language && !language->Contains(key))
-            language->Set(key, std::string("<b>") + person[0] + "</b>\n<color=#5B6B7F>" +
-                                   (language->GetLanguageCode() == Brindle::LanguageCode("es") ? person[2] : person[1]) +
-                                   "</color>");
+      std::string key = "UI/Gallery/Contact/" + std::to_string(index);
       text->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey(key));
-      std::string who = person[0];
-      row->onClick.Subscribe([out, who] { ShowStatus(out, "Gallery/Status/Pressed", "<b>" + who + "</b>"); });
+      Weak<Text> label = text;
+      row->onClick.Subscribe([out, label] {
+        std::string who = label ? label->PlainText() : std::string();
+        ShowStatus(out, "UI/Gallery/Status/Pressed", "<b>" + who.substr(0, who.find('\n')) + "</b>");
+      });
     }
   }
 
-  void TextCard(Rect area) {
-    Object* body = Card("RichText", area, "Gallery/Text");
-    Text* story = Say(body, "Story", "Gallery/Story", T::kBodySize - 2, T::kText);
+  void TextCard() {
+    Object* body = Card("RichText", "UI/Gallery/Text");
+    Text* story = Say(body, "Story", "UI/Gallery/Story", T::kBodySize - 2, T::kText);
     story->raycastTarget = true;  // taps find the link under them
     story->lineSpacing = 1.25f;
-    story->GetObject()->Transform().sizeDelta.y = area.height - 24 - 44 - 12 - 24;
+    story->minFontSize = 24;  // shrinks a little where the card is short
+    story->GetObject()->AddComponent<LayoutElement>()->flexible = 1;
     story->GetObject()->SetActive(false);  // the glossed text reads its style when it wakes
     auto* glossed = story->GetObject()->AddComponent<Brindle::GlossedText>();
     glossed->linkStyle = std::make_shared<Brindle::GlossedTextStyle>();
@@ -208,20 +215,25 @@ struct Builder {
     glossed->linkStyle->tmpMarkupOpenTags = "<b>";
     glossed->linkStyle->tmpMarkupCloseTags = "</b>";
     story->GetObject()->SetActive(true);
+    // The type families and line styles the screens pick from, on one line that ends in "…" when short of room.
+    Text* sample = Say(body, "TypeSample", "UI/Gallery/TypeSample", T::kSmallSize, T::kTextMuted);
+    sample->wrap = false;
+    sample->ellipsis = true;
+    sample->GetObject()->Transform().sizeDelta.y = 32;
   }
 
-  void Motion(Rect area) {
-    Object* body = Card("Motion", area, "Gallery/Motion");
-    float iw = Inner(area), half = (iw - 16) / 2;
-    Object* buttons = Widgets::Strip(body, "PanelButtons", 64);
-    Button* show = MakeButton(buttons, "ShowPanel", "Gallery/ShowPanel", Widgets::ButtonStyle::Primary, half);
-    Button* hide = MakeButton(buttons, "HidePanel", "Gallery/HidePanel", Widgets::ButtonStyle::Secondary, half);
+  void Motion() {
+    Object* body = Card("Motion", "UI/Gallery/Motion");
+    float half = kCell;
+    Object* buttons = Pair(body, "PanelButtons", 64);
+    Button* show = MakeButton(buttons, "ShowPanel", "UI/Gallery/ShowPanel", Widgets::ButtonStyle::Primary, half);
+    Button* hide = MakeButton(buttons, "HidePanel", "UI/Gallery/HidePanel", Widgets::ButtonStyle::Secondary, half);
 
     // The stage holds the screen-state manager; its one screen is the animated panel.
     Image* stage = Widgets::Panel(body, "Stage", T::kSurfaceMuted, T::kControlRadius);
     stage->GetObject()->Transform().sizeDelta.y = 104;
     stage->GetObject()->AddComponent<RectMask>();  // the panel slides in from below its edge
-    Text* state = Widgets::Label(stage->GetObject(), "State", "[ScreenState] ", T::kSmallSize - 5, T::kTextMuted,
+    Text* state = Say(stage->GetObject(), "State", "UI/Gallery/PanelHidden", T::kSmallSize - 5, T::kTextMuted,
                                  TextAlign::Right, VerticalAlign::Top);
     state->GetObject()->Transform().Stretch(16, 4, 16, 0);
     Object* screens = Object::Create("Screens", stage->GetObject());
@@ -237,7 +249,7 @@ struct Builder {
       Text* text = Widgets::Label(sheet->GetObject(), "Text", "", T::kSmallSize, T::kPrimaryText, TextAlign::Center,
                                   VerticalAlign::Middle);
       text->GetObject()->Transform().Stretch(16, 0, 16, 0);
-      text->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey("Gallery/PanelText"));
+      text->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey("UI/Gallery/PanelText"));
       auto* screen = panel->AddComponent<DetailsPanel>();
       screen->m_animator = panel->AddComponent<Animator>(Gallery::PanelAnimator());
       return panel;
@@ -247,7 +259,10 @@ struct Builder {
     show->onClick.Subscribe([manager] {
       if (manager) manager->OpenSubPanel("DetailsPanel");
     });
-    hide->onClick.Subscribe([manager] {
+    Weak<Text> stateLine = state;
+    hide->onClick.Subscribe([manager, stateLine] {
+      if (stateLine)
+        if (auto* l = stateLine->GetObject()->GetComponent<Brindle::LocalizedText>()) l->SetKey("UI/Gallery/PanelHidden");
       if (manager) manager->CloseSubPanel("DetailsPanel");
     });
     // The screens exist once the scene has loaded; the panel then opens, animated.
@@ -257,13 +272,16 @@ struct Builder {
     Weak<Text> stateText = state;
     mgr->Messenger().Register<Tessary::ScreenState>(
         Tessary::UIMgr::OnStateOpened, {"ShowState", 1, [stateText](const Tessary::ScreenState& s) {
-                                          if (stateText) stateText->SetText(s.ToString());
+                                          Log::Info("Opened " + s.ToString(), "Gallery");
+                                          if (!stateText) return;
+                                          if (auto* l = stateText->GetObject()->GetComponent<Brindle::LocalizedText>())
+                                            l->SetKey("UI/Gallery/PanelShown");
                                         }});
 
     // The timeline: a marker runs along a track while labels name the stage of a play-through.
-    Object* timelineRow = Widgets::Strip(body, "TimelineRow", 64);
-    Button* play = MakeButton(timelineRow, "PlayTimeline", "Gallery/PlayTimeline", Widgets::ButtonStyle::Primary, half);
-    Text* label = Say(timelineRow, "Labels", "Gallery/Timeline/Idle", T::kBodySize - 4, T::kText, TextAlign::Left,
+    Object* timelineRow = Pair(body, "TimelineRow", 64);
+    Button* play = MakeButton(timelineRow, "PlayTimeline", "UI/Gallery/PlayTimeline", Widgets::ButtonStyle::Primary, half);
+    Text* label = Say(timelineRow, "Labels", "UI/Gallery/Timeline/Idle", T::kBodySize - 4, T::kText, TextAlign::Left,
                       VerticalAlign::Middle);
     label->bold = true;
     label->GetObject()->Transform().sizeDelta.x = half;
@@ -284,11 +302,11 @@ struct Builder {
     marker->GetObject()->Transform().pivot = {0, 0.5f};
     marker->shadowColor = T::kShadow;
     marker->shadowSize = 4;
-    auto* timeline = body->AddComponent<Timeline>(Gallery::StoryTimeline(iw - 28));
+    auto* timeline = body->AddComponent<Timeline>(Gallery::StoryTimeline());
     timeline->SetTrackBinding("Labels", observer);
     Weak<Text> labelText = label;
     for (const char* name : {"Briefing", "Interviews", "Decision"}) {
-      std::string key = std::string("Gallery/Timeline/") + name;
+      std::string key = std::string("UI/Gallery/Timeline/") + name;
       observer->OnEnter.AddListener(name, [labelText, key](const Brindle::TimelineLabel::TimelineLabel&) {
         if (!labelText) return;
         if (auto* localized = labelText->GetObject()->GetComponent<Brindle::LocalizedText>()) localized->SetKey(key);
@@ -304,16 +322,16 @@ struct Builder {
     timeline->Stopped.Subscribe([out, labelText](Timeline*) {
       if (labelText)
         if (auto* localized = labelText->GetObject()->GetComponent<Brindle::LocalizedText>())
-          localized->SetKey("Gallery/Timeline/Idle");
-      ShowStatus(out, "Gallery/Status/TimelineDone");
+          localized->SetKey("UI/Gallery/Timeline/Idle");
+      ShowStatus(out, "UI/Gallery/Status/TimelineDone");
     });
   }
 
-  void Sound(Rect area, Gallery::SoundBoard* board) {
-    Object* body = Card("Sound", area, "Gallery/Sound");
-    float iw = Inner(area), half = (iw - 16) / 2;
-    Object* row1 = Widgets::Strip(body, "MusicButtons", 64);
-    Object* row2 = Widgets::Strip(body, "Effects", 64);
+  void Sound(Gallery::SoundBoard* board) {
+    Object* body = Card("Sound", "UI/Gallery/Sound");
+    float half = kCell;
+    Object* row1 = Pair(body, "MusicButtons", 64);
+    Object* row2 = Pair(body, "Effects", 64);
     Weak<Gallery::SoundBoard> weak = board;
     auto add = [&](Object* row, const char* name, const char* key, Widgets::ButtonStyle style,
                    void (Gallery::SoundBoard::*action)()) {
@@ -322,10 +340,10 @@ struct Builder {
         if (auto* s = weak.Get()) (s->*action)();
       });
     };
-    add(row1, "PlayMusic", "Gallery/PlayMusic", Widgets::ButtonStyle::Primary, &Gallery::SoundBoard::PlayMusic);
-    add(row1, "StopMusic", "Gallery/StopMusic", Widgets::ButtonStyle::Secondary, &Gallery::SoundBoard::StopMusic);
-    add(row2, "PlayEffect", "Gallery/Effect", Widgets::ButtonStyle::Secondary, &Gallery::SoundBoard::PlayEffect);
-    add(row2, "PlayVoice", "Gallery/Voice", Widgets::ButtonStyle::Secondary, &Gallery::SoundBoard::PlayVoice);
+    add(row1, "PlayMusic", "UI/Gallery/PlayMusic", Widgets::ButtonStyle::Primary, &Gallery::SoundBoard::PlayMusic);
+    add(row1, "StopMusic", "UI/Gallery/StopMusic", Widgets::ButtonStyle::Secondary, &Gallery::SoundBoard::StopMusic);
+    add(row2, "PlayEffect", "UI/Gallery/Effect", Widgets::ButtonStyle::Secondary, &Gallery::SoundBoard::PlayEffect);
+    add(row2, "PlayVoice", "UI/Gallery/Voice", Widgets::ButtonStyle::Secondary, &Gallery::SoundBoard::PlayVoice);
     Image* well = Widgets::Panel(body, "NowPlayingWell", T::kSurfaceMuted, T::kControlRadius);
     well->GetObject()->Transform().sizeDelta.y = 112;
     Text* now = Widgets::Label(well->GetObject(), "NowPlaying", "", T::kSmallSize, T::kText, TextAlign::Left,
@@ -339,7 +357,7 @@ struct Builder {
     for (auto& [group, key] : Gallery::SoundBoard::kGroups) {
       std::string name = group, parameter = Gallery::SoundBoard::VolumeParameter(group);
       Text* label = Say(body, name + "Label", key, T::kSmallSize, T::kTextMuted);
-      label->GetObject()->Transform().sizeDelta.y = 26;
+      label->GetObject()->Transform().sizeDelta.y = 30;
       Text* value = Widgets::Label(label->GetObject(), "Value", "", T::kSmallSize, T::kText, TextAlign::Right);
       value->bold = true;
       Slider* slider = Widgets::MakeSlider(body, name + "Volume", -40, 0, 0);
@@ -367,7 +385,7 @@ struct Builder {
   }
 
   // The two dialogs, above everything: the exit confirmation and the glossary pop-up.
-  void Dialogs(Vec2 canvas) {
+  void Dialogs() {
     Object* layer = Object::Create("Dialogs", root);
     layer->Transform().Stretch();
     auto makeDialog = [&](const std::string& name, Vec2 size) {
@@ -377,7 +395,9 @@ struct Builder {
       Image* dim = Widgets::Panel(dialog, "Dim", Color::Hex(0x08111F, 0.62f));
       (void)dim;
       Image* card = Widgets::Card(dialog, "Card");
-      card->GetObject()->Transform().Place({0.5f, 0.5f}, {std::min(size.x, canvas.x - 64), size.y});
+      RectTransform& t = card->GetObject()->Transform();
+      t.Stretch(32, 32, 32, 32);  // narrower than the canvas on a phone
+      t.maxSize = size;
       card->GetObject()->AddComponent<CanvasGroup>();
       Object* body = Object::Create("Body", card->GetObject());
       body->Transform().Stretch(40, 36, 40, 32);
@@ -393,12 +413,13 @@ struct Builder {
     answers->Transform().anchorMax = {1, 1};
     answers->Transform().pivot = {0.5f, 1};
     answers->Transform().sizeDelta = {0, 68};
-    auto* answerStack = answers->AddComponent<StackLayout>();
-    answerStack->vertical = false;
-    answerStack->spacing = 24;
-    float answerWidth = (std::min(820.0f, canvas.x - 64) - 80 - 24) / 2;
-    Button* stay = MakeButton(answers, "Stay", "Gallery/No", Widgets::ButtonStyle::Secondary, answerWidth, 68);
-    Button* leave = MakeButton(answers, "Leave", "Gallery/Yes", Widgets::ButtonStyle::Danger, answerWidth, 68);
+    auto* answerGrid = answers->AddComponent<GridLayout>();
+    answerGrid->spacingX = 24;
+    answerGrid->cellHeight = 68;
+    answers->AddComponent<TextFitGroup>();
+    float answerWidth = kCell;
+    Button* stay = MakeButton(answers, "Stay", "UI/Gallery/No", Widgets::ButtonStyle::Secondary, answerWidth, 68);
+    Button* leave = MakeButton(answers, "Leave", "UI/Gallery/Yes", Widgets::ButtonStyle::Danger, answerWidth, 68);
     confirmObject->SetActive(false);
     auto* confirm = confirmObject->AddComponent<UniversalConfirmation>();
     confirm->content = question->GetObject()->AddComponent<Brindle::LocalizedText>();
@@ -411,11 +432,11 @@ struct Builder {
     Weak<UniversalConfirmation> weakConfirm = confirm;
     Weak<Text> out = status;
     confirm->OnConfirm.Subscribe([out, weakConfirm] {
-      ShowStatus(out, "Gallery/Status/Confirmed");
+      ShowStatus(out, "UI/Gallery/Status/Confirmed");
       if (weakConfirm) weakConfirm->Close();
     });
     confirm->OnCancel.Subscribe([out, weakConfirm] {
-      ShowStatus(out, "Gallery/Status/Cancelled");
+      ShowStatus(out, "UI/Gallery/Status/Cancelled");
       if (weakConfirm) weakConfirm->Close();
     });
     exitDialog = confirm;
@@ -427,7 +448,7 @@ struct Builder {
     Text* definition = Widgets::Label(popupBody, "Definition", "", T::kBodySize, T::kText);
     definition->lineSpacing = 1.25f;
     definition->GetObject()->Transform().Stretch(0, 76, 0, 88);
-    Button* close = MakeButton(popupBody, "Close", "Gallery/Close", Widgets::ButtonStyle::Primary, 240, 68);
+    Button* close = MakeButton(popupBody, "Close", "UI/Gallery/Close", Widgets::ButtonStyle::Primary, 240, 68);
     close->GetObject()->Transform().Place({0.5f, 1}, {240, 68});
     close->GetObject()->Transform().pivot = {0.5f, 1};
     popupObject->SetActive(false);
@@ -474,31 +495,18 @@ void BuildGalleryScene(Scene& scene, const std::string& language) {
 
   Widgets::Panel(b.root, "Background", T::kBackground);
   Image* band = Widgets::Panel(b.root, "Band", T::kBackgroundTop);
-  Vec2 canvas = Display::CanvasSize();
-  b.portrait = canvas.y > canvas.x;
-  float margin = b.portrait ? 40 : 64, gap = b.portrait ? 24 : 32;
-  float headerHeight = b.portrait ? 236 : 180;
-  band->GetObject()->Transform().TopBand(0, headerHeight + 60);
 
   // Header: title, subtitle, and the language and exit buttons.
-  Text* title = b.Say(b.root, "Title", "Gallery/Title", T::kTitleSize, T::kTextOnDark);
-  title->GetObject()->Transform().TopBand(b.portrait ? 44 : 40, 72, margin, b.portrait ? margin : 640);
-  Text* subtitle = b.Say(b.root, "Subtitle", "Gallery/Subtitle", T::kBodySize - 2, T::kTextOnDarkMuted);
-  subtitle->GetObject()->Transform().TopBand(b.portrait ? 120 : 116, 80, margin, b.portrait ? margin : 640);
+  Text* title = b.Say(b.root, "Title", "UI/Gallery/Title", T::kTitleSize, T::kTextOnDark);
+  title->wrap = false;
+  title->family = Fonts::kSerif;
+  Text* subtitle = b.Say(b.root, "Subtitle", "UI/Gallery/Subtitle", T::kBodySize - 2, T::kTextOnDarkMuted);
   Object* actions = Object::Create("Actions", b.root);
-  float actionsWidth = 2 * 250 + 16;
-  if (b.portrait) {  // under the subtitle
-    actions->Transform().Place({0, 0}, {actionsWidth, 64}, {margin, 206});
-    actions->Transform().pivot = {0, 0};
-  } else {  // top right
-    actions->Transform().Place({1, 0}, {actionsWidth, 64}, {-margin, 48});
-    actions->Transform().pivot = {1, 0};
-  }
-  auto* actionStack = actions->AddComponent<StackLayout>();
-  actionStack->vertical = false;
-  actionStack->spacing = 16;
-  Button* languageButton = b.MakeButton(actions, "Language", "Gallery/Language", Widgets::ButtonStyle::Secondary, 250);
-  Button* exitButton = b.MakeButton(actions, "Exit", "Gallery/Exit", Widgets::ButtonStyle::Danger, 250);
+  auto* actionGrid = actions->AddComponent<GridLayout>();
+  actionGrid->cellHeight = 64;
+  actions->AddComponent<TextFitGroup>();
+  Button* languageButton = b.MakeButton(actions, "Language", "UI/Gallery/Language", Widgets::ButtonStyle::Secondary, 250);
+  Button* exitButton = b.MakeButton(actions, "Exit", "UI/Gallery/Exit", Widgets::ButtonStyle::Danger, 250);
   languageButton->onClick.Subscribe([] {
     auto* languages = Brindle::LanguageManager::Instance();
     if (!languages || languages->GetAvailableLanguages().empty()) return;
@@ -510,34 +518,71 @@ void BuildGalleryScene(Scene& scene, const std::string& language) {
   });
 
   // Footer: the status line and the keyboard hint.
-  Text* status = b.Say(b.root, "Status", "Gallery/Status/Ready", T::kSmallSize + 2, T::kTextOnDark, TextAlign::Center,
+  Text* status = b.Say(b.root, "Status", "UI/Gallery/Status/Ready", T::kSmallSize + 2, T::kTextOnDark, TextAlign::Center,
                        VerticalAlign::Middle);
-  status->GetObject()->Transform().TopBand(canvas.y - 92, 40, margin, margin);
   b.status = status;
-  Text* footer = b.Say(b.root, "Footer", "Gallery/Footer", T::kSmallSize - 2, T::kTextOnDarkMuted, TextAlign::Center,
+  Text* footer = b.Say(b.root, "Footer", "UI/Gallery/Footer", T::kSmallSize - 2, T::kTextOnDarkMuted, TextAlign::Center,
                        VerticalAlign::Middle);
-  footer->GetObject()->Transform().TopBand(canvas.y - 50, 36, margin, margin);
   board->report = b.Reporter();
 
-  float top = headerHeight + (b.portrait ? 84 : 24), bottom = canvas.y - 108;
-  if (b.portrait) {
-    float w = canvas.x - 2 * margin, y = top;
-    b.TextCard({margin, y, w, 250});
-    y += 250 + gap;
-    b.Motion({margin, y, w, 392});
-    y += 392 + gap;
-    float half = (w - gap) / 2;
-    b.Controls({margin, y, half, bottom - y});
-    b.Sound({margin + half + gap, y, half, bottom - y}, board);
-  } else {
-    float w = (canvas.x - 2 * margin - 2 * gap) / 3, h = bottom - top;
-    float textHeight = std::round(h * 0.45f);
-    b.Controls({margin, top, w, h});
-    b.TextCard({margin + w + gap, top, w, textHeight});
-    b.Motion({margin + w + gap, top + textHeight + gap, w, h - textHeight - gap});
-    b.Sound({margin + 2 * (w + gap), top, w, h}, board);
-  }
-  b.Dialogs(canvas);
+  b.Controls();
+  b.TextCard();
+  b.Motion();
+  b.Sound(board);
+  b.Dialogs();
+
+  // Places the header, the cards and the footer for the canvas: three columns in landscape, the
+  // text and motion cards above two columns in portrait. Runs again after every resize.
+  Weak<Object> root = b.root;
+  b.root->AddComponent<CanvasLayout>()->SetLayout([root, band, title, subtitle, actions, status, footer](Vec2 canvas) {
+    Object* r = root.Get();
+    if (!r) return;
+    bool portrait = canvas.y > canvas.x;
+    float margin = portrait ? 48 : 64, gap = portrait ? 24 : 32;
+    float headerHeight = portrait ? 236 : 180;
+    band->GetObject()->Transform().TopBand(0, headerHeight + 60);
+    title->GetObject()->Transform().TopBand(portrait ? 40 : 36, 78, margin, portrait ? margin : 640);
+    subtitle->GetObject()->Transform().TopBand(portrait ? 120 : 116, 80, margin, portrait ? margin : 640);
+    float actionsWidth = 2 * 250 + 16;
+    if (portrait) {  // under the subtitle
+      actions->Transform().Place({0, 0}, {actionsWidth, 64}, {margin, 206});
+      actions->Transform().pivot = {0, 0};
+    } else {  // top right
+      actions->Transform().Place({1, 0}, {actionsWidth, 64}, {-margin, 48});
+      actions->Transform().pivot = {1, 0};
+    }
+    status->GetObject()->Transform().TopBand(canvas.y - 92, 40, margin, margin);
+    footer->GetObject()->Transform().TopBand(canvas.y - 50, 36, margin, margin);
+
+    auto place = [r](const char* name, Rect area, int order) {
+      Object* card = r->Find(name);
+      if (!card) return;
+      card->Transform().Place({0, 0}, area.Size(), area.Position());
+      card->Transform().pivot = {0, 0};
+      card->SetSiblingIndex(order);  // drawing, focus and reading order follow the screen
+    };
+    int first = r->Find("Controls") ? std::min({r->Find("Controls")->SiblingIndex(), r->Find("RichText")->SiblingIndex(),
+                                                r->Find("Motion")->SiblingIndex(), r->Find("Sound")->SiblingIndex()})
+                                     : 0;
+    float top = headerHeight + (portrait ? 84 : 24), bottom = canvas.y - 108;
+    if (portrait) {
+      float w = canvas.x - 2 * margin, y = top;
+      place("RichText", {margin, y, w, 250}, first);
+      y += 250 + gap;
+      place("Motion", {margin, y, w, 392}, first + 1);
+      y += 392 + gap;
+      float half = (w - gap) / 2;
+      place("Controls", {margin, y, half, bottom - y}, first + 2);
+      place("Sound", {margin + half + gap, y, half, bottom - y}, first + 3);
+    } else {
+      float w = (canvas.x - 2 * margin - 2 * gap) / 3, h = bottom - top;
+      float textHeight = std::round(h * 0.45f);
+      place("Controls", {margin, top, w, h}, first);
+      place("RichText", {margin + w + gap, top, w, textHeight}, first + 1);
+      place("Motion", {margin + w + gap, top + textHeight + gap, w, h - textHeight - gap}, first + 2);
+      place("Sound", {margin + 2 * (w + gap), top, w, h}, first + 3);
+    }
+  });
   auto* opener = exitButton->GetObject()->AddComponent<OpenUniversalConfirmationUIButton>();
   opener->universalConfirmation = b.exitDialog;
 }

@@ -1,5 +1,7 @@
 #include "ui/gallery/gallery_sound.h"
 
+#include "engine/log.h"
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/files.h"
 #include "text_audio/audio_manager.h"
@@ -40,22 +42,22 @@ void SoundBoard::Prepare() {
 
 void SoundBoard::PlayMusic() {
   AudioManager::PlayMusic(music, true);
-  if (report) report("Gallery/Status/Music");
+  if (report) report("UI/Gallery/Status/Music");
 }
 
 void SoundBoard::StopMusic() {
   AudioManager::FadeOutMusic();
-  if (report) report("Gallery/Status/MusicStopped");
+  if (report) report("UI/Gallery/Status/MusicStopped");
 }
 
 void SoundBoard::PlayEffect() {
   AudioManager::PlaySFX(effect);
-  if (report) report("Gallery/Status/Effect");
+  if (report) report("UI/Gallery/Status/Effect");
 }
 
 void SoundBoard::PlayVoice() {
   if (!AudioManager::IsVOEnabled()) {
-    if (report) report("Gallery/Status/VoiceEnglishOnly");
+    if (report) report("UI/Gallery/Status/VoiceEnglishOnly");
     return;
   }
   Engine::Weak<SoundBoard> self = this;
@@ -63,10 +65,12 @@ void SoundBoard::PlayVoice() {
       kVoiceKey,
       [self](Engine::AudioClipPtr clip) {
         AudioManager::PlayVO(clip);
-        if (self && self->report) self->report("Gallery/Status/Voice");
+        if (self && self->report) self->report("UI/Gallery/Status/Voice");
       },
       [self] {
-        if (self && self->report) self->report("Gallery/Status/NoVoice");
+        Engine::Log::Info(std::string("No voice file for ") + kVoiceKey + " yet; `vantor-tool vo generate` makes them",
+                          "Gallery");
+        if (self && self->report) self->report("UI/Gallery/Status/NoVoice");
       });
 }
 
@@ -79,14 +83,14 @@ void SoundBoard::Update() {
     return source && source->IsPlaying() && source->EffectiveGain() > 0.001f;
   };
   auto state = [&](const Engine::Weak<Engine::AudioSource>& source) {
-    return Say(audible(source) ? "Gallery/Playing" : "Gallery/Silent");
+    return Say(audible(source) ? "UI/Gallery/Playing" : "UI/Gallery/Silent");
   };
   auto dot = [&](const Engine::Weak<Engine::AudioSource>& source) {
     return std::string(audible(source) ? "<color=#2E8B57>\u25CF</color> " : "<color=#A9B8CC>\u25CF</color> ");
   };
-  std::string line = dot(manager->m_MusicSource) + Say("Gallery/Music") + ": <b>" + state(manager->m_MusicSource) +
-                     "</b>\n" + dot(manager->m_SFXSource) + Say("Gallery/Effects") + ": <b>" +
-                     state(manager->m_SFXSource) + "</b>\n" + dot(manager->m_VOSource) + Say("Gallery/VoiceVolume") +
+  std::string line = dot(manager->m_MusicSource) + Say("UI/Gallery/Music") + ": <b>" + state(manager->m_MusicSource) +
+                     "</b>\n" + dot(manager->m_SFXSource) + Say("UI/Gallery/Effects") + ": <b>" +
+                     state(manager->m_SFXSource) + "</b>\n" + dot(manager->m_VOSource) + Say("UI/Gallery/VoiceVolume") +
                      ": <b>" + state(manager->m_VOSource) + "</b>";
   if (text->GetText() != line) text->SetText(line);
 }

@@ -16,10 +16,10 @@ class SoundBoard : public Engine::Component {
   // The voice line the gallery plays: the president's welcome-back line.
   static constexpr const char* kVoiceKey = "Content/Presidents/Kennedy/ReturnDialogue";
   // The mixer groups whose exposed volume parameters the sliders set, with the label key of each.
-  static constexpr const char* kGroups[4][2] = {{"Master", "Gallery/Master"},
-                                                {"Music", "Gallery/Music"},
-                                                {"SFX", "Gallery/Effects"},
-                                                {"Voice", "Gallery/VoiceVolume"}};
+  static constexpr const char* kGroups[4][2] = {{"Master", "UI/Gallery/Master"},
+                                                {"Music", "UI/Gallery/Music"},
+                                                {"SFX", "UI/Gallery/Effects"},
+                                                {"Voice", "UI/Gallery/VoiceVolume"}};
   // The exposed parameter of a group's volume; empty when the mixer has no such group or parameter.
   static std::string VolumeParameter(const std::string& group);
 

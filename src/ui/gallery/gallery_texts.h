@@ -1,5 +1,4 @@
-// The gallery's own texts in English and Spanish, added to the shipped string tables so the
-// gallery's labels are localized like every other screen.
+// The gallery's texts: the shipped string tables (keys "UI/Gallery/…"), looked up like every other screen's.
 #pragma once
 
 #include <string>
@@ -8,8 +7,8 @@
 
 namespace Vantor::Gallery {
 
-// The shipped table of a language ("en" or "es") with the gallery's keys added; the gallery's keys
-// alone when the shipped table is missing (the loader has logged why).
+// The shipped table of a language ("en" or "es"); an empty table when it is missing (the loader has
+// logged why).
 Brindle::LanguagePtr MakeLanguage(const std::string& code);
 // The text of a key in the current language, "<key>" when it is missing.
 std::string Say(const std::string& key);

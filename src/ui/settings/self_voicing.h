@@ -7,12 +7,21 @@
 #include <string>
 
 #include "engine/event.h"
+#include "engine/object.h"
 
 namespace Engine {
 class Selectable;
 }
 
 namespace Tessary {
+
+// The name a control is spoken by when it shows no text of its own (a slider beside its label).
+class SpokenLabel : public Engine::Component {
+ public:
+  SpokenLabel() = default;
+  explicit SpokenLabel(std::string labelKey) : key(std::move(labelKey)) {}
+  std::string key;  // a string-table key, read in the current language
+};
 
 class SelfVoicing {
  public:

@@ -37,6 +37,8 @@ class SettingsPanel : public UIRoot {
   Engine::Weak<Engine::Toggle> glossaryLinksOnOff;
   Engine::Weak<Engine::Toggle> screenReaderOnOff;
   Brindle::LanguagePtr languageToggleOn, languageToggleOff;
+  // Used to find the two languages among the language manager's when they are not set.
+  std::string languageToggleOnCode, languageToggleOffCode;
   std::string masterVolumeParam = "MasterVolume";
   std::string voiceVolumeParam = "VoiceVolume";
   std::string soundEffectsVolumeParam = "SoundEffectsVolume";
@@ -61,13 +63,14 @@ class SettingsPanel : public UIRoot {
   void HandleOpen() override;
   void HandleClose() override;
   void OnDestroy() override;
+  std::vector<Engine::Subscription> wiring_;
 
  private:
   void HandleLanguageChange(const Brindle::LanguagePtr& language);
   void HandleLoadEnd();
   Engine::Routine CloseCR();
   Engine::AudioMixer& Mixer() const;
-  std::vector<Engine::Subscription> wiring_;
+  void ResolveToggleLanguages();
   std::vector<Engine::Subscription> frontend_;  // dropped when the front end goes
   Engine::Subscription languageChanged_;
   Engine::RoutineHandle closing_;
@@ -77,9 +80,11 @@ class SettingsPanel : public UIRoot {
 
 namespace Vantor {
 
-// The game's settings panel: opening it also stops any voice line that is playing.
+// The game's settings panel: its screen-reader toggle switches self-voicing, and opening it stops
+// any voice line that is playing.
 class VantorSettingsPanel : public Tessary::SettingsPanel {
  protected:
+  void HandleInitialize() override;
   void HandleOpen() override;
 };
 

@@ -9,13 +9,11 @@
 #include "engine/runtime.h"
 #include "engine/ui/canvas_group.h"
 #include "util/state_event.h"
+#include "source_dir.h"
 
 namespace {
 
-std::filesystem::path SourceDir() {
-  const char* root = std::getenv("VANTOR_SOURCE_DIR");
-  return root ? root : "..";
-}
+using TestSupport::SourceDir;
 
 class AnimatorTest : public ::testing::Test {
  protected:

@@ -10,12 +10,12 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "util/state_event.h"
+#include "source_dir.h"
 
 namespace {
 
 std::filesystem::path Assets() {
-  const char* root = std::getenv("VANTOR_SOURCE_DIR");
-  return std::filesystem::path(root ? root : "..") / "assets";
+  return TestSupport::SourceDir() / "assets";
 }
 
 TEST(ShippedAnimationFiles, EveryFileLoadsWithoutComplaint) {

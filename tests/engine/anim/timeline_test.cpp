@@ -10,16 +10,14 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas_group.h"
+#include "source_dir.h"
 
 namespace {
 
 using Brindle::TimelineLabel::TimelineLabel;
 using Brindle::TimelineLabel::TimelineLabelObserver;
 
-std::filesystem::path SourceDir() {
-  const char* root = std::getenv("VANTOR_SOURCE_DIR");
-  return root ? root : "..";
-}
+using TestSupport::SourceDir;
 
 TEST(TimelineLabelObserver, ReportsEachChangeOfLabelOnce) {
   Engine::Runtime runtime;

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_clip.h"
+#include "source_dir.h"
 
 namespace {
 
 std::filesystem::path Fixture(const std::string& name) {
-  const char* root = std::getenv("VANTOR_SOURCE_DIR");
-  return std::filesystem::path(root ? root : "..") / "tests/engine/audio/fixtures" / name;
+  return TestSupport::SourceDir() / "tests/engine/audio/fixtures" / name;
 }
 
 // MPEG-1 layer III frames at 128 kbit/s, 44.1 kHz: 417 bytes and 1152 samples each.

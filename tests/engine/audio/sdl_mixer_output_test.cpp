@@ -6,12 +6,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/platform/sdl_mixer/sdl_mixer_output.h"
 #include "engine/runtime.h"
+#include "source_dir.h"
 
 namespace {
 
 std::filesystem::path Fixture(const std::string& name) {
-  const char* root = std::getenv("VANTOR_SOURCE_DIR");
-  return std::filesystem::path(root ? root : "..") / "tests/engine/audio/fixtures" / name;
+  return TestSupport::SourceDir() / "tests/engine/audio/fixtures" / name;
 }
 
 TEST(SdlMixerOutput, PlaysFilesThroughTheDevice) {

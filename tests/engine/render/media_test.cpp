@@ -60,6 +60,21 @@ TEST_F(MediaTest, TheDefaultFontHasEverySpanishGlyph) {
   EXPECT_GT(Fonts::Get({true, false}, 32).MeasureWidth("Decision"), font.MeasureWidth("Decision"));
 }
 
+TEST_F(MediaTest, EveryFamilyLoadsItsFourFacesByNameOrShortName) {
+  ASSERT_TRUE(media_.Ok());
+  for (std::string_view family : {Fonts::kDefaultFamily, Fonts::kSerif, Fonts::kCondensed, Fonts::kMono})
+    for (FontStyle style : {FontStyle{false, false}, FontStyle{true, false}, FontStyle{false, true}, FontStyle{true, true}}) {
+      SCOPED_TRACE(Fonts::FileName(family, style));
+      Fonts::Get(style, 30, family);
+      EXPECT_TRUE(Fonts::IsLoaded(style, family));
+    }
+  EXPECT_EQ(Fonts::FileName("Serif", {true, true}), "DejaVuSerif-BoldItalic.ttf");
+  EXPECT_EQ(Fonts::FileName("Condensed", {false, true}), "DejaVuSansCondensed-Oblique.ttf");
+  Font& mono = Fonts::Get({}, 30, "Mono");
+  EXPECT_FLOAT_EQ(mono.Advance('i'), mono.Advance('W'));
+  EXPECT_LT(Fonts::Get({}, 30, "Condensed").MeasureWidth("Decision"), Fonts::Get({}, 30).MeasureWidth("Decision"));
+}
+
 TEST_F(MediaTest, MissingOrBrokenFontsAreReportedOnceAndTextStillLaysOut) {
   Fonts::RegisterFamily("Serif Test", "NoSuchFace");
   Write("fonts/Broken.ttf", "this is not a font");

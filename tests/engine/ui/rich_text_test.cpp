@@ -38,6 +38,18 @@ TEST(RichText, StylesNestAndCloseByKind) {
   EXPECT_EQ(colour.PlainText(), "red green red");
 }
 
+TEST(RichText, LinesAndFontFamiliesAreSpanStyles) {
+  auto parsed = ParseRichText("<u>under</u> <s>struck</s> <font=\"DejaVu Serif\">serif <font=Mono>mono</font></font>.", 20);
+  ASSERT_EQ(parsed.spans.size(), 7u);
+  EXPECT_TRUE(parsed.spans[0].style.underline);
+  EXPECT_TRUE(parsed.spans[2].style.strikethrough);
+  EXPECT_FALSE(parsed.spans[2].style.underline);
+  EXPECT_EQ(parsed.spans[4].style.family, "DejaVu Serif");
+  EXPECT_EQ(parsed.spans[5].style.family, "Mono");
+  EXPECT_EQ(parsed.spans[6].style.family, "");
+  EXPECT_EQ(parsed.PlainText(), "under struck serif mono.");
+}
+
 TEST(RichText, SizesAcceptUnitsPercentAndSteps) {
   struct Case {
     const char* markup;
@@ -64,7 +76,7 @@ TEST(RichText, BrokenOrUnknownMarkupStaysAsText) {
       "a < b and c > d",        // comparisons, not tags
       "<b",                     // never closed
       "</b>stray close",        // nothing open
-      "<u>unknown</u>",         // not a tag of this set
+      "<w>unknown</w>",         // not a tag of this set
       "<color=#GG0000>x</color>",  // bad colour (and its close has nothing open)
       "<color=red>x</color>",
       "<size=abc>x</size>",

@@ -1,5 +1,7 @@
 #include "ui_fixture.h"
 
+#include "engine/render/display.h"
+#include "engine/ui/text_fit_group.h"
 #include "engine/ui/text_layout.h"
 
 namespace Engine::Testing {
@@ -160,6 +162,96 @@ TEST_F(TextLayoutTest, LongTextsShrinkToFitWhenAllowed) {
   label->SetText("Sincronizar");  // 110 wide at size 20: fits at 18
   EXPECT_LE(label->Layout().size.x, 100);
   EXPECT_GE(label->Layout().runs[0].font->PixelSize(), 17);
+}
+
+TEST_F(TextLayoutTest, OneLineTextsEndInAnEllipsisWhenAskedTo) {
+  struct Case {
+    const char* text;
+    float width;
+    TextAlign align;
+    std::string shown;
+    float x;  // where the line starts
+  };
+  // "…" is one character: 10 wide.
+  const Case cases[] = {
+      {"Secretary of Defense", 100, TextAlign::Left, "Secretary\u2026", 0},
+      {"Secretary of Defense", 95, TextAlign::Left, "Secretar\u2026", 0},
+      {"Secretary of Defense", 100, TextAlign::Center, "Secretary\u2026", 0},
+      {"<b>Dean</b> Rusk, State", 80, TextAlign::Left, "Dean Ru\u2026", 0},
+      {"Short", 100, TextAlign::Right, "Short", 50},  // fits: untouched
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextLayoutOptions o;
+    o.box = {c.width, 20};
+    o.wrap = false;
+    o.ellipsis = true;
+    o.align = c.align;
+    TextLayout layout = LayoutText(ParseRichText(c.text, 20), o);
+    std::string shown;
+    for (const auto& run : layout.runs) shown += run.text;
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_LE(layout.size.x, c.width);
+    EXPECT_FLOAT_EQ(layout.runs.front().origin.x, c.x);
+    EXPECT_EQ(layout.truncated, c.shown != c.text);
+  }
+}
+
+TEST_F(TextLayoutTest, LinksAndUnderlinedTextDrawALineUnderTheirWords) {
+  Object* screen = Screen();
+  Box(screen, "Paper", {0, 0, 1920, 1080}, Color::Hex(0xFFFFFF));
+  auto* text = Place(screen, "Text", {0, 0, 600, 40})->AddComponent<Text>();
+  text->fontSize = 20;
+  text->lineSpacing = 1;
+  text->color = Color::Hex(0x000000);
+  text->SetText("aaaa <link=x>bbbb</link> <u>cccc</u> <s>dddd</s>");
+  auto runs = text->Layout().runs;
+  ASSERT_EQ(runs.size(), 6u);  // "aaaa ", "bbbb", " ", "cccc", " ", "dddd"
+  EXPECT_FALSE(runs[0].underline);
+  EXPECT_TRUE(runs[1].underline);
+  EXPECT_TRUE(runs[3].underline);
+  EXPECT_TRUE(runs[5].strikethrough);
+  const PixelBuffer& frame = Display::RenderFrame();
+  auto ink = [&](float x, float y) {
+    return frame.ColorAt(static_cast<int>(x), static_cast<int>(y)).r < 0.5f;
+  };
+  // Glyphs sit on the baseline (y 16); lines under words fill the gap between letters below it.
+  float baseline = runs[0].origin.y;
+  EXPECT_FALSE(ink(runs[0].origin.x + 9.5f, baseline + 1));  // plain: the gap between letters stays white
+  EXPECT_TRUE(ink(runs[1].origin.x + 9.5f, baseline + 1));   // the link
+  EXPECT_TRUE(ink(runs[3].origin.x + 9.5f, baseline + 1));   // <u>
+  EXPECT_TRUE(ink(runs[5].origin.x + 9.5f, baseline - 5));   // <s>, across the middle
+}
+
+TEST_F(TextLayoutTest, ARowOfLabelsSharesOneSizeAndWrapsBelowTheFloor) {
+  Object* row = Place(Screen(), "Row", {0, 0, 330, 60});
+  auto* group = row->AddComponent<TextFitGroup>();
+  std::vector<Text*> labels;
+  for (auto [name, text] : {std::pair{"Ok", "OK"}, std::pair{"Go", "Continuar"}, std::pair{"Sync", "Sincronizar"}}) {
+    auto* label = Place(row, name, {static_cast<float>(labels.size()) * 110, 0, 100, 60})->AddComponent<Text>();
+    label->fontSize = 20;
+    label->minFontSize = 16;
+    label->wrap = false;
+    label->SetText(text);
+    labels.push_back(label);
+  }
+  runtime.Step();
+  // "Sincronizar" needs 18 to fit 100 wide; alone, "OK" would stay at 20.
+  float shared = group->SharedSize();
+  EXPECT_LT(shared, 20);
+  EXPECT_GE(shared, 17);
+  for (Text* label : labels) EXPECT_FLOAT_EQ(label->FittedSize(), shared) << label->GetText();
+  EXPECT_LE(labels[2]->Layout().size.x, 100);
+
+  // A label too long even at the floor wraps at the floor instead of shrinking further; the row follows it.
+  labels[2]->SetText("Sincronizar ahora");
+  runtime.Step();
+  EXPECT_FLOAT_EQ(group->SharedSize(), 16);
+  EXPECT_EQ(Lines(labels[2]->Layout()), (std::vector<std::string>{"Sincronizar", "ahora"}));
+  EXPECT_EQ(labels[0]->Layout().runs[0].font->PixelSize(), 16);
+  // Without the group each label fits alone again.
+  group->SetEnabled(false);
+  EXPECT_EQ(labels[0]->Layout().runs[0].font->PixelSize(), 20);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(ServicesSaveCrash, KilledSavesLeaveTheOldOrTheNewState) {
     int status = 0;
     waitpid(child, &status, 0);
 
-    if (Engine::Files::Exists(manager.GetUserFolderPath() / SaveManager::PENDING_FILE)) ++finishedLater;
+    if (Engine::Files::Exists(manager.GetUserFolderPath() / "meta.json.new")) ++finishedLater;
     RawSaveState after = manager.LoadFromDisk();
     bool isOld = after.SerialNumber == before.SerialNumber && after.State == before.State;
     bool isNew = after.SerialNumber == next && after.State == StateFor(next);

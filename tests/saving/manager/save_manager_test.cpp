@@ -1,6 +1,9 @@
 // The save manager over fake account and state services, with real files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/key_value_store.h"
@@ -33,7 +36,7 @@ class ServicesSaveManager : public ::testing::Test {
     return Serializer::Write<BaseSaveState>(other);
   }
   std::string ReadFile(const std::filesystem::path& path) { return Engine::Files::ReadAllText(path).value_or("<none>"); }
-  int MetaSerial() { return nlohmann::json::parse(ReadFile(manager->GetMetaDataPath()))["serialNumber"]; }
+  int64_t MetaSerial() { return nlohmann::json::parse(ReadFile(manager->GetMetaDataPath()))["serialNumber"]; }
 
   Engine::Runtime runtime;
   ServicesTest::TempDataFolder folder;
@@ -79,15 +82,25 @@ TEST_F(ServicesSaveManager, LoadPicksTheRightCopy) {
     bool remoteBlank;
     bool sameId;
     int expectedProgress;  // -1: a conflict, nothing read
+    bool localCopy = true;
+    bool remoteHasId = true;
   };
   for (const Case& c : {Case{"equal serials: remote read", 7, false, true, 2},
                         Case{"remote ahead, same play-through: conflict", 8, false, true, -1},
                         Case{"remote ahead, other play-through: remote wins", 8, false, false, 2},
-                        Case{"remote empty: local read", 9, true, false, 1}}) {
+                        Case{"remote empty: local read", 9, true, false, 1},
+                        // A new device: no local copy, a remote text without a play-through id.
+                        Case{"no local copy: remote read, never a conflict", 8, false, false, 2, false, false}}) {
     SCOPED_TRACE(c.name);
     auth->userId = "7";
-    manager->WriteToDisk(StateText(shared, 1), 7);
+    if (c.localCopy) manager->WriteToDisk(StateText(shared, 1), 7);
+    else std::filesystem::remove_all(manager->GetUserFolderPath());
     remote->state = c.remoteBlank ? "" : StateText(c.sameId ? shared : Engine::Guid::NewGuid(), 2);
+    if (!c.remoteHasId) {
+      nlohmann::ordered_json text = nlohmann::ordered_json::parse(*remote->state);
+      text.erase("playthroughId");
+      remote->state = text.dump();
+    }
     remote->serialNumber = c.remoteSerial;
     Game().Progress = 0;
 
@@ -112,7 +125,7 @@ TEST_F(ServicesSaveManager, LoadPicksTheRightCopy) {
     if (c.expectedProgress == 2) {
       EXPECT_EQ(manager->LastFlushed(), remote->updated);
     }
-    if (c.remoteSerial == 8 && !c.sameId) {
+    if (c.remoteSerial == 8 && !c.sameId && c.localCopy) {
       EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "auto discarding local file"));
       EXPECT_EQ(MetaSerial(), 7);  // the local files stay until the next save
     }
@@ -244,29 +257,99 @@ TEST_F(ServicesSaveManager, DamagedLocalFilesAreKeptAsideAndTheLoadGoesOn) {
 }
 
 TEST_F(ServicesSaveManager, AnInterruptedSaveIsFinishedOnTheNextRead) {
-  manager->WriteToDisk(StateText(Engine::Guid::NewGuid(), 1), 3);
-  std::filesystem::path user = manager->GetUserFolderPath();
-  // As left by a save stopped after its pending file was complete: the new pair is in it.
-  std::string newData = StateText(Engine::Guid::NewGuid(), 2);
-  std::string newMeta = R"({"__serializerVersion":2,"serialNumber":4,"updated":"2026-01-01T00:00:01.000Z"})";
+  const std::string oldData = StateText(Engine::Guid::NewGuid(), 1);
+  const std::string newData = StateText(Engine::Guid::NewGuid(), 2);
+  const std::string newMeta = R"({"__serializerVersion":2,"serialNumber":4,"updated":"2026-01-01T00:00:01.000Z"})";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> left;  // files the stopped save left, over the old pair
+    bool finished;                             // the new save is what the folder holds afterwards
+  };
   nlohmann::ordered_json pending = {{"__serializerVersion", 2}, {"data", newData}, {"meta", newMeta}};
-  Engine::Files::WriteAllText(user / "pending.json", pending.dump());
-  Engine::Files::WriteAllText(user / "data.json", newData);
-  Engine::Files::WriteAllText(user / "meta.json.tmp-1234abcd", "{");
+  for (const Case& c : {
+           Case{"pending file of earlier builds", {{"pending.json", pending.dump()}, {"data.json", newData}}, true},
+           Case{"both new files complete", {{"data.json.new", newData}, {"meta.json.new", newMeta}}, true},
+           Case{"data renamed, meta not yet", {{"data.json", newData}, {"meta.json.new", newMeta}}, true},
+           Case{"meta half written", {{"data.json.new", newData}, {"meta.json.new", newMeta.substr(0, 30)}}, false},
+           Case{"only the data written", {{"data.json.new", newData.substr(0, 50)}}, false},
+       }) {
+    SCOPED_TRACE(c.name);
+    manager->WriteToDisk(oldData, 3);
+    std::filesystem::path user = manager->GetUserFolderPath();
+    for (const auto& [name, text] : c.left) Engine::Files::WriteAllText(user / name, text);
+    Engine::Files::WriteAllText(user / "meta.json.tmp-1234abcd", "{");
 
-  RawSaveState local = manager->LoadFromDisk();
-  EXPECT_EQ(local.SerialNumber, 4);
-  EXPECT_EQ(local.State, newData);
-  EXPECT_EQ(Engine::Files::ListFiles(user).size(), 2u);  // data.json and meta.json only
+    RawSaveState local = manager->LoadFromDisk();
+    EXPECT_EQ(local.SerialNumber, c.finished ? 4 : 3);
+    EXPECT_EQ(local.State, c.finished ? newData : oldData);
+    EXPECT_EQ(Engine::Files::ListFiles(user).size(), 2u);  // data.json and meta.json only
+  }
+}
+
+TEST_F(ServicesSaveManager, SerialNumbersGoPastTheLargest32BitNumber) {
+  auth->userId = "7";
+  remote->state = StateText(Engine::Guid::NewGuid(), 2);
+  remote->serialNumber = std::numeric_limits<int32_t>::max();
+  manager->WriteToDisk(*remote->state, std::numeric_limits<int32_t>::max());
+  ASSERT_TRUE(runtime.RunUntilComplete(manager->Load()).Success);
+  ISaveManager::SaveResult save = runtime.RunUntilComplete(manager->Save());
+  EXPECT_TRUE(save.RemoteSuccess);
+  const int64_t next = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+  EXPECT_EQ(remote->serialNumber, next);
+  EXPECT_EQ(MetaSerial(), next);  // a plain JSON number
+  EXPECT_EQ(manager->LoadFromDisk().SerialNumber, next);
+
+  // The last serial a JSON number holds exactly is never passed: the save fails and writes nothing.
+  manager->WriteToDisk(*remote->state, SaveManager::MAX_SERIAL_NUMBER);
+  remote->serialNumber = SaveManager::MAX_SERIAL_NUMBER;
+  ASSERT_TRUE(runtime.RunUntilComplete(manager->Load()).Success);
+  auto refused = manager->Save();
+  runtime.RunUntil([&] { return refused.IsCompleted(); });
+  ASSERT_TRUE(refused.IsFaulted());
+  EXPECT_THROW(refused.Result(), std::overflow_error);
+  EXPECT_EQ(MetaSerial(), SaveManager::MAX_SERIAL_NUMBER);
+}
+
+// Another registered class that a save text could name.
+class ForeignState : public BaseSaveState {
+ protected:
+  void OnSerialize(Serializer&) override {}
+  void OnReset() override {}
+};
+TESSARY_REGISTER_SERIALIZABLE(ForeignState, "Tests.ForeignState");
+// A class derived from the game's own save state.
+class LaterGameState : public TestSaveState {};
+TESSARY_REGISTER_SERIALIZABLE(LaterGameState, "Tests.LaterGameState");
+
+TEST_F(ServicesSaveManager, OnlyTheGamesOwnSaveStateClassIsRead) {
+  ASSERT_TRUE(runtime.RunUntilComplete(manager->Load()).Success);
+  Game().Progress = 5;
+  const Engine::Guid id = Game().PlaythroughId;
+  auto textOf = [](BaseSaveState&& state) {
+    state.Reset();
+    return Serializer::Write<BaseSaveState>(state);
+  };
+  manager->WriteToDisk(textOf(ForeignState()), 1);
+  Engine::LogCapture log;
+  ASSERT_TRUE(runtime.RunUntilComplete(manager->Load()).Success);
+  ASSERT_NE(BaseSaveState::As<TestSaveState>(manager->SaveStatePtr()), nullptr) << "the live state was replaced";
+  EXPECT_EQ(Game().Progress, 5);
+  EXPECT_EQ(Game().PlaythroughId, id);
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Tests.ForeignState, which is not this game's save state"));
+
+  // A class derived from the game's state is the game's state too.
+  manager->WriteToDisk(textOf(LaterGameState()), 2);
+  ASSERT_TRUE(runtime.RunUntilComplete(manager->Load()).Success);
+  EXPECT_NE(dynamic_cast<LaterGameState*>(&manager->SaveState()), nullptr);
 }
 
 // A remote store whose answers take longer for lower serial numbers, as a slow first upload would.
 class SlowFirstStateService : public ServicesTest::FakeStateService {
  public:
-  Engine::Task<SaveResult> Save(const std::string& saveData, int32_t version, int32_t serialVersion) override {
+  Engine::Task<SaveResult> Save(const std::string& saveData, int32_t version, int64_t serialVersion) override {
     return Later(this, saveData, version, serialVersion);
   }
-  static Engine::Task<SaveResult> Later(SlowFirstStateService* self, std::string data, int32_t version, int32_t serial) {
+  static Engine::Task<SaveResult> Later(SlowFirstStateService* self, std::string data, int32_t version, int64_t serial) {
     for (int frame = 0; frame < 10 - serial; ++frame) co_await Engine::NextFrame();
     co_return co_await self->FakeStateService::Save(data, version, serial);
   }

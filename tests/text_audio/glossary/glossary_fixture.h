@@ -13,13 +13,11 @@
 #include "text_audio/glossary/glossary_manager.h"
 #include "text_audio/language_manager.h"
 #include "text_audio/localized_text.h"
+#include "source_dir.h"
 
 namespace GlossaryTest {
 
-inline std::string SourceDir() {
-  const char* dir = std::getenv("VANTOR_SOURCE_DIR");
-  return dir ? dir : "..";
-}
+inline std::string SourceDir() { return TestSupport::SourceDir().string(); }
 
 inline Brindle::GlossaryPtr MakeGlossary(const char* code, const std::string& key, std::vector<std::string> terms,
                                          std::string definition) {

@@ -11,7 +11,12 @@
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/display.h"
 #include "engine/runtime.h"
+#include "engine/render/canvas_walk.h"
+#include "engine/render/layout.h"
 #include "engine/ui/button.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/modal_scope.h"
+#include "engine/ui/stack_layout.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
@@ -25,6 +30,7 @@
 #include "ui/ui_animated.h"
 #include "ui/ui_directory.h"
 #include "ui/universal_confirmation.h"
+#include "source_dir.h"
 
 namespace {
 
@@ -38,8 +44,7 @@ std::filesystem::path ShotsFolder() {
 }
 
 std::filesystem::path Assets() {
-  const char* source = std::getenv("VANTOR_SOURCE_DIR");
-  return std::filesystem::path(source ? source : "..") / "assets";
+  return TestSupport::SourceDir() / "assets";
 }
 
 class GalleryTest : public testing::TestWithParam<std::tuple<const char*, int, int>> {
@@ -178,7 +183,8 @@ TEST_P(GalleryTest, ThePanelAnimatesAndTheTimelineReportsItsLabels) {
   Click("Motion/Body/PanelButtons/ShowPanel");
   EXPECT_TRUE(panel->IsOpen());
   ASSERT_TRUE(runtime.RunUntil([&] { return panel->m_animator->IsInState(0, "Open"); }, 2));
-  EXPECT_NE(Find<Text>("Motion/Body/Stage/State")->PlainText().find("DetailsPanel"), std::string::npos);
+  EXPECT_EQ(Find<Text>("Motion/Body/Stage/State")->PlainText(),
+            English() ? "Screen shown: the details panel" : "Pantalla visible: el panel de detalles");
 
   Click("Motion/Body/TimelineRow/PlayTimeline");
   auto* label = Find<Text>("Motion/Body/TimelineRow/Labels");
@@ -210,7 +216,7 @@ TEST_P(GalleryTest, SoundButtonsPlayAndSlidersSetTheMixer) {
     EXPECT_EQ(Status(), "Voice line playing; the music ducks under it.");
     EXPECT_TRUE(audio->m_VOSource->IsPlaying());
   } else {
-    EXPECT_EQ(Status(), "No voice file for this line yet (vantor-tool vo generate).");
+    EXPECT_EQ(Status(), "No recording of this line yet.");
   }
   audio->StopVO();
   auto* music = Find<Slider>("Sound/Body/MusicVolume");
@@ -241,6 +247,66 @@ TEST_P(GalleryTest, TheExitButtonAsksForConfirmation) {
   EXPECT_TRUE(Click("Dialogs/Confirm/Card/Body/Answers/Stay"));
   EXPECT_EQ(Status(), English() ? "You chose to stay." : "Has elegido quedarte.");
   ASSERT_TRUE(runtime.RunUntil([&] { return !dialog->GetObject()->ActiveSelf(); }, 2));
+}
+
+// Rectangles that share more than a hairline.
+bool Overlap(const Rect& a, const Rect& b) {
+  Rect i = a.Intersect(b);
+  return !i.IsEmpty() && i.width > 0.5f && i.height > 0.5f;
+}
+
+// Everything a layout places stays inside its parent and clear of its siblings, and every visible
+// text has the room it needs (or ends in an ellipsis); failures name the objects.
+void ExpectTidy(Object& object, std::vector<std::string>& problems) {
+  if (!object.ActiveInHierarchy()) return;
+  if (auto* text = object.GetComponent<Text>(); text && !text->GetText().empty() && PaintStateOf(object).opacity > 0) {
+    Rect r = CanvasRectOf(object);
+    const TextLayout& laidOut = text->Layout();
+    Vec2 need = laidOut.size * (1 / Display::Scale());
+    if (laidOut.truncated) need.x = std::min(need.x, r.width);  // an ellipsis marks the cut
+    if (need.x > r.width + 1 || need.y > r.height + 2)
+      problems.push_back(object.Path() + " needs " + std::to_string(need.x) + "x" + std::to_string(need.y) + " in " +
+                         std::to_string(r.width) + "x" + std::to_string(r.height));
+  }
+  if (object.GetComponent<StackLayout>() || object.GetComponent<GridLayout>() || !object.Parent()) {
+    Rect outer = CanvasRectOf(object);
+    std::vector<Object*> placed;
+    for (Object* child : object.Children())
+      if (child->ActiveSelf() && !child->GetComponent<ModalScope>() && child->Name() != "Background" &&
+          child->Name() != "Band" && child->Name() != "Managers" && child->Name() != "Dialogs")
+        placed.push_back(child);
+    for (size_t i = 0; i < placed.size(); ++i) {
+      Rect a = CanvasRectOf(*placed[i]);
+      if (a.x < outer.x - 0.5f || a.y < outer.y - 0.5f || a.Right() > outer.Right() + 0.5f || a.Bottom() > outer.Bottom() + 0.5f)
+        problems.push_back(placed[i]->Path() + " leaves its parent");
+      for (size_t j = i + 1; j < placed.size(); ++j)
+        if (Overlap(a, CanvasRectOf(*placed[j]))) problems.push_back(placed[i]->Path() + " overlaps " + placed[j]->Name());
+    }
+  }
+  for (Object* child : object.Children()) ExpectTidy(*child, problems);
+}
+
+TEST_P(GalleryTest, TurningTheWindowLaysTheGalleryOutAgainWithNothingOverlapping) {
+  auto [language, w, h] = GetParam();
+  Object* root = scene->Find("Gallery");
+  ASSERT_TRUE(root);
+  runtime.RunFor(0.5);
+  for (auto [width, height] : {std::pair{h, w}, std::pair{w, h}}) {
+    Display::SetWindowSize(width, height);
+    runtime.RunFrames(2);
+    std::vector<std::string> problems;
+    ExpectTidy(*root, problems);
+    EXPECT_TRUE(problems.empty()) << width << "x" << height << ":\n" << testing::PrintToString(problems);
+    Vec2 canvas = Display::CanvasSize();
+    for (const char* card : {"Controls", "RichText", "Motion", "Sound"}) {
+      Rect r = CanvasRectOf(*At(card));
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.Right() <= canvas.x && r.Bottom() <= canvas.y) << card;
+    }
+    // Reading order follows the screen: in portrait the text card comes first.
+    bool portrait = height > width;
+    EXPECT_LT(At(portrait ? "RichText" : "Controls")->SiblingIndex(), At(portrait ? "Controls" : "RichText")->SiblingIndex());
+    Shot(std::string("turned_") + std::to_string(width) + "x" + std::to_string(height));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, GalleryTest,

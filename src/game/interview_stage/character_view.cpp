@@ -1,0 +1,34 @@
+#include "game/interview_stage/character_view.h"
+
+#include "engine/log.h"
+
+namespace Vantor {
+
+void CharacterView::Awake() {
+  if (!animator) animator = GetComponent<Engine::Animator>();
+  Engine::Object* faces = head.Get();
+  for (size_t i = 0; i < kExpressionNames.size(); ++i) {
+    Engine::Object* face = faces ? faces->Find(kExpressionNames[i]) : nullptr;
+    if (!face)
+      Engine::Log::Error(std::string("Expression ") + kExpressionNames[i] + " is missing on character " + characterName,
+                         this);
+    expressions_[i] = face;
+  }
+}
+
+Engine::Object* CharacterView::Face(Halden::Expression expression) const {
+  auto index = static_cast<size_t>(expression);
+  return index < expressions_.size() ? expressions_[index].Get() : nullptr;
+}
+
+void CharacterView::SetExpression(Halden::Expression expression) {
+  current_ = expression;
+  for (size_t i = 0; i < expressions_.size(); ++i)
+    if (Engine::Object* face = expressions_[i].Get()) face->SetActive(i == static_cast<size_t>(expression));
+}
+
+void CharacterView::PlayTalk() {
+  if (Engine::Animator* a = animator.Get()) a->SetTrigger(kTalkTrigger);
+}
+
+}  // namespace Vantor

@@ -1,0 +1,17 @@
+// The pictures the content records name (portraits, challenge icons, briefing rooms, the president's
+// help button): a registered prefab of that name, else the picture assets/images/<name>.svg or .png,
+// else a simple placeholder drawn in the desk's palette, so every screen shows something fitting.
+#pragma once
+
+#include <string>
+
+#include "engine/object.h"
+
+namespace Vantor::ContentPictures {
+
+enum class Kind { Portrait, ChallengeIcon, Setting, HelpButton };
+
+// Builds the picture named name under parent, stretched over it; null for an empty name.
+Engine::Object* Instantiate(const std::string& name, Engine::Object* parent, Kind kind);
+
+}  // namespace Vantor::ContentPictures

@@ -1,0 +1,281 @@
+#include "game/results/certificate_builder.h"
+
+#include <algorithm>
+
+#include "engine/render/canvas.h"
+#include "engine/render/display.h"
+#include "engine/scene.h"
+#include "engine/ui/modal_scope.h"
+#include "engine/ui/stack_layout.h"
+#include "engine/ui/widgets.h"
+#include "game/paper/paper_widgets.h"
+
+namespace Vantor {
+
+using namespace Engine;
+namespace D = Desk;
+
+namespace {
+
+Text* Centered(Text* text) {
+  text->alignment = TextAlign::Center;
+  text->verticalAlignment = VerticalAlign::Middle;
+  return text;
+}
+
+// A small-caps style label above a value; returns the value's text.
+Text* Field(Object* parent, const std::string& name, const std::string& labelKey, Rect area, float valueSize = 36) {
+  Object* field = Object::Create(name, parent);
+  Paper::PlaceAt(field, area);
+  Text* label = Paper::Localized(field, "Label", labelKey, D::kSmall, D::kSlate);
+  label->bold = true;
+  label->wrap = false;
+  label->minFontSize = 18;
+  label->GetObject()->Transform().TopBand(0, 32);
+  Image* rule = Widgets::Panel(field, "Rule", D::kBrass);
+  rule->GetObject()->Transform().TopBand(36, 2);
+  Text* value = Paper::Plain(field, "Value", "", valueSize, D::kInk, true);
+  value->bold = true;
+  value->wrap = false;
+  value->minFontSize = 24;
+  value->GetObject()->Transform().TopBand(44, area.height - 44);
+  return value;
+}
+
+CertificateContact* ContactRow(Object* parent, int index) {
+  Object* row = Object::Create("Contact" + std::to_string(index + 1), parent);
+  row->Transform().sizeDelta.y = 112;
+  auto* contact = row->AddComponent<CertificateContact>();
+  Text* name = Paper::Plain(row, "Name", "", 30, D::kInk, true);
+  name->bold = true;
+  name->wrap = false;
+  name->minFontSize = 24;
+  name->GetObject()->Transform().TopBand(0, 44, 0, 150);
+  contact->contactName = name;
+  Text* occupation = Paper::Localized(row, "Occupation", "", D::kSmall, D::kSlate);
+  occupation->lineSpacing = 1.05f;
+  occupation->minFontSize = 20;
+  occupation->GetObject()->Transform().Stretch(0, 46, 0, 4);
+  contact->contactOccupationKey = Paper::KeyOf(occupation);
+  Object* stars = Object::Create("Stars", row);
+  stars->Transform().Place({1, 0}, {144, 44});
+  stars->Transform().pivot = {1, 0};
+  auto* stack = stars->AddComponent<StackLayout>();
+  stack->vertical = false;
+  stack->spacing = 0;
+  stack->stretchAcross = false;
+  for (int s = 0; s < CERTIFICATE_STARS; ++s) {
+    // An outline behind each star shows the ones not earned.
+    Object* slot = Object::Create("Slot" + std::to_string(s + 1), stars);
+    slot->Transform().sizeDelta = {48, 44};
+    Text* empty = Paper::Star(slot, "Empty", 38, false);
+    empty->color = Color::Hex(0xB08D57, 0.45f);
+    empty->GetObject()->Transform().Stretch();
+    Text* lit = Paper::Star(slot, "Lit", 38, true);
+    lit->GetObject()->Transform().Stretch();
+    contact->contactInsightsCollectedStars.emplace_back(lit->GetObject());
+  }
+  row->SetActive(false);
+  return contact;
+}
+
+CertificateThought* ThoughtRow(Object* parent, int index) {
+  Object* row = Object::Create("Finding" + std::to_string(index + 1), parent);
+  row->Transform().sizeDelta.y = 96;
+  auto* thought = row->AddComponent<CertificateThought>();
+  Text* mark = Paper::Star(row, "Mark", 26, true);
+  mark->GetObject()->Transform().Place({0, 0}, {30, 34});
+  mark->GetObject()->Transform().pivot = {0, 0};
+  Text* text = Paper::Localized(row, "Text", "", D::kSmall, D::kInk);
+  text->minFontSize = 18;
+  text->lineSpacing = 1.1f;
+  text->GetObject()->Transform().Stretch(40, 0, 0, 0);
+  thought->momentTextKey = Paper::KeyOf(text);
+  row->SetActive(false);
+  return thought;
+}
+
+void BuildPage(Object* page, CertificateUI* ui) {
+  auto* background = page->AddComponent<Image>();
+  background->color = D::kPaper;
+  Image* outer = Widgets::Panel(page, "Border", {0, 0, 0, 0}, 4);
+  outer->GetObject()->Transform().Stretch(36, 36, 36, 36);
+  outer->outlineColor = D::kNavy;
+  outer->outlineWidth = 10;
+  Image* inner = Widgets::Panel(page, "InnerBorder", {0, 0, 0, 0}, 2);
+  inner->GetObject()->Transform().Stretch(60, 60, 60, 60);
+  inner->outlineColor = D::kBrass;
+  inner->outlineWidth = 3;
+
+  Text* office = Centered(Paper::Localized(page, "Office", "UI/Decision/Certificate/Office", 28, D::kSlate));
+  office->bold = true;
+  office->GetObject()->Transform().TopBand(92, 40, 120, 120);
+  Text* title = Centered(Paper::Localized(page, "Title", "UI/Decision/Certificate/Title", 76, D::kNavy, true));
+  title->bold = true;
+  title->wrap = false;
+  title->minFontSize = 48;
+  title->GetObject()->Transform().TopBand(138, 96, 120, 120);
+  Image* rule = Widgets::Panel(page, "TitleRule", D::kBrass);
+  rule->GetObject()->Transform().Place({0.5f, 0}, {640, 3}, {0, 246});
+  rule->GetObject()->Transform().pivot = {0.5f, 0};
+
+  Centered(Paper::Localized(page, "Presented", "UI/Decision/Certificate/Presented", D::kBody, D::kSlate, true))
+      ->GetObject()->Transform().TopBand(268, 44, 120, 120);
+  Text* player = Centered(Paper::Plain(page, "PlayerName", "", 56, D::kInk, true));
+  player->bold = true;
+  player->wrap = false;
+  player->minFontSize = 36;
+  player->GetObject()->Transform().TopBand(314, 72, 200, 200);
+  player->GetObject()->SetActive(false);
+  ui->playerName = player;
+  Text* anonymous = Centered(Paper::Localized(page, "Adviser", "UI/Decision/Certificate/Adviser", 56, D::kInk, true));
+  anonymous->bold = true;
+  anonymous->wrap = false;
+  anonymous->minFontSize = 36;
+  anonymous->GetObject()->Transform().TopBand(314, 72, 200, 200);
+  ui->anonymousName = anonymous->GetObject();
+
+  Centered(Paper::Localized(page, "Advised", "UI/Decision/Certificate/Advised", D::kBody, D::kSlate, true))
+      ->GetObject()->Transform().TopBand(394, 44, 120, 120);
+  Text* president = Centered(Paper::Plain(page, "President", "", 44, D::kNavy, true));
+  president->bold = true;
+  president->wrap = false;
+  president->GetObject()->Transform().TopBand(440, 58, 200, 200);
+  ui->presidentName = president;
+  Text* challenge = Centered(Paper::Localized(page, "Challenge", "", 36, D::kInk, true));
+  challenge->wrap = false;
+  challenge->minFontSize = 26;
+  challenge->GetObject()->Transform().TopBand(500, 50, 200, 200);
+  ui->challengeTitleKey = Paper::KeyOf(challenge);
+
+  // The recommendation on a manila slip.
+  Image* slip = Paper::Sheet(page, "Recommendation", D::kManila);
+  Paper::PlaceAt(slip->GetObject(), {160, 572, 1600, 132});
+  Text* slipLabel = Paper::Localized(slip->GetObject(), "Label", "UI/Decision/Certificate/Recommendation", D::kSmall, D::kOxblood);
+  slipLabel->bold = true;
+  slipLabel->wrap = false;
+  slipLabel->GetObject()->Transform().TopBand(12, 32, 28, 28);
+  Text* suggestion = Paper::Localized(slip->GetObject(), "Suggestion", "", D::kBody, D::kInk, true);
+  suggestion->minFontSize = 22;
+  suggestion->GetObject()->Transform().Stretch(28, 48, 28, 8);
+  ui->selectedSuggestionTitleKey = Paper::KeyOf(suggestion);
+
+  // Contacts on the left, supporting findings on the right.
+  Object* contacts = Object::Create("Contacts", page);
+  Paper::PlaceAt(contacts, {160, 732, 620, 420});
+  Text* contactsHeader = Paper::Localized(contacts, "Header", "UI/Decision/Certificate/Contacts", 28, D::kNavy, true);
+  contactsHeader->bold = true;
+  contactsHeader->wrap = false;
+  contactsHeader->GetObject()->Transform().TopBand(0, 40);
+  Object* contactRows = Object::Create("Rows", contacts);
+  contactRows->Transform().Stretch(0, 52, 0, 0);
+  contactRows->AddComponent<StackLayout>()->spacing = 6;
+  for (int i = 0; i < CERTIFICATE_CONTACT_ROWS; ++i) ui->intervieweeContacts.emplace_back(ContactRow(contactRows, i));
+
+  Object* thoughts = Object::Create("Findings", page);
+  Paper::PlaceAt(thoughts, {830, 732, 930, 420});
+  Text* thoughtsHeader = Paper::Localized(thoughts, "Header", "UI/Decision/Certificate/Findings", 28, D::kNavy, true);
+  thoughtsHeader->bold = true;
+  thoughtsHeader->wrap = false;
+  thoughtsHeader->GetObject()->Transform().Stretch(0, 0, 80, 380);
+  Text* count = Paper::Plain(thoughts, "Count", "", 28, D::kOxblood, true);
+  count->bold = true;
+  count->alignment = TextAlign::Right;
+  count->GetObject()->Transform().Place({1, 0}, {80, 40});
+  count->GetObject()->Transform().pivot = {1, 0};
+  ui->suggestionInsightsCollectedScoreText = count;
+  Object* thoughtRows = Object::Create("Rows", thoughts);
+  thoughtRows->Transform().Stretch(0, 52, 0, 0);
+  auto* thoughtStack = thoughtRows->AddComponent<StackLayout>();
+  thoughtStack->spacing = 4;
+  for (int i = 0; i < CERTIFICATE_THOUGHT_ROWS; ++i) ui->suggestionInsights.emplace_back(ThoughtRow(thoughtRows, i));
+
+  // The footer: date, play time, score, findings, and the seal.
+  Image* footerRule = Widgets::Panel(page, "FooterRule", D::kNavy);
+  Paper::PlaceAt(footerRule->GetObject(), {160, 1168, 1600, 2});
+  ui->dateField = Field(page, "Date", "UI/Decision/Certificate/Date", {160, 1186, 320, 100});
+  ui->playtimeField = Field(page, "PlayTime", "UI/Decision/Certificate/PlayTime", {504, 1186, 320, 100});
+  ui->impactScoreField = Field(page, "Score", "UI/Decision/Certificate/Score", {848, 1186, 320, 100});
+  ui->insightsCollectedText = Field(page, "Discovered", "UI/Decision/Certificate/Discovered", {1192, 1186, 340, 100});
+  Object* seal = Paper::Seal(page, "Seal", 190);
+  seal->Transform().Place({0, 0}, {190, 190}, {1580, 1106});
+  seal->Transform().pivot = {0, 0};
+}
+
+// The prompt shown when the certificate opens: save it as a picture, or close it.
+UniversalConfirmation* BuildPrompt(Object* parent) {
+  Object* dialog = Object::Create("Prompt", parent);
+  dialog->SetActive(false);
+  dialog->Transform().Stretch();
+  dialog->AddComponent<ModalScope>();
+  Widgets::Panel(dialog, "Dim", Color::Hex(0x000000, 0.45f));
+  Image* card = Paper::Sheet(dialog, "Card");
+  card->GetObject()->Transform().Place({0.5f, 0.5f}, {860, 420});
+  Text* content = Centered(Paper::Localized(card->GetObject(), "Content", "", D::kDialogue, D::kInk, true));
+  content->GetObject()->Transform().Stretch(48, 40, 48, 150);
+  Button* confirm = Paper::MakeButton(card->GetObject(), "Confirm", "UI/Decision/Certificate/SavePicture",
+                                      Paper::ButtonLook::Primary, {360, D::kTouch});
+  confirm->GetObject()->Transform().Place({0.5f, 1}, {360, D::kTouch}, {-195, -40});
+  confirm->GetObject()->Transform().pivot = {0.5f, 1};
+  Button* cancel = Paper::MakeButton(card->GetObject(), "Cancel", "UI/Decision/Certificate/NotNow",
+                                     Paper::ButtonLook::Secondary, {360, D::kTouch});
+  cancel->GetObject()->Transform().Place({0.5f, 1}, {360, D::kTouch}, {195, -40});
+  cancel->GetObject()->Transform().pivot = {0.5f, 1};
+  auto* prompt = dialog->AddComponent<UniversalConfirmation>();
+  prompt->confirmButton = confirm;
+  prompt->cancelButton = cancel;
+  prompt->content = Paper::KeyOf(content);
+  prompt->confirmText = Paper::KeyOf(Widgets::LabelOf(confirm->GetObject()));
+  prompt->cancelText = Paper::KeyOf(Widgets::LabelOf(cancel->GetObject()));
+  return prompt;
+}
+
+}  // namespace
+
+CertificateUI* BuildCertificateScreen(Scene& scene) {
+  Object* root = scene.CreateRoot("Certificate");
+  root->AddComponent<Canvas>()->sortOrder = 40;
+  auto* ui = root->AddComponent<CertificateUI>();
+  Widgets::Panel(root, "Backdrop", D::kDeskDark);
+
+  Vec2 canvas = Display::CanvasSize();
+  bool portrait = canvas.y > canvas.x;
+  float margin = portrait ? D::kMarginPortrait : 40;
+  float buttonsBand = portrait ? 360 : 150;
+  float scale = std::min((canvas.x - 2 * margin) / CERTIFICATE_PAGE.x, (canvas.y - 2 * margin - buttonsBand) / CERTIFICATE_PAGE.y);
+  Object* page = Object::Create("Page", root);
+  page->Transform().Place({0.5f, 0}, CERTIFICATE_PAGE, {0, margin});
+  page->Transform().pivot = {0.5f, 0};
+  page->Transform().localScale = {scale, scale};
+  page->AddComponent<Canvas>();  // a capture of the page fills the picture
+  BuildPage(page, ui);
+  ui->certificateCanvas = page;
+
+  float pageBottom = margin + CERTIFICATE_PAGE.y * scale;
+  Object* buttons = Object::Create("Buttons", root);
+  buttons->Transform().Place({0.5f, 0}, {portrait ? 420.f : 860.f, portrait ? 200.f : D::kTouch}, {0, pageBottom + 24});
+  buttons->Transform().pivot = {0.5f, 0};
+  auto* row = buttons->AddComponent<StackLayout>();
+  row->vertical = portrait;
+  row->spacing = 24;
+  row->stretchAcross = portrait;
+  Button* save = Paper::MakeButton(buttons, "Save", "UI/Decision/Certificate/SavePicture", Paper::ButtonLook::Primary, {420, D::kTouch});
+  Button* back = Paper::MakeButton(buttons, "Back", "UI/Decision/Certificate/Back", Paper::ButtonLook::Secondary, {420, D::kTouch});
+  ui->printButton = save;
+  ui->backButton = back;
+
+  Text* notice = Centered(Paper::Plain(root, "SavedNotice", "", D::kSmall, D::kPaper));
+  notice->GetObject()->Transform().TopBand(pageBottom + (portrait ? 236 : 24 + D::kTouch + 8), 72, margin, margin);
+  notice->GetObject()->SetActive(false);
+  ui->savedNotice = notice;
+
+  Object* cameraObject = Object::Create("ScreenshotCamera", root);
+  auto* camera = cameraObject->AddComponent<ScreenshotCamera>();
+  camera->width = CERTIFICATE_CAPTURE_WIDTH;
+  camera->height = CERTIFICATE_CAPTURE_HEIGHT;
+  ui->screenshotCam = camera;
+  ui->takeaScreenshotPopup = BuildPrompt(root);
+  return ui;
+}
+
+}  // namespace Vantor

@@ -1,0 +1,33 @@
+// The certificate's repeated entries: one contact interviewed (name, occupation, a star per finding)
+// and one supporting finding.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/runtime_challenge.h"
+#include "engine/object.h"
+#include "engine/ui/text.h"
+#include "text_audio/localized_text.h"
+
+namespace Vantor {
+
+class CertificateContact : public Engine::Component {
+ public:
+  Engine::Weak<Engine::Text> contactName;                        // as written
+  Engine::Weak<Brindle::LocalizedText> contactOccupationKey;
+  std::vector<Engine::Weak<Engine::Object>> contactInsightsCollectedStars;
+
+  // Shows the interview's contact with a star for each finding found (as many as there are stars).
+  void SetContent(const RuntimeInterview& interview);
+};
+
+class CertificateThought : public Engine::Component {
+ public:
+  Engine::Weak<Brindle::LocalizedText> momentTextKey;
+
+  // Shows the entry with the finding's text key, or hides it.
+  void SetActive(bool isActive, const std::string& momentTextKey);
+};
+
+}  // namespace Vantor

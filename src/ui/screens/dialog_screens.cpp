@@ -1,0 +1,308 @@
+#include "engine/ui/modal_scope.h"
+#include "engine/ui/widgets.h"
+#include "text_audio/localized_text.h"
+#include "ui/dialogs/disconnected_ui.h"
+#include "ui/dialogs/login_mobile.h"
+#include "ui/dialogs/resolve_save_conflict_ui.h"
+#include "ui/screens/frontend_screens.h"
+#include "ui/screens/paper_style.h"
+
+namespace Tessary {
+
+using namespace Engine;
+using namespace Paper;
+
+namespace {
+
+// The frame every dialog shares: a scrim, and a paper card with a navy title band.
+struct Shell {
+  Object* root = nullptr;
+  Object* card = nullptr;
+  Vec2 size;
+  bool portrait = false;
+  float Top() const { return -size.y / 2; }
+  float Bottom() const { return size.y / 2; }
+  float Inner() const { return size.x - 2 * (portrait ? 48.0f : 64.0f); }
+};
+
+Shell MakeShell(const ScreenCanvas& where, const std::string& id, Vec2 landscape, Vec2 portrait) {
+  Shell shell;
+  shell.portrait = where.portrait;
+  shell.size = where.portrait ? portrait : landscape;
+  shell.root = ScreenRoot(where.canvas, id);
+  Scrim(shell.root);
+  Image* card = Card(shell.root, "Card", shell.size);
+  card->GetObject()->AddComponent<Appear>();
+  card->GetObject()->AddComponent<ModalScope>();
+  shell.card = card->GetObject();
+  return shell;
+}
+
+// A group inside the card that fills it (a panel of a dialog with several).
+Object* Panel(Object* card, const std::string& name) {
+  Object* panel = Object::Create(name, card);
+  panel->Transform().Stretch();
+  return panel;
+}
+
+// The title band and heading at the top of a panel.
+void Heading(const Shell& shell, Object* panel, const std::string& key) {
+  Image* band = Widgets::Panel(panel, "Band", kNavy, 14);
+  band->GetObject()->Transform().anchorMin = {0, 0};
+  band->GetObject()->Transform().anchorMax = {1, 0};
+  band->GetObject()->Transform().pivot = {0.5f, 0};
+  band->GetObject()->Transform().sizeDelta = {0, 112};
+  band->raycastTarget = false;
+  Image* rule = Widgets::Panel(band->GetObject(), "Rule", kBrass);
+  rule->GetObject()->Transform().anchorMin = {0, 1};
+  rule->GetObject()->Transform().anchorMax = {1, 1};
+  rule->GetObject()->Transform().pivot = {0.5f, 1};
+  rule->GetObject()->Transform().sizeDelta = {0, 6};
+  rule->raycastTarget = false;
+  Text* heading = Say(band->GetObject(), "Heading", key, kHeading - 4, kPaper, TextAlign::Center);
+  heading->bold = true;
+  heading->wrap = false;
+  heading->minFontSize = kSmall + 8;
+  heading->GetObject()->Transform().Stretch(32, 6, 32, 12);
+  (void)shell;
+}
+
+Text* Body(const Shell& shell, Object* panel, const std::string& name, const std::string& key, float y, float height,
+           Color color = kInk) {
+  Text* body = Say(panel, name, key, kBody, color, TextAlign::Center);
+  Place(body->GetObject(), {shell.Inner(), height}, {0, y});
+  return body;
+}
+
+// Buttons in one row (landscape) or one column (portrait, or more than two on a narrow card).
+void Buttons(const Shell& shell, const std::vector<Button*>& buttons, float bottomMargin = 56) {
+  std::vector<Object*> items;
+  for (auto* b : buttons) items.push_back(b->GetObject());
+  bool column = shell.portrait || buttons.size() > 3;
+  float n = static_cast<float>(buttons.size());
+  if (column) {
+    float width = std::min(shell.Inner(), 640.0f);
+    float extent = kTarget * n + 20 * (n - 1);
+    Row(items, {width, kTarget}, {0, shell.Bottom() - bottomMargin - extent / 2}, true, 20);
+  } else {
+    float width = std::min((shell.Inner() - kGap * (n - 1)) / n, 440.0f);
+    Row(items, {width, kTarget}, {0, shell.Bottom() - bottomMargin - kTarget / 2});
+  }
+}
+
+// A line of status text in a panel of its own ("Reconnecting...", "Could not reach the server").
+Object* StatusPanel(const Shell& shell, const std::string& name, const std::string& key, Color color) {
+  Object* panel = Panel(shell.card, name);
+  Text* text = Say(panel, "Text", key, kBody + 2, color, TextAlign::Center);
+  Place(text->GetObject(), {shell.Inner(), 120}, {0, shell.portrait ? -120.0f : -40.0f});
+  panel->SetActive(false);
+  return panel;
+}
+
+LoginMobile* BuildLogin(const ScreenCanvas& where) {
+  Shell shell = MakeShell(where, "LoginMobile", {1100, 720}, {960, 1240});
+  auto* login = shell.root->AddComponent<LoginMobile>();
+  login->m_id = "LoginMobile";
+  float bodyY = shell.portrait ? -300.0f : -120.0f;
+
+  Object* prompt = Panel(shell.card, "Prompt");
+  Heading(shell, prompt, "UI/Login/Prompt/Title");
+  Body(shell, prompt, "Body", "UI/Login/Prompt/Body", bodyY, shell.portrait ? 360.0f : 200.0f);
+  Button* loginButton = Action(prompt, "Login", "UI/Login/Prompt/Login", Kind::Primary, {400, kTarget});
+  Button* skip = Action(prompt, "Skip", "UI/Login/Prompt/Skip", Kind::Secondary, {400, kTarget});
+  Buttons(shell, {skip, loginButton});
+  login->promptPanel = prompt;
+  login->loginButton = loginButton;
+  login->skipButton = skip;
+
+  Object* form = Panel(shell.card, "Form");
+  Heading(shell, form, "UI/Login/Form/Title");
+  float fieldWidth = std::min(shell.Inner(), 720.0f);
+  float fieldsY = shell.portrait ? -330.0f : -150.0f;
+  Text* userLabel = Say(form, "UserNameLabel", "UI/Login/Form/UserName", kBody - 2, kSlate);
+  Place(userLabel->GetObject(), {fieldWidth, 40}, {0, fieldsY - 64});
+  InputField* user = Field(form, "UserName", "UI/Login/Form/UserNameHint", false, {fieldWidth, kTarget});
+  Place(user->GetObject(), {fieldWidth, kTarget}, {0, fieldsY});
+  Text* passLabel = Say(form, "PasswordLabel", "UI/Login/Form/Password", kBody - 2, kSlate);
+  Place(passLabel->GetObject(), {fieldWidth, 40}, {0, fieldsY + 80});
+  InputField* pass = Field(form, "Password", "UI/Login/Form/PasswordHint", true, {fieldWidth, kTarget});
+  Place(pass->GetObject(), {fieldWidth, kTarget}, {0, fieldsY + 144});
+  const char* errors[][2] = {{"LoginError", "UI/Login/Error/Credentials"},
+                             {"DisconnectError", "UI/Login/Error/Disconnected"},
+                             {"UnverifiedError", "UI/Login/Error/Unverified"}};
+  Object* errorObjects[3];
+  for (int i = 0; i < 3; ++i) {
+    Text* error = Say(form, errors[i][0], errors[i][1], kBody - 2, kOxblood, TextAlign::Center);
+    error->bold = true;
+    Place(error->GetObject(), {shell.Inner(), 90}, {0, fieldsY + 250});
+    error->GetObject()->SetActive(false);
+    errorObjects[i] = error->GetObject();
+  }
+  Button* attempt = Action(form, "Attempt", "UI/Login/Form/Submit", Kind::Primary, {400, kTarget});
+  Button* cancel = Action(form, "Cancel", "UI/Login/Form/Back", Kind::Secondary, {400, kTarget});
+  Buttons(shell, {cancel, attempt});
+  form->SetActive(false);
+  login->loginPanel = form;
+  login->usernameField = user;
+  login->passwordField = pass;
+  login->attemptLoginButton = attempt;
+  login->cancelButton = cancel;
+  login->loginError = errorObjects[0];
+  login->disconnectError = errorObjects[1];
+  login->unverifiedError = errorObjects[2];
+
+  Object* change = Panel(shell.card, "ChangeUser");
+  Heading(shell, change, "UI/Login/ChangeUser/Title");
+  Text* greeting = Body(shell, change, "Greeting", "UI/Login/ChangeUser/Greeting", bodyY, 200);
+  greeting->fontSize = kBody + 4;
+  Button* keep = Action(change, "Continue", "UI/Login/ChangeUser/Continue", Kind::Primary, {400, kTarget});
+  Button* logout = Action(change, "Logout", "UI/Login/ChangeUser/Logout", Kind::Secondary, {400, kTarget});
+  Buttons(shell, {logout, keep});
+  change->SetActive(false);
+  login->changeUserPanel = change;
+  login->loggedInUserName = greeting->GetObject()->GetComponent<Brindle::LocalizedText>();
+  login->continueAsUserButton = keep;
+  login->logoutButton = logout;
+  return login;
+}
+
+LoginWeb* BuildLoginWeb(const ScreenCanvas& where) {
+  Shell shell = MakeShell(where, "LoginWeb", {1100, 640}, {960, 1140});
+  auto* web = shell.root->AddComponent<LoginWeb>();
+  web->m_id = "LoginWeb";
+  Heading(shell, shell.card, "UI/Login/Prompt/Title");
+  Body(shell, shell.card, "Body", "UI/Login/Web/Body", shell.portrait ? -260.0f : -110.0f, 200);
+  Button* loginButton = Action(shell.card, "Login", "UI/Login/Prompt/Login", Kind::Primary, {320, kTarget});
+  Button* reg = Action(shell.card, "Register", "UI/Login/Web/Register", Kind::Secondary, {320, kTarget});
+  Button* skip = Action(shell.card, "Skip", "UI/Login/Prompt/Skip", Kind::Secondary, {320, kTarget});
+  Buttons(shell, {skip, reg, loginButton});
+  web->loginButton = loginButton;
+  web->registerButton = reg;
+  web->skipButton = skip;
+  return web;
+}
+
+// The frame of a disconnected dialog: heading, explanation, and the reconnecting and failed lines.
+template <typename T>
+T* Disconnected(const ScreenCanvas& where, const std::string& id, const std::string& keyPrefix, Shell& shell) {
+  shell = MakeShell(where, id, {1100, 660}, {960, 1200});
+  auto* dialog = shell.root->AddComponent<T>();
+  dialog->m_id = id;
+  Object* content = Panel(shell.card, "Content");
+  Heading(shell, content, keyPrefix + "/Title");
+  Body(shell, content, "Body", keyPrefix + "/Body", shell.portrait ? -300.0f : -110.0f, shell.portrait ? 320.0f : 180.0f);
+  dialog->content = content;
+  dialog->reconnecting = StatusPanel(shell, "Reconnecting", "UI/Dialogs/PleaseWait", kNavy);
+  dialog->failedContent = StatusPanel(shell, "Failed", "UI/Dialogs/StillOffline", kOxblood);
+  return dialog;
+}
+
+ResolveSaveConflictUI* BuildConflict(const ScreenCanvas& where) {
+  Shell shell = MakeShell(where, "ResolveSaveConflict", {1200, 760}, {960, 1360});
+  auto* dialog = shell.root->AddComponent<ResolveSaveConflictUI>();
+  dialog->m_id = "ResolveSaveConflict";
+  Object* content = Panel(shell.card, "Content");
+  Heading(shell, content, "UI/Dialogs/Conflict/Title");
+  float bodyY = shell.portrait ? -420.0f : -170.0f;
+  Body(shell, content, "Body", "UI/Dialogs/Conflict/Body", bodyY, shell.portrait ? 220.0f : 120.0f);
+  // The two copies side by side (stacked in portrait), each a manila index card with its time.
+  const char* copies[][3] = {{"LocalCopy", "UI/Dialogs/Conflict/ThisDevice", ""}, {"RemoteCopy", "UI/Dialogs/Conflict/Online", ""}};
+  Text* stamps[2];
+  for (int i = 0; i < 2; ++i) {
+    Vec2 at = shell.portrait ? Vec2{0, -170.0f + i * 190.0f} : Vec2{(i == 0 ? -1 : 1) * 270.0f, -10};
+    Image* card = Widgets::Panel(content, copies[i][0], kManila, 10);
+    card->raycastTarget = false;
+    Place(card->GetObject(), {500, 160}, at);
+    Text* label = Say(card->GetObject(), "Label", copies[i][1], kBody - 2, kInk, TextAlign::Center);
+    label->bold = true;
+    Place(label->GetObject(), {460, 50}, {0, -35});
+    Text* stamp = Widgets::Label(card->GetObject(), "Time", "", kBody - 2, kInk, TextAlign::Center, VerticalAlign::Middle);
+    stamp->family = "DejaVu Sans Mono";
+    Place(stamp->GetObject(), {460, 50}, {0, 30});
+    stamps[i] = stamp;
+  }
+  dialog->localTimestampText = stamps[0];
+  dialog->remoteTimestampText = stamps[1];
+  dialog->content = content;
+  dialog->resolving = StatusPanel(shell, "Resolving", "UI/Dialogs/Conflict/Resolving", kNavy);
+  dialog->failed = StatusPanel(shell, "Failed", "UI/Dialogs/Conflict/Failed", kOxblood);
+
+  // The buttons sit on the card, outside the three views, so the failed view keeps its way out.
+  Object* actions = Panel(shell.card, "Actions");
+  Button* remote = Action(actions, "ChooseRemote", "UI/Dialogs/Conflict/KeepOnline", Kind::Secondary, {460, kTarget});
+  Button* local = Action(actions, "ChooseLocal", "UI/Dialogs/Conflict/KeepDevice", Kind::Primary, {460, kTarget});
+  Button* quit = Action(actions, "Quit", "UI/Dialogs/Conflict/Quit", Kind::Secondary, {460, kTarget});
+  Button* overwrite = Action(actions, "Overwrite", "UI/Dialogs/Conflict/Overwrite", Kind::Primary, {460, kTarget});
+  Button* retry = Action(actions, "Retry", "UI/Dialogs/Retry", Kind::Primary, {460, kTarget});
+  Buttons(shell, {remote, local});
+  Buttons(shell, {quit, overwrite});
+  Buttons(shell, {quit, retry});
+  dialog->chooseRemoteButton = remote;
+  dialog->chooseLocalButton = local;
+  dialog->quitButton = quit;
+  dialog->overwriteButton = overwrite;
+  dialog->retryButton = retry;
+  dialog->SetContent(ResolveSaveConflictUI::ModeEnum::RemoteOrLocal, std::nullopt, std::nullopt);
+  return dialog;
+}
+
+}  // namespace
+
+DialogScreens BuildDialogs(const ScreenCanvas& where) {
+  DialogScreens screens;
+  screens.login = BuildLogin(where);
+  screens.loginWeb = BuildLoginWeb(where);
+
+  Shell shell;
+  auto* load = Disconnected<DisconnectedLoadUI>(where, "DisconnectedLoad", "UI/Dialogs/DisconnectedLoad", shell);
+  Object* content = load->content.Get();
+  Text* stamp = Widgets::Label(content, "LastSaved", "", kBody - 2, kSlate, TextAlign::Center, VerticalAlign::Middle);
+  stamp->family = "DejaVu Sans Mono";
+  Place(stamp->GetObject(), {shell.Inner(), 50}, {0, shell.portrait ? -90.0f : 10.0f});
+  load->timestampText = stamp;
+  {
+    Button* retry = Action(content, "Retry", "UI/Dialogs/Retry", Kind::Primary, {320, kTarget});
+    Button* local = Action(content, "ContinueLocal", "UI/Dialogs/DisconnectedLoad/ContinueLocal", Kind::Secondary, {320, kTarget});
+    Button* logout = Action(content, "Logout", "UI/Dialogs/Logout", Kind::Secondary, {320, kTarget});
+    Buttons(shell, {logout, local, retry});
+    load->retryButton = retry;
+    load->localSaveButton = local;
+    load->logoutButton = logout;
+  }
+  screens.disconnectedLoad = load;
+
+  auto* created = Disconnected<DisconnectedNewUI>(where, "DisconnectedNew", "UI/Dialogs/DisconnectedNew", shell);
+  {
+    Button* retry = Action(created->content.Get(), "Retry", "UI/Dialogs/Retry", Kind::Primary, {320, kTarget});
+    Button* logout = Action(created->content.Get(), "Logout", "UI/Dialogs/DisconnectedNew/Logout", Kind::Secondary, {320, kTarget});
+    Buttons(shell, {logout, retry});
+    created->retryButton = retry;
+    created->logoutButton = logout;
+  }
+  screens.disconnectedNew = created;
+
+  auto* upload = Disconnected<DisconnectedUploadUI>(where, "DisconnectedUpload", "UI/Dialogs/DisconnectedUpload", shell);
+  {
+    Button* retry = Action(upload->content.Get(), "Retry", "UI/Dialogs/Retry", Kind::Primary, {320, kTarget});
+    Button* logout = Action(upload->content.Get(), "Logout", "UI/Dialogs/Logout", Kind::Secondary, {320, kTarget});
+    Buttons(shell, {logout, retry});
+    upload->retryButton = retry;
+    upload->logoutButton = logout;
+  }
+  screens.disconnectedUpload = upload;
+
+  auto* vo = Disconnected<DisconnectedVoiceOverUI>(where, "DisconnectedVO", "UI/Dialogs/DisconnectedVO", shell);
+  {
+    Button* retry = Action(vo->content.Get(), "Retry", "UI/Dialogs/Retry", Kind::Primary, {320, kTarget});
+    Button* skip = Action(vo->content.Get(), "Continue", "UI/Dialogs/DisconnectedVO/Continue", Kind::Secondary, {320, kTarget});
+    Buttons(shell, {skip, retry});
+    vo->retryButton = retry;
+    vo->continueButton = skip;
+  }
+  screens.disconnectedVO = vo;
+
+  screens.conflict = BuildConflict(where);
+  return screens;
+}
+
+}  // namespace Tessary

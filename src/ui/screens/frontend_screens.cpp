@@ -1,0 +1,245 @@
+#include "ui/screens/frontend_screens.h"
+
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/stack_layout.h"
+#include "engine/ui/widgets.h"
+#include "ui/frontend/credits.h"
+#include "ui/frontend/frontend.h"
+#include "ui/frontend/loader.h"
+#include "ui/frontend/splash_sequence.h"
+#include "ui/frontend/titlescreen.h"
+#include "ui/screens/paper_style.h"
+#include "ui/ui_directory.h"
+
+namespace Tessary {
+
+using namespace Engine;
+using namespace Paper;
+
+namespace {
+
+// A round seal: a brass disc with a navy ring and a star, the game's emblem.
+Object* Seal(Object* parent, const std::string& name, float diameter, Vec2 offset) {
+  Image* disc = Widgets::Panel(parent, name, kBrass, diameter / 2);
+  Place(disc->GetObject(), {diameter, diameter}, offset);
+  disc->raycastTarget = false;
+  if (UsePictureIfPresent(disc, "title_seal")) return disc->GetObject();
+  Image* ring = Widgets::Panel(disc->GetObject(), "Ring", kNavy, diameter * 0.42f);
+  Place(ring->GetObject(), {diameter * 0.84f, diameter * 0.84f}, {0, 0});
+  ring->raycastTarget = false;
+  Text* star = Widgets::Label(ring->GetObject(), "Star", "\u2605", diameter * 0.46f, kBrass, TextAlign::Center,
+                              VerticalAlign::Middle);
+  star->wrap = false;
+  return disc->GetObject();
+}
+
+SplashSequence* BuildSplash(const ScreenCanvas& where) {
+  Object* root = ScreenRoot(where.canvas, "Splash");
+  auto* splash = root->AddComponent<SplashSequence>();
+  splash->m_id = "Splash";
+  splash->mainGroup = root->AddComponent<CanvasGroup>();
+  Image* background = Widgets::Panel(root, "Background", kParchment);
+  background->raycastTarget = true;
+  UsePictureIfPresent(background, "splash_background");
+  const char* cards[][2] = {{"Studio", "UI/Title/Splash/Studio"}, {"Sponsor", "UI/Title/Splash/Sponsor"}};
+  for (auto& card : cards) {
+    Object* group = Object::Create(card[0], root);
+    group->Transform().Stretch();
+    splash->groups.push_back(group->AddComponent<CanvasGroup>());
+    Object* seal = Seal(group, "Seal", 180, {0, -110});
+    (void)seal;
+    Text* line = Say(group, "Line", card[1], kHeading, kInk, TextAlign::Center);
+    line->wrap = true;
+    Place(line->GetObject(), {where.portrait ? 900.0f : 1400.0f, 160}, {0, 110});
+    group->SetActive(false);
+  }
+  return splash;
+}
+
+Titlescreen* BuildTitle(const ScreenCanvas& where) {
+  bool portrait = where.portrait;
+  Object* root = ScreenRoot(where.canvas, "Titlescreen");
+  auto* title = root->AddComponent<Titlescreen>();
+  title->m_id = "Titlescreen";
+
+  Image* sky = Widgets::Panel(root, "Sky", kNavy);
+  sky->raycastTarget = true;
+  if (!UsePictureIfPresent(sky, "title_background")) {
+    Image* glow = Widgets::Panel(root, "Horizon", Color::Hex(0x2E4A73));
+    glow->GetObject()->Transform().Stretch(0, portrait ? 1100.0f : 560.0f, 0, 0);
+    glow->raycastTarget = false;
+    Image* desk = Widgets::Panel(root, "Desk", Color::Hex(0x6B4A2E));
+    desk->GetObject()->Transform().Stretch(0, portrait ? 1640.0f : 880.0f, 0, 0);
+    desk->raycastTarget = false;
+    Image* folder = Widgets::Panel(desk->GetObject(), "Folder", kManila, 8);
+    Place(folder->GetObject(), {portrait ? 720.0f : 900.0f, 120}, {portrait ? 0.0f : -380.0f, 40}, {0.5f, 0});
+    folder->raycastTarget = false;
+    const float stars[][2] = {{-820, -470}, {-600, -390}, {-300, -450}, {150, -480}, {420, -400}, {760, -460}, {880, -330}};
+    int i = 0;
+    for (auto& s : stars) {
+      Image* dot = Widgets::Panel(root, "Star" + std::to_string(i++), Color::Hex(0xF3EBDD, 0.8f), 4);
+      Place(dot->GetObject(), {8, 8}, portrait ? Vec2{s[0] * 0.5f, s[1] * 1.6f} : Vec2{s[0], s[1]});
+      dot->raycastTarget = false;
+    }
+  }
+
+  Vec2 heading = portrait ? Vec2{0, -600} : Vec2{-400, -170};
+  Seal(root, "Seal", 150, {heading.x, heading.y - 170});
+  Text* name = Say(root, "GameTitle", "UI/Title/GameTitle", 72, kPaper, TextAlign::Center);
+  name->bold = true;
+  Place(name->GetObject(), {portrait ? 960.0f : 1000.0f, 200}, heading);
+  Text* tagline = Say(root, "Tagline", "UI/Title/Tagline", kBody + 2, kParchment, TextAlign::Center);
+  Place(tagline->GetObject(), {portrait ? 900.0f : 900.0f, 110}, {heading.x, heading.y + 150});
+
+  Vec2 menuAt = portrait ? Vec2{0, 330} : Vec2{480, 40};
+  Image* menu = Card(root, "Menu", {600, 560}, menuAt);
+  Object* m = menu->GetObject();
+  Image* band = Widgets::Panel(m, "Band", kBrass, 0);
+  band->GetObject()->Transform().anchorMin = {0, 0};
+  band->GetObject()->Transform().anchorMax = {1, 0};
+  band->GetObject()->Transform().pivot = {0.5f, 0};
+  band->GetObject()->Transform().sizeDelta = {-28, 10};
+  band->GetObject()->Transform().anchoredPosition = {0, 24};
+  Button* newGame = Action(m, "NewGame", "UI/Title/NewGame", Kind::Primary, {480, kTarget});
+  Button* cont = Action(m, "Continue", "UI/Title/Continue", Kind::Primary, {480, kTarget});
+  Button* credits = Action(m, "Credits", "UI/Title/Credits", Kind::Secondary, {480, kTarget});
+  Button* settings = Action(m, "Settings", "UI/Title/Settings", Kind::Secondary, {480, kTarget});
+  Row({cont->GetObject(), newGame->GetObject(), settings->GetObject(), credits->GetObject()}, {480, kTarget}, {0, 20},
+      true, 20);
+  title->newButton = newGame;
+  title->continueButton = cont;
+  title->creditsButton = credits;
+  // The settings panel lives in the core scene; the title opens it through the directory.
+  struct OpenSettings : Component {
+    Subscription click;
+  };
+  auto* opener = settings->GetObject()->AddComponent<OpenSettings>();
+  opener->click = settings->onClick.Scoped([] {
+    if (auto* directory = UIDirectory::Instance(); directory && directory->Exists("Settings"))
+      if (auto* panel = directory->Get("Settings")) panel->Open();
+  });
+
+  Object* popup = Object::Create("ConfirmNewGame", root);
+  popup->Transform().Stretch();
+  Scrim(popup);
+  Image* card = Card(popup, "Card", portrait ? Vec2{940, 620} : Vec2{1000, 500});
+  card->GetObject()->AddComponent<Appear>();
+  Object* c = card->GetObject();
+  Text* question = Say(c, "Question", "UI/Title/ConfirmNewGame", kBody + 4, kInk, TextAlign::Center);
+  Place(question->GetObject(), {portrait ? 840.0f : 880.0f, 200}, {0, portrait ? -150.0f : -90.0f});
+  Button* confirm = Action(c, "Confirm", "UI/Title/ConfirmNewGame/Yes", Kind::Danger, {380, kTarget});
+  Button* cancel = Action(c, "Cancel", "UI/Title/ConfirmNewGame/No", Kind::Secondary, {380, kTarget});
+  Row({cancel->GetObject(), confirm->GetObject()}, {380, kTarget}, {0, portrait ? 150.0f : 130.0f}, portrait);
+  title->confirmationPopup = popup;
+  title->newConfirmButton = confirm;
+  title->newCancelButton = cancel;
+  popup->SetActive(false);
+  return title;
+}
+
+Credits* BuildCredits(const ScreenCanvas& where) {
+  bool portrait = where.portrait;
+  Object* root = ScreenRoot(where.canvas, "Credits");
+  auto* credits = root->AddComponent<Credits>();
+  credits->m_id = "Credits";
+  Scrim(root, 0.85f);
+  Vec2 size = portrait ? Vec2{960, 1600} : Vec2{1200, 940};
+  Image* paper = Card(root, "Document", size);
+  paper->GetObject()->AddComponent<Appear>();
+  Object* d = paper->GetObject();
+  Text* heading = Say(d, "Heading", "UI/Title/Credits", kHeading + 8, kInk, TextAlign::Center);
+  heading->bold = true;
+  Place(heading->GetObject(), {size.x - 96, 90}, {0, -size.y / 2 + 80});
+
+  ScrollRect* view = Widgets::MakeScrollView(d, "Roll");
+  view->GetObject()->GetComponent<Image>()->color = kParchment;
+  Place(view->GetObject(), {size.x - 128, size.y - 300}, {0, 10});
+  Object* content = view->content.Get();
+  auto* stack = content->GetComponent<StackLayout>();
+  if (stack) {
+    stack->spacing = 28;
+    stack->paddingTop = 40;
+  }
+  Object* person = Object::Create("Person", content);
+  person->Transform().sizeDelta = {0, 96};
+  Text* personName = Widgets::Label(person, "Name", "", kBody + 4, kInk, TextAlign::Center, VerticalAlign::Top);
+  personName->bold = true;
+  Text* personTitle = Widgets::Label(person, "Title", "", kBody - 2, kSlate, TextAlign::Center, VerticalAlign::Bottom);
+  (void)personTitle;
+  Object* organization = Object::Create("Organization", content);
+  organization->Transform().sizeDelta = {0, 64};
+  Text* orgName = Widgets::Label(organization, "Name", "", kHeading - 8, kNavy, TextAlign::Center, VerticalAlign::Middle);
+  orgName->bold = true;
+  Object* logos = Object::Create("Logos", content);
+  logos->Transform().sizeDelta = {0, 200};
+  Seal(logos, "Seal", 150, {0, 0});
+  Object* spacer = Object::Create("FooterSpacer", content);
+  spacer->Transform().sizeDelta = {0, size.y - 300};
+  credits->personTemplate = person;
+  credits->organizationTemplate = organization;
+  credits->companyLogos = {logos};
+  credits->footerSpacer = spacer;
+  credits->creditList = {
+      {"Brindle Studio", ""},
+      {"UI/Title/Credits/Team", "UI/Title/Credits/Role/Design"},
+      {"UI/Title/Credits/Team", "UI/Title/Credits/Role/Programming"},
+      {"UI/Title/Credits/Team", "UI/Title/Credits/Role/Art"},
+      {"UI/Title/Credits/Team", "UI/Title/Credits/Role/Voice"},
+      {"Tessary Foundation", ""},
+      {"UI/Title/Credits/Advisers", "UI/Title/Credits/Role/History"},
+      {"UI/Title/Credits/Teachers", "UI/Title/Credits/Role/Testing"},
+  };
+  auto* scroll = view->GetObject()->AddComponent<AutoScrollRect>();
+  scroll->m_Content = content;
+  scroll->m_ScrollRect = view;
+  scroll->m_ScrollSpeed = 60;
+
+  Button* close = Action(d, "Close", "UI/Title/Credits/Close", Kind::Primary, {360, kTarget});
+  Place(close->GetObject(), {360, kTarget}, {0, size.y / 2 - 90});
+  credits->closeButton = close;
+  return credits;
+}
+
+}  // namespace
+
+Loader* BuildLoader(const ScreenCanvas& where) {
+  Object* root = ScreenRoot(where.canvas, "Loader");
+  auto* loader = root->AddComponent<Loader>();
+  loader->m_id = "Loader";
+  loader->group = root->AddComponent<CanvasGroup>();
+  Image* veil = Widgets::Panel(root, "Veil", kNavy);
+  veil->raycastTarget = true;
+  Seal(root, "Seal", 120, {0, -220});
+  Text* caption = Say(root, "Caption", "Core/Loading/Loading", kHeading - 4, kPaper, TextAlign::Center);
+  Place(caption->GetObject(), {where.portrait ? 960.0f : 1200.0f, 80}, {0, -80});
+  loader->message = caption->GetObject()->GetComponent<Brindle::LocalizedText>();
+  float barWidth = where.portrait ? 840.0f : 900.0f;
+  Image* track = Widgets::Panel(root, "Track", Color::Hex(0xF3EBDD, 0.22f), 12);
+  Place(track->GetObject(), {barWidth, 24}, {0, 20});
+  Image* fill = Widgets::Panel(track->GetObject(), "Fill", kBrass, 12);
+  fill->fillMethod = FillMethod::Horizontal;
+  fill->fillAmount = 0;
+  loader->progressBar = fill;
+  Text* percent = Widgets::Label(root, "Percent", "0%", kBody, kParchment, TextAlign::Center, VerticalAlign::Middle);
+  Place(percent->GetObject(), {300, 60}, {0, 80});
+  loader->progressPercent = percent;
+  Text* hint = Say(root, "Hint", "UI/Title/LoadingHint/1", kBody - 2, Color::Hex(0xF3EBDD, 0.85f), TextAlign::Center);
+  hint->italic = true;
+  Place(hint->GetObject(), {where.portrait ? 900.0f : 1300.0f, 140}, {0, 220});
+  loader->hint = hint->GetObject()->GetComponent<Brindle::LocalizedText>();
+  loader->loadingMessages = {"UI/Title/LoadingHint/1", "UI/Title/LoadingHint/2", "UI/Title/LoadingHint/3"};
+  return loader;
+}
+
+FrontEndScreens BuildFrontEnd(const ScreenCanvas& where) {
+  FrontEndScreens screens;
+  screens.title = BuildTitle(where);
+  screens.credits = BuildCredits(where);
+  screens.splash = BuildSplash(where);  // drawn last: it covers the title until its cards are done
+  Object* controller = Object::Create("Frontend", where.canvas);
+  screens.frontend = controller->AddComponent<Frontend>();
+  return screens;
+}
+
+}  // namespace Tessary

@@ -1,0 +1,192 @@
+// The front end's flow: splash, save retrieval, title, new game and continue, the loader's text.
+#include <gtest/gtest.h>
+
+#include "frontend_fixture.h"
+#include "ui/dialogs/disconnected_ui.h"
+#include "ui/frontend/frontend.h"
+#include "ui/frontend/loader.h"
+#include "ui/frontend/splash_sequence.h"
+#include "ui/frontend/titlescreen.h"
+
+namespace FrontendTest {
+namespace {
+
+using Tessary::DisconnectedLoadUI;
+using Tessary::FrontendBase;
+using Tessary::Loader;
+
+class FrontendFlow : public FrontendFixture {
+ protected:
+  void SetUp() override { UseFakes(); }
+  bool TitleShown() { return Root<Tessary::Titlescreen>("Titlescreen")->IsOpen(); }
+  bool SplashOpen() { return Root<Tessary::SplashSequence>("Splash")->IsOpen(); }
+  // Runs until the splash has finished and the title is up.
+  void UntilTitle() { ASSERT_TRUE(runtime.RunUntil([&] { return TitleShown() && !SplashOpen(); }, 20)); }
+};
+
+TEST_F(FrontendFlow, AFreshPlayerSeesNoContinueAndNewGameStartsAtOnce) {
+  LoadCore();
+  LoadFrontend();
+  UntilTitle();
+  EXPECT_EQ(retrieved, 1);
+  EXPECT_FALSE(Shown("Titlescreen/Menu/Continue"));
+  Press("Titlescreen/Menu/NewGame");
+  EXPECT_FALSE(Shown("Titlescreen/ConfirmNewGame"));
+  ASSERT_TRUE(runtime.RunUntil([&] { return newGames == 1; }, 5));
+  EXPECT_TRUE(Root<Loader>("Loader")->IsOpen());  // stays up while the game scene loads
+  EXPECT_FALSE(Tessary::Services::SaveManager->SaveState().HasProgress);
+}
+
+TEST_F(FrontendFlow, APlayerWithProgressSeesContinueAndConfirmsANewGameOnce) {
+  SaveWithProgress();
+  LoadCore();
+  LoadFrontend();
+  UntilTitle();
+  EXPECT_TRUE(Shown("Titlescreen/Menu/Continue"));
+  Press("Titlescreen/Menu/NewGame");
+  ASSERT_TRUE(Shown("Titlescreen/ConfirmNewGame"));
+  Press("Titlescreen/ConfirmNewGame/Card/Cancel");
+  EXPECT_FALSE(Shown("Titlescreen/ConfirmNewGame"));
+  Press("Titlescreen/Menu/NewGame");
+  Press("Titlescreen/ConfirmNewGame/Card/Confirm");
+  Press("Titlescreen/ConfirmNewGame/Card/Confirm");  // a second quick confirm
+  runtime.RunFor(3);
+  EXPECT_EQ(newGames, 1);
+  EXPECT_EQ(continues, 0);
+}
+
+TEST_F(FrontendFlow, ContinueAnnouncesOnceEvenWhenPressedTwice) {
+  SaveWithProgress();
+  LoadCore();
+  LoadFrontend();
+  UntilTitle();
+  Press("Titlescreen/Menu/Continue");
+  Press("Titlescreen/Menu/Continue");
+  runtime.RunFor(2);
+  EXPECT_EQ(continues, 1);
+  EXPECT_TRUE(Tessary::Services::SaveManager->SaveState().HasProgress);
+}
+
+TEST_F(FrontendFlow, TheSplashClosesOnlyAfterItsLastCard) {
+  LoadCore();
+  LoadFrontend();
+  auto* splash = Root<Tessary::SplashSequence>("Splash");
+  ASSERT_EQ(splash->groups.size(), 2u);
+  runtime.RunFor(1);
+  EXPECT_EQ(retrieved, 1);  // the save came back long before the cards are done
+  EXPECT_TRUE(splash->IsOpen());
+  runtime.RunFor(4);  // second card still showing
+  EXPECT_TRUE(splash->IsOpen());
+  EXPECT_FALSE(splash->SequenceComplete());
+  ASSERT_TRUE(runtime.RunUntil([&] { return splash->SequenceComplete(); }, 3));
+  ASSERT_TRUE(runtime.RunUntil([&] { return !splash->IsOpen(); }, 2));
+  EXPECT_TRUE(TitleShown());
+}
+
+TEST_F(FrontendFlow, ALoggedInPlayerOfflineCanGoOnWithThisDevicesGame) {
+  SaveWithProgress();  // saved anonymously on this device
+  auth->userId = "7";
+  remote->online = false;
+  LoadCore();
+  LoadFrontend();
+  auto* dialog = Root<DisconnectedLoadUI>("DisconnectedLoad");
+  ASSERT_TRUE(runtime.RunUntil([&] { return dialog->IsOpen(); }, 3));
+  EXPECT_TRUE(Shown("DisconnectedLoad/Card/Content/ContinueLocal"));
+  Press("DisconnectedLoad/Card/Content/ContinueLocal");
+  UntilTitle();
+  EXPECT_TRUE(Shown("Titlescreen/Menu/Continue"));
+  Press("Titlescreen/Menu/Continue");
+  // Continuing fails remotely again: the same dialog offers this device's game, and that goes on.
+  ASSERT_TRUE(runtime.RunUntil([&] { return dialog->IsOpen(); }, 3));
+  Press("DisconnectedLoad/Card/Content/ContinueLocal");
+  ASSERT_TRUE(runtime.RunUntil([&] { return continues == 1; }, 3));
+}
+
+TEST_F(FrontendFlow, RetryAfterReconnectingReachesTheTitle) {
+  auth->userId = "7";
+  remote->online = false;
+  LoadCore();
+  LoadFrontend();
+  auto* dialog = Root<DisconnectedLoadUI>("DisconnectedLoad");
+  ASSERT_TRUE(runtime.RunUntil([&] { return dialog->IsOpen(); }, 3));
+  EXPECT_FALSE(Shown("DisconnectedLoad/Card/Content/ContinueLocal"));  // nothing on this device to go on with
+  remote->online = true;
+  Press("DisconnectedLoad/Card/Content/Retry");
+  UntilTitle();
+  EXPECT_EQ(retrieved, 1);
+}
+
+TEST_F(FrontendFlow, LoggingOutFromTheLoadDialogPlaysAnonymously) {
+  auth->userId = "7";
+  remote->online = false;
+  LoadCore();
+  LoadFrontend();
+  auto* dialog = Root<DisconnectedLoadUI>("DisconnectedLoad");
+  ASSERT_TRUE(runtime.RunUntil([&] { return dialog->IsOpen(); }, 3));
+  Press("DisconnectedLoad/Card/Content/Logout");
+  UntilTitle();
+  EXPECT_FALSE(auth->IsLoggedIn());
+  Press("Titlescreen/Menu/NewGame");
+  ASSERT_TRUE(runtime.RunUntil([&] { return newGames == 1; }, 3));
+}
+
+TEST_F(FrontendFlow, AnOfflineNewGameOffersRetryAndLogout) {
+  auth->userId = "7";
+  LoadCore();
+  LoadFrontend();
+  UntilTitle();
+  remote->online = false;
+  Press("Titlescreen/Menu/NewGame");
+  auto* dialog = Root<Tessary::DisconnectedNewUI>("DisconnectedNew");
+  ASSERT_TRUE(runtime.RunUntil([&] { return dialog->IsOpen(); }, 3));
+  EXPECT_EQ(newGames, 0);
+  Press("DisconnectedNew/Card/Content/Logout");
+  ASSERT_TRUE(runtime.RunUntil([&] { return newGames == 1; }, 5));
+  EXPECT_FALSE(auth->IsLoggedIn());
+}
+
+TEST_F(FrontendFlow, ADestroyedFrontEndLeavesNoHandlersOnTheDialogs) {
+  auth->userId = "7";
+  remote->online = false;
+  LoadCore();
+  LoadFrontend();
+  auto* dialog = Root<DisconnectedLoadUI>("DisconnectedLoad");
+  ASSERT_TRUE(runtime.RunUntil([&] { return dialog->IsOpen(); }, 3));
+  ASSERT_EQ(FrontendBase::Instance(), frontEnd.frontend);
+  UnloadFrontend();
+  EXPECT_EQ(FrontendBase::Instance(), nullptr);
+  EXPECT_TRUE(dialog->OnReconnected.Empty());
+  EXPECT_TRUE(dialog->OnLogout.Empty());
+  EXPECT_TRUE(dialog->OnContinueLocal.Empty());
+  Press("DisconnectedLoad/Card/Content/Retry");  // answers nobody, harmlessly
+  ASSERT_TRUE(runtime.RunUntil([&] { return !dialog->IsOpen(); }, 2));
+}
+
+TEST(LoaderText, PercentRoundsHalvesToEven) {
+  struct Case {
+    float progress;
+    const char* shown;
+  };
+  for (Case c : {Case{0, "0%"}, Case{0.125f, "12%"}, Case{0.375f, "38%"}, Case{0.5f, "50%"}, Case{0.999f, "100%"},
+                 Case{1, "100%"}})
+    EXPECT_EQ(Loader::PercentText(c.progress), c.shown) << c.progress;
+}
+
+TEST_F(FrontendFlow, TheLoaderFadesAndShowsItsCaption) {
+  LoadCore();
+  auto* loader = Root<Loader>("Loader");
+  loader->Open();
+  loader->SetProgress(Brindle::LocalizationKey("Core/Loading/Loading"), 0.375f);
+  EXPECT_EQ(loader->progressPercent->GetText(), "38%");
+  EXPECT_FLOAT_EQ(loader->progressBar->fillAmount, 0.375f);
+  EXPECT_EQ(loader->message->GetTextComponent()->GetText(), "Loading...");
+  runtime.RunFor(loader->FadeDuration() + 0.1);
+  EXPECT_FLOAT_EQ(loader->group->alpha, 1);
+  loader->Close();
+  EXPECT_TRUE(loader->IsOpen());  // still open while it fades out
+  ASSERT_TRUE(runtime.RunUntil([&] { return !loader->IsOpen(); }, 2));
+  EXPECT_FALSE(loader->GetObject()->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace FrontendTest

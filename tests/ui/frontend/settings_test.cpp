@@ -1,0 +1,142 @@
+// The settings panel: volumes in decibels, the voice slider's language rule, the language toggle,
+// the screen-reader mode, the exit button, and settings kept from the title.
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "frontend_fixture.h"
+#include "text_audio/language_manager.h"
+#include "ui/settings/self_voicing.h"
+#include "ui/settings/settings_panel.h"
+
+namespace FrontendTest {
+namespace {
+
+using Tessary::SettingsPanel;
+
+class Settings : public FrontendFixture {
+ protected:
+  void SetUp() override { UseFakes(); }
+  SettingsPanel* Open() {
+    auto* panel = Root<SettingsPanel>("Settings");
+    panel->Open();
+    return panel;
+  }
+  Engine::Slider* SliderAt(const char* name) { return Find(std::string("Settings/Card/") + name)->GetComponent<Engine::Slider>(); }
+  Engine::Toggle* ToggleAt(const char* name) { return Find(std::string("Settings/Card/") + name)->GetComponent<Engine::Toggle>(); }
+  float Db(const char* parameter) {
+    float db = 1;
+    EXPECT_TRUE(Engine::AudioMixer::Main().GetFloat(parameter, db)) << parameter;
+    return db;
+  }
+  Tessary::BaseSaveState& State() { return Tessary::Services::SaveManager->SaveState(); }
+};
+
+TEST(SettingsVolume, SliderValuesMapToDecibels) {
+  struct Case {
+    float value, db;
+  };
+  for (Case c : {Case{0, -80}, Case{1, -31.68f}, Case{50, -16}, Case{100, 0}})
+    EXPECT_NEAR(SettingsPanel::MapSliderValueToDb(c.value), c.db, 1e-4) << c.value;
+}
+
+TEST_F(Settings, ControlsSetTheMixerAndConfirmWritesTheSaveState) {
+  LoadCore();
+  auto* panel = Open();
+  SliderAt("Voice")->SetValue(50);
+  EXPECT_NEAR(Db("VoiceVolume"), -16, 1e-4);
+  SliderAt("Effects")->SetValue(0);
+  EXPECT_NEAR(Db("SoundEffectsVolume"), -80, 1e-4);
+  ToggleAt("Audio")->SetIsOn(false);
+  EXPECT_NEAR(Db("MasterVolume"), -80, 1e-4);
+  ToggleAt("Audio")->SetIsOn(true);
+  EXPECT_NEAR(Db("MasterVolume"), 0, 1e-4);
+  ToggleAt("GlossaryLinks")->SetIsOn(false);
+  EXPECT_TRUE(State().IsGlossaryLinksEnabled);  // nothing written before confirm
+  Press("Settings/Card/Confirm");
+  ASSERT_TRUE(runtime.RunUntil([&] { return !panel->IsOpen(); }, 2));
+  EXPECT_FLOAT_EQ(State().VoiceVolume, 0.5f);
+  EXPECT_FLOAT_EQ(State().SfxVolume, 0);
+  EXPECT_FALSE(State().IsGlossaryLinksEnabled);
+  EXPECT_EQ(State().LanguageCode, "en");
+}
+
+TEST_F(Settings, TheVoiceSliderWorksOnlyInEnglish) {
+  LoadCore("es");
+  Open();
+  EXPECT_FALSE(SliderAt("Voice")->IsInteractable());
+  EXPECT_TRUE(ToggleAt("Language")->IsOn());  // the Spanish toggle follows the language in use
+  ToggleAt("Language")->SetIsOn(false);
+  EXPECT_EQ(Brindle::LanguageManager::Instance()->Current()->GetLanguageCode().ToString(), "en");
+  EXPECT_TRUE(SliderAt("Voice")->IsInteractable());
+}
+
+TEST_F(Settings, ASavedSpanishLanguageTurnsTheToggleOnAndChangesTheLanguage) {
+  LoadCore("en");
+  State().LanguageCode = "es";
+  Open();
+  EXPECT_TRUE(ToggleAt("Language")->IsOn());
+  EXPECT_EQ(Brindle::LanguageManager::Instance()->Current()->GetLanguageCode().ToString(), "es");
+}
+
+TEST_F(Settings, TheScreenReaderSpeaksTheFocusedControlAndMutesTheMusic) {
+  std::vector<std::string> spoken;
+  Tessary::SelfVoicing::SetSpeechOutput([&](const std::string& line) { spoken.push_back(line); });
+  LoadCore();
+  Open();
+  SliderAt("Music")->SetValue(70);
+  ToggleAt("ScreenReader")->SetIsOn(true);
+  EXPECT_EQ(SliderAt("Music")->Value(), 0);
+  EXPECT_NEAR(Db("BGMVolume"), -80, 1e-4);
+  EXPECT_TRUE(Tessary::SelfVoicing::IsEnabled());
+  Engine::EventSystem::Current().SetFocus(SliderAt("Effects"));
+  ASSERT_FALSE(spoken.empty());
+  EXPECT_EQ(spoken.back(), "Sound effects, slider, 100");
+  Engine::EventSystem::Current().SetFocus(Find("Settings/Card/Confirm")->GetComponent<Engine::Selectable>());
+  EXPECT_EQ(spoken.back(), "Done, button");
+  ToggleAt("ScreenReader")->SetIsOn(false);
+  EXPECT_EQ(SliderAt("Music")->Value(), 0);  // turning it off does not bring the music back
+  size_t before = spoken.size();
+  Engine::EventSystem::Current().SetFocus(SliderAt("Voice"));
+  EXPECT_EQ(spoken.size(), before);
+}
+
+TEST_F(Settings, ExitToTitleIsOfferedOnlyDuringAGame) {
+  LoadCore();
+  auto* panel = Open();
+  EXPECT_TRUE(Shown("Settings/Card/ExitToTitle"));
+  panel->Close();
+  LoadFrontend();
+  panel->Open();
+  EXPECT_FALSE(Shown("Settings/Card/ExitToTitle"));
+}
+
+TEST_F(Settings, SettingsChangedOnTheTitleAreSavedAtOnce) {
+  LoadCore();
+  LoadFrontend();
+  ASSERT_TRUE(runtime.RunUntil([&] { return retrieved == 1; }, 5));
+  Open();
+  SliderAt("Music")->SetValue(30);
+  Press("Settings/Card/Confirm");
+  runtime.RunFor(1);
+  // A fresh save manager reading this device's files sees the new volume.
+  UseFakes();
+  runtime.RunUntilComplete(Tessary::Services::SaveManager->Load());
+  EXPECT_FLOAT_EQ(State().BgmVolume, 0.3f);
+}
+
+TEST_F(Settings, TheFrontEndsAnnouncementsApplyTheSavedSettings) {
+  SaveWithProgress();
+  State().BgmVolume = 0.25f;
+  runtime.RunUntilComplete(Tessary::Services::SaveManager->Save());
+  LoadCore();
+  LoadFrontend();  // created after the panel: the panel follows it anyway
+  ASSERT_TRUE(runtime.RunUntil([&] { return retrieved == 1; }, 5));
+  EXPECT_EQ(SliderAt("Music")->Value(), 25);
+  EXPECT_NEAR(Db("BGMVolume"), SettingsPanel::MapSliderValueToDb(25), 1e-4);
+}
+
+}  // namespace
+}  // namespace FrontendTest
