@@ -13,6 +13,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "game/autoplay/autoplay_driver.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/director/game_director.h"
 #include "game_run.h"
@@ -42,11 +43,16 @@ bool InOrder(const std::vector<std::string>& seen, const std::vector<std::string
   return true;
 }
 
-// Presses the pressable control of a stage and action, as a player would (through the event system).
+// Presses the control of a stage and action if a player could press it now, through the event
+// system; a dialog in the way (the login prompt) is answered first, as the autoplay run would.
 bool Press(const char* stage, const char* action) {
-  for (Engine::Scene* scene : Engine::Scenes().LoadedScenes())
-    for (Vantor::AutoplayHint* hint : scene->FindComponents<Vantor::AutoplayHint>(false))
-      if (hint->stage == stage && hint->action == action) return Engine::EventSystem::Current().Click(hint->GetObject());
+  for (const Vantor::AutoplayCandidate& c : Vantor::AutoplayDriver::Pressable())
+    if (c.hint->stage == Vantor::AutoplayStage::Dialog && c.hint->action == Vantor::AutoplayAction::Accept) {
+      Engine::EventSystem::Current().Click(c.hint->GetObject());
+      return false;
+    }
+  for (const Vantor::AutoplayCandidate& c : Vantor::AutoplayDriver::Pressable())
+    if (c.hint->stage == stage && c.hint->action == action) return Engine::EventSystem::Current().Click(c.hint->GetObject());
   return false;
 }
 

@@ -16,7 +16,8 @@ namespace {
 
 using VantorTest::GameRun;
 
-// Stands in for the login dialog: logs the player in with fixed credentials, then closes.
+// Stands in for the dialogs of the core scene: a login dialog that logs the player in with fixed
+// credentials, then closes (registered after the shipped screens, so it replaces them).
 class ScriptedLogin : public Tessary::UIRoot {
  public:
   std::string user, password;
@@ -84,8 +85,8 @@ class ServicesRun : public testing::Test {
 
 TEST_F(ServicesRun, ALoggedInPlayerEndsWithTheFinalCheckpointRemoteAndEveryEventOnce) {
   int uid = services.AddUser("ada", "lovelace-1843");
-  RegisterLogin("ada", "lovelace-1843");
   GameRun game(1920, 1080, "en", ConfigFor(services), std::make_shared<Engine::CurlTransport>());
+  RegisterLogin("ada", "lovelace-1843");
   ASSERT_EQ(game.Play({}), 0) << game.err.str() << services.ServerLog();
   ASSERT_TRUE(Tessary::Services::SessionManager->IsLoggedIn());
   ASSERT_TRUE(game.runtime.RunUntil([&] { return Count(services.Events(), "completeGame") == 1; }, 600)) << services.ServerLog();
@@ -100,8 +101,8 @@ TEST_F(ServicesRun, ALoggedInPlayerEndsWithTheFinalCheckpointRemoteAndEveryEvent
 
 TEST_F(ServicesRun, AFailedCompletionUploadIsRetriedOnReconnectWithoutASecondCompleteGame) {
   int uid = services.AddUser("grace", "hopper-1906");
-  RegisterLogin("grace", "hopper-1906");
   GameRun game(1920, 1080, "en", ConfigFor(services), std::make_shared<Engine::CurlTransport>());
+  RegisterLogin("grace", "hopper-1906");
   // The services go away just before the completion.
   auto offline = Vantor::StageEvents::LeaveSuggestionSubmissionScreen.Scoped([&](bool) { services.Stop(); });
   std::function<void()> reconnect;
