@@ -2,7 +2,9 @@
 
 #include <ostream>
 
+#include "engine/http/http.h"
 #include "engine/object.h"
+#include "engine/platform/curl/curl_transport.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "game/autoplay/autoplay_driver.h"
@@ -21,6 +23,8 @@ int RunAutoplay(Engine::Runtime& runtime, const AppOptions& options, std::ostrea
   Engine::Object::DontDestroyOnLoad(object);
   auto* driver = object->AddComponent<AutoplayDriver>(std::move(policy));
   driver->language = options.language;
+  if (auto curl = std::dynamic_pointer_cast<Engine::CurlTransport>(Engine::Http::GetTransport()))
+    driver->busy = [curl] { return curl->ActiveTransfers() > 0; };
   std::unique_ptr<AutoplayScreenshots> shots;
   if (!options.screenshots.empty()) {
     shots = std::make_unique<AutoplayScreenshots>(options.screenshots);

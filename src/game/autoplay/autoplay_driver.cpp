@@ -65,7 +65,7 @@ void AutoplayDriver::Finish(bool succeeded, std::string reason) {
 void AutoplayDriver::Update() {
   if (outcome_.finished) return;
   double now = Engine::Time::time;
-  if (lastProgress_ < 0) lastProgress_ = now;
+  if (lastProgress_ < 0 || (busy && busy())) lastProgress_ = now;
   if (now < nextPress_) return;
   std::vector<AutoplayCandidate> candidates = Pressable();
   if (candidates.empty()) {

@@ -34,6 +34,9 @@ class AutoplayDriver : public Engine::Component {
   std::string language = "en";
   double stuckSeconds = 30;    // game seconds without a pressable control before it gives up
   double pressInterval = 0.4;  // game seconds between two presses, as a quick player
+  // True while real-time work is under way (network transfers): the virtual clock runs far ahead of
+  // it, so those frames do not count towards being stuck.
+  std::function<bool()> busy;
   // Writes a screenshot now; hold renders one now and writes it only when flushHeld is called.
   std::function<void(const std::string& name)> takeScreenshot;
   std::function<void(const std::string& name)> holdScreenshot;
