@@ -1,4 +1,5 @@
 // The vantor executable: parses the command line, starts the engine with the SDL backend and opens a scene.
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -17,6 +18,15 @@
 #include "game/scenes/game_scenes.h"
 #include "services/config_file.h"
 #include "services/services.h"
+
+namespace {
+// A desktop session to open a window in: X11 or Wayland, or a video driver chosen explicitly.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace Vantor::App;
@@ -44,6 +54,10 @@ int main(int argc, char** argv) {
     }
   }
   bool autoplay = !options->autoplay.empty();
+  if (!options->headless && !HasDisplay()) {
+    std::cerr << NoDisplayText();
+    return 1;
+  }
 
   Engine::Runtime::Options runtimeOptions;
   runtimeOptions.virtualClock = options->headless && (options->frames > 0 || autoplay);
