@@ -16,6 +16,7 @@
 #include "game/autoplay/autoplay_driver.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/director/game_director.h"
+#include "game/vantor_game_manager.h"
 #include "game_run.h"
 
 namespace {
@@ -90,7 +91,10 @@ TEST_P(AutoplayRun, BestReachesTheCertificateSavingEachCheckpointAndJournalingIn
 INSTANTIATE_TEST_SUITE_P(ShippedChallenges, AutoplayRun,
                          testing::Values(PlayCase{"race_to_the_moon", "en", 1920, 1080},
                                          PlayCase{"cuban_missile_crisis", "en", 1920, 1080},
-                                         PlayCase{"cuban_missile_crisis", "es", 1080, 1920}),
+                                         PlayCase{"cuban_missile_crisis", "es", 1080, 1920},
+                                         // the screenshots of every stage in the other two combinations
+                                         PlayCase{"race_to_the_moon", "es", 1920, 1080},
+                                         PlayCase{"race_to_the_moon", "en", 1080, 1920}),
                          [](const testing::TestParamInfo<PlayCase>& info) {
                            return std::string(info.param.challenge) + "_" + info.param.language +
                                   (info.param.height > info.param.width ? "_portrait" : "_landscape");
@@ -164,6 +168,7 @@ TEST(QuitToTitle, LeavesOnlyTheCoreAndTheFrontEndLoaded) {
   ASSERT_TRUE(click("Game/QuitToTitle"));
   game.runtime.RunFor(1);
   ASSERT_TRUE(click("Game/QuitDialog/Card/Leave"));
+  Vantor::VantorGameManager::VantorInstance()->LoadTitleScreen();  // a second request while the first runs
   ASSERT_TRUE(game.runtime.RunUntil([&] { return !Engine::Scenes().GetSceneByName("Game"); }, 30));
   game.runtime.RunFor(1);
   EXPECT_EQ(game.LoadedSceneNames(), (std::vector<std::string>{"Core", "Frontend"}));
