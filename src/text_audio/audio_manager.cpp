@@ -92,6 +92,10 @@ void AudioManager::Awake() {
   }
   SubscribeToLanguage();
   focusChanged_ = Engine::Application::OnFocusChanged().Scoped([](bool focused) { MuteAudio(!focused); });
+  Engine::Weak<AudioManager> self = this;
+  paused_ = Engine::Application::OnPauseChanged().Scoped([self](bool paused) {
+    if (self) self->OnApplicationPause(paused);
+  });
 }
 
 void AudioManager::Start() { SubscribeToLanguage(); }  // the language manager may have come after us

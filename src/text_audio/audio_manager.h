@@ -142,6 +142,7 @@ class AudioManager : public Engine::Component {
   std::optional<Engine::AudioClipPtr> pendingMusic_;
   Engine::Subscription languageChanged_;
   Engine::Subscription focusChanged_;
+  Engine::Subscription paused_;
 };
 
 }  // namespace Tessary

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "text_audio/audio_manager.h"
@@ -163,8 +164,11 @@ TEST_F(AudioManagerTest, SpanishStopsTheVoiceAndFocusMutesEverything) {
   EXPECT_TRUE(manager->IsMusicRoutineRunning());  // the fade keeps its place
   Engine::Application::SetFocused(true);
   for (auto* s : {manager->m_MusicSource.Get(), manager->m_SFXSource.Get(), manager->m_VOSource.Get()}) EXPECT_FALSE(s->mute);
-  manager->OnApplicationPause(true);
+  // The platform pausing the application (window minimised, phone app switched away) mutes it too.
+  Engine::Application::SetPaused(true);
   EXPECT_TRUE(Music().mute);
+  Engine::Application::SetPaused(false);
+  EXPECT_FALSE(Music().mute);
 }
 
 TEST_F(AudioManagerTest, EffectsAndButtonSoundsFindTheirClipsById) {
@@ -199,7 +203,12 @@ TEST_F(AudioManagerTest, ControlSoundsFollowTheInteractableFlag) {
     sliderSfx->OnBeginDrag({});
     sliderSfx->OnEndDrag({});
   }
-  EXPECT_EQ(heard.names, (std::vector<std::string>{"hover", "click", "hover", "click", "disabled", "disabled"}));
+  // Enter on the focused button sounds like a click.
+  button->interactable = true;
+  Engine::EventSystem::Current().SetFocus(button);
+  Engine::EventSystem::Current().KeyDown(Engine::Key::Enter);
+  EXPECT_EQ(heard.names,
+            (std::vector<std::string>{"hover", "click", "hover", "click", "disabled", "disabled", "click"}));
 }
 
 TEST(AudioManagerTables, TheShippedTableHoldsEverySoundTheGamePlays) {

@@ -1,12 +1,15 @@
 #include "game/scenes/shipped_screens.h"
 
 #include "game/contracts/screen_registry.h"
+#include "game/frontend/frontend_registration.h"
+#include "game/decision_screens/decision_screens.h"
 
 namespace Vantor {
 
 void RegisterShippedScreens(ScreenRegistry& registry) {
   // One line per screen library, e.g. RegisterInterviewScreens(registry);
-  (void)registry;
+  RegisterFrontendScreens(registry);
+  RegisterDecisionScreens(registry);
 }
 
 }  // namespace Vantor
