@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/application.h"
 #include "engine/routine.h"
 
 namespace Engine {
@@ -108,7 +109,9 @@ void Runtime::Run() {
     double start = Clock::Current().MonotonicSeconds();
     Step();
     if (virtualClock_) continue;
-    double left = options_.frameSeconds - (Clock::Current().MonotonicSeconds() - start);
+    int target = Application::TargetFrameRate();
+    double budget = target > 0 ? 1.0 / target : options_.frameSeconds;
+    double left = budget - (Clock::Current().MonotonicSeconds() - start);
     if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
   }
 }

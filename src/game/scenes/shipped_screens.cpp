@@ -1,12 +1,13 @@
 #include "game/scenes/shipped_screens.h"
 
 #include "game/contracts/screen_registry.h"
+#include "game/frontend/frontend_registration.h"
 
 namespace Vantor {
 
 void RegisterShippedScreens(ScreenRegistry& registry) {
   // One line per screen library, e.g. RegisterInterviewScreens(registry);
-  (void)registry;
+  RegisterFrontendScreens(registry);
 }
 
 }  // namespace Vantor
