@@ -63,4 +63,21 @@ Event<bool>& Application::OnFocusChanged() {
   return event;
 }
 
+namespace {
+bool paused = false;
+}  // namespace
+
+bool Application::IsPaused() { return paused; }
+
+void Application::SetPaused(bool value) {
+  if (paused == value) return;
+  paused = value;
+  OnPauseChanged().Raise(value);
+}
+
+Event<bool>& Application::OnPauseChanged() {
+  static Event<bool> event;
+  return event;
+}
+
 }  // namespace Engine

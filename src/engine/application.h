@@ -24,6 +24,11 @@ class Application {
   // Called by the platform layer when the window or page gains (true) or loses (false) focus.
   static void SetFocused(bool focused);
   static Event<bool>& OnFocusChanged();        // raised by SetFocused when the focus changes
+  static bool IsPaused();
+  // Called by the platform layer when the application goes to the background (window hidden or
+  // minimised, a phone's app switched away: true) and comes back (false).
+  static void SetPaused(bool paused);
+  static Event<bool>& OnPauseChanged();        // raised by SetPaused when the state changes
 };
 
 }  // namespace Engine

@@ -11,7 +11,7 @@ namespace Engine {
 
 namespace {
 Runtime* currentRuntime = nullptr;
-enum HookKind { kInput = 0, kPoller = 1, kRender = 2 };
+enum HookKind { kInput = 0, kPoller = 1, kRender = 2, kEndOfFrame = 3 };
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;  // a long stall counts as one slow frame, not a jump
 }  // namespace
 
@@ -63,6 +63,7 @@ void Runtime::Step() {
   detail::RoutineRunner::Instance().RunPass(detail::Waiter::Pass::EndOfFrame);
   detail::inEndOfFramePass = false;
   scenes_->CollectGarbage();
+  RunHooks(kEndOfFrame);
 }
 
 void Runtime::UpdateComponents(bool late) {
@@ -125,6 +126,10 @@ int Runtime::AddFramePoller(Hook hook) {
 }
 int Runtime::AddRenderHook(Hook hook) {
   hooks_.push_back({nextHookId_, kRender, std::move(hook)});
+  return nextHookId_++;
+}
+int Runtime::AddEndOfFrameHook(Hook hook) {
+  hooks_.push_back({nextHookId_, kEndOfFrame, std::move(hook)});
   return nextHookId_++;
 }
 void Runtime::RemoveHook(int id) {
