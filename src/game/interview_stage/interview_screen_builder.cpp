@@ -46,7 +46,7 @@ Layout LayoutFor(Vec2 canvas) {
     float m = Desk::kMarginPortrait, w = canvas.x - 2 * m;
     l.banner = {m, 48, w, 150};
     l.altLocation = {m, 212, w, 56};
-    l.character = {canvas.x / 2 - 270, 280, 540, 540 * 860 / 640};
+    l.character = {canvas.x / 2 - 280, 290, 560, 672};
     l.desk = {0, 960, canvas.x, 200};
     l.notepad = {m, 990, w, 150};
     l.slotHeight = 110;
@@ -58,7 +58,7 @@ Layout LayoutFor(Vec2 canvas) {
     float rx = m + left + 48, right = canvas.x - m - rx;
     l.banner = {m, 48, left, 150};
     l.altLocation = {m, 212, left, 56};
-    l.character = {m, 190, left, left * 860 / 640};
+    l.character = {m + 40, 300, left - 80, (left - 80) * 1.2f};
     l.desk = {0, canvas.y - 120, rx - 24, 120};
     l.notepad = {rx, 48, right, 150};
     l.slotHeight = 128;
@@ -373,9 +373,11 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
   controller->englishText = &ReferencerEnglishText::Shared();
   controller->soundEffects = &AudioManagerSoundEffects::Shared();
   Weak<VantorInterviewController> weakController = controller;
-  characterTap->onTap.Subscribe([weakController] {
-    if (weakController) weakController->OnCharacterTapped();
-  });
+  // A tap on the character, or on its shown plate, flips the plate.
+  for (TapRelay* tap : {characterTap, tapPlateObject->AddComponent<TapRelay>()})
+    tap->onTap.Subscribe([weakController] {
+      if (weakController) weakController->OnCharacterTapped();
+    });
 
   // ---- layout, now and whenever the window turns ----
   Weak<Object> wRoom = room.window, wCharacter = characterArea, wDesk = desk->GetObject(), wBanner = bannerObject,
