@@ -85,10 +85,11 @@ struct Room {
 };
 
 Room BuildRoom(Object* parent) {
-  // The wall and the wainscot below it meet without overlapping, so each pixel is filled once.
+  // Opaque, so the game scene beneath never shows; the wall and the wainscot below it meet without
+  // overlapping, so each pixel is filled once.
   Object* o = Object::Create("Backdrop", parent);
   o->Transform().Stretch();
-  Image* wall = Fill(o, "Wall", kWall.WithAlpha(0));  // the screen's background colour shows through
+  Image* wall = Fill(o, "Wall", kWall);
   wall->raycastTarget = true;  // a tap on the room skips the presentation
   wall->GetObject()->Transform().anchorMax = {1, 0.74f};
   Image* wainscot = Fill(o, "Wainscot", Color::Hex(0xCDB892));
@@ -323,7 +324,6 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
   timelines->Transform().Stretch();
   auto* observer = timelines->AddComponent<Brindle::TimelineLabel::TimelineLabelObserver>();
   auto* screen = screenObject->AddComponent<VantorInterviewUI>();
-  screen->backgroundColor = kWall;
   screen->labelObserver = observer;
   screen->response = replyText;
   screen->localizedResponse = replyKey;
