@@ -216,14 +216,20 @@ def _interview_front(e):
     ])
 
 
-def room_files(era):
-    """{relative file name: svg text} for one president's rooms."""
+def _stacked(layers):
+    """One picture of the layers drawn back to front."""
+    bodies = [text[text.index(">", text.index("<svg")) + 1:text.rindex("</svg>")].strip() for text in layers]
+    return document(W, H, [group([b]) for b in bodies])
+
+
+def briefing_room(era):
+    """{layer name: svg} back to front, and the whole room as one picture under ""."""
     e = ERAS[era]
-    return {
-        "briefing/wall.svg": _wall(e),
-        "briefing/window.svg": _windows(e),
-        "briefing/furniture.svg": _furniture(e, era),
-        "briefing/desk.svg": _desk(e, era),
-        "interview/back.svg": _interview_back(e, era),
-        "interview/front.svg": _interview_front(e),
-    }
+    layers = {"wall": _wall(e), "window": _windows(e), "furniture": _furniture(e, era), "desk": _desk(e, era)}
+    return {**layers, "": _stacked(layers.values())}
+
+
+def interview_background(era):
+    e = ERAS[era]
+    layers = {"back": _interview_back(e, era), "front": _interview_front(e)}
+    return {**layers, "": _stacked(layers.values())}

@@ -142,7 +142,7 @@ void BuildCore(Engine::Scene& scene, const GameSceneOptions& options) {
 
   Object* overlay = MakeCanvas(scene, "CoreCanvas", 100);
   ScreenContext context = ContextFor(scene, overlay);
-  BuildPart(SceneNames::Core, ScenePartNames::Loader, context, &Placeholders::BuildLoader);
+  BuildPart(SceneNames::Core, ScenePartNames::Loader, context, nullptr);
   BuildPart(SceneNames::Core, ScenePartNames::Dialogs, context, nullptr);
   BuildPart(SceneNames::Core, ScenePartNames::Settings, context, nullptr);
   BuildOtherParts(SceneNames::Core, {ScenePartNames::Loader, ScenePartNames::Dialogs, ScenePartNames::Settings}, context);
@@ -162,7 +162,7 @@ void BuildFrontend(Engine::Scene& scene) {
   Object* canvas = MakeCanvas(scene, "Frontend", 10);
   Engine::Widgets::Panel(canvas, "Background", Engine::Color::Hex(0x23395B));
   ScreenContext context = ContextFor(scene, canvas);
-  BuildPart(SceneNames::Frontend, ScenePartNames::FrontEnd, context, &Placeholders::BuildFrontEnd);
+  BuildPart(SceneNames::Frontend, ScenePartNames::FrontEnd, context, nullptr);
   BuildOtherParts(SceneNames::Frontend, {ScenePartNames::FrontEnd}, context);
 }
 
