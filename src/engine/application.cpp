@@ -43,6 +43,13 @@ std::string Application::OperatingSystem() {
   return std::string(u.sysname) + " " + u.release + " " + u.machine;
 }
 
+namespace {
+int targetFrameRate = -1;
+}  // namespace
+
+int Application::TargetFrameRate() { return targetFrameRate; }
+void Application::SetTargetFrameRate(int framesPerSecond) { targetFrameRate = framesPerSecond; }
+
 bool Application::IsFocused() { return focused; }
 
 void Application::SetFocused(bool value) {
@@ -52,6 +59,23 @@ void Application::SetFocused(bool value) {
 }
 
 Event<bool>& Application::OnFocusChanged() {
+  static Event<bool> event;
+  return event;
+}
+
+namespace {
+bool paused = false;
+}  // namespace
+
+bool Application::IsPaused() { return paused; }
+
+void Application::SetPaused(bool value) {
+  if (paused == value) return;
+  paused = value;
+  OnPauseChanged().Raise(value);
+}
+
+Event<bool>& Application::OnPauseChanged() {
   static Event<bool> event;
   return event;
 }

@@ -20,6 +20,8 @@ void ClickableUISFX::OnPointerClick(const Engine::PointerEvent&) {
   AudioManager::PlayButtonSFX(m_StateSoundsProfile, IsControlInteractable(*GetObject()) ? ClickState::Click : ClickState::Disabled);
 }
 
+void ClickableUISFX::OnSubmitted() { AudioManager::PlayButtonSFX(m_StateSoundsProfile, ClickState::Click); }
+
 void ClickableUISFX::OnPointerEnter(const Engine::PointerEvent&) {
   if (IsControlInteractable(*GetObject())) AudioManager::PlayButtonSFX(m_StateSoundsProfile, ClickState::Hover);
 }

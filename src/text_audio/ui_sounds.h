@@ -13,11 +13,15 @@ namespace Tessary {
 
 // On a button or other control: click plays the profile's Click sound (Disabled when the control is
 // not interactable), pointer enter plays Hover (only when interactable).
-class ClickableUISFX : public Engine::Component, public Engine::IPointerClickHandler, public Engine::IPointerEnterHandler {
+class ClickableUISFX : public Engine::Component,
+                       public Engine::IPointerClickHandler,
+                       public Engine::IPointerEnterHandler,
+                       public Engine::ISubmitHandler {
  public:
   std::string m_StateSoundsProfile = "default";
   void OnPointerClick(const Engine::PointerEvent& event) override;
   void OnPointerEnter(const Engine::PointerEvent& event) override;
+  void OnSubmitted() override;  // Enter or Space on the focused control sounds like a click
 };
 
 // On a slider: Hover on pointer enter, Click when a drag begins, Disabled when it ends (all only when

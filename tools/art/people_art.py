@@ -1,7 +1,7 @@
-"""Pictures of people: each contact's faces, talking faces, thumbnail and map pawn, and each
+"""Pictures of people: each person's four faces, talking mouth, card and map pawn, and each
 president's portrait and selection icon, framed from the busts of bust.py."""
 
-from bust import FACES, bust_parts
+from bust import FACES, bust_parts, talk_parts
 from svg import (BRASS, INK, MANILA, NAVY, PAPER, PARCHMENT, document, ellipse, group, path, rect, shade,
                  shadow_ellipse)
 
@@ -80,20 +80,15 @@ def icon_file(person):
     ])
 
 
-def contact_files(person):
-    """Every picture of one contact: {file name: svg text}."""
-    files = {}
-    for face in FACES:
-        files[f"{face}.svg"] = bust_file(person, face)
-        files[f"{face}_talking.svg"] = bust_file(person, face, talking=True)
+def talk_file(person):
+    """The talking mouth, 400 x 480, transparent except where it covers the closed mouth."""
+    return document(400, 480, talk_parts(person))
+
+
+def character_files(person):
+    """A person's bust pictures: the four faces, the talking mouth, the card and the map pawn."""
+    files = {f"{face}.svg": bust_file(person, face) for face in FACES}
+    files["talk.svg"] = talk_file(person)
     files["thumbnail.svg"] = thumbnail_file(person)
     files["pawn.svg"] = pawn_file(person)
-    return files
-
-
-def president_files(person):
-    files = {"portrait.svg": portrait_file(person), "icon.svg": icon_file(person)}
-    for face in FACES:
-        files[f"{face}.svg"] = bust_file(person, face)
-        files[f"{face}_talking.svg"] = bust_file(person, face, talking=True)
     return files

@@ -96,7 +96,8 @@ class MediaChecker {
         else Problem(PREFABS, record, "a picture must be a path");
       };
       if (prefab.contains("picture")) picture(prefab["picture"]);
-      for (const char* list : {"layers", "faces", "talking"})
+      if (prefab.contains("talk")) picture(prefab["talk"]);
+      for (const char* list : {"layers", "faces"})
         if (prefab.contains(list))
           for (auto& value : prefab[list]) picture(value);
       if (!prefab.contains("picture") && !prefab.contains("layers") && !prefab.contains("faces"))

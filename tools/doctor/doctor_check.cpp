@@ -163,6 +163,7 @@ int RunSteps(const Options& options, Report& report) {
   AnalyticsManager analytics(events, device, config.Domain);
   runtime.RunUntil([&] { return !analytics.IsSending(); }, options.stepTimeoutSeconds);
   analytics.PushEvent("doctorCheck", "game", false, {EventAttribute::Create("tool", "vantor-tool doctor")});
+  runtime.Step();  // events are written at the end of their frame
   std::string journal = analytics.CurrentJournal().id;
   Engine::Files::Path journalFile = analytics.JournalFolder() / analytics.CurrentJournal().FileName();
   if (!Engine::Files::IsFile(journalFile)) {

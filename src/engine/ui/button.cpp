@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include "engine/ui/gestures.h"
+
 namespace Engine {
 
 void Button::Press() {
@@ -7,7 +9,9 @@ void Button::Press() {
 }
 
 void Button::OnPointerClick(const PointerEvent& event) {
-  if (event.button == PointerButton::Left) Press();
+  if (event.button != PointerButton::Left || PointOnOwnLink(event.position)) return;
+  if (auto* hold = GetComponent<LongPressRecognizer>(); hold && hold->FiredThisPress()) return;  // a hold, not a click
+  Press();
 }
 
 }  // namespace Engine

@@ -43,6 +43,13 @@ void Send(Object* o, F f) {
   }
 }
 
+// True when o lies below ancestor.
+bool IsBelow(const Object* o, const Object* ancestor) {
+  for (const Object* p = o ? o->Parent() : nullptr; p; p = p->Parent())
+    if (p == ancestor) return true;
+  return false;
+}
+
 bool InScrollView(const Object& o) {
   for (const Object* p = o.Parent(); p; p = p->Parent())
     if (p->GetComponent<ScrollRect>()) return true;
@@ -84,7 +91,10 @@ void EventSystem::Reset() {
   getClipboard = [this] { return clipboard_; };
   setClipboard = [this](const std::string& text) { clipboard_ = text; };
   pointers_.clear();
-  mousePosition_ = {};
+  mousePosition_ = pointerPosition_ = {};
+  startTextInput = nullptr;
+  stopTextInput = nullptr;
+  textInput_ = false;
   std::fill(std::begin(pressFrame_), std::end(pressFrame_), -1);
   focused_.Reset();
   focusHighlight_ = false;
@@ -153,6 +163,7 @@ void EventSystem::PointerMove(Vec2 position, int id) {
   Vec2 delta = position - p.position;
   p.position = position;
   if (id == 0) mousePosition_ = position;
+  pointerPosition_ = position;
   Object* target = Raycast(position);
   // A touch hovers only while it is down.
   if (id == 0 || p.down) UpdateHover(p, id, target);
@@ -192,12 +203,18 @@ void EventSystem::PointerDown(Vec2 position, PointerButton button, int id) {
   PointerEvent e = MakeEvent(p, id);
   e.target = target;
   Object* down = FindHandler<IPointerDownHandler>(target);
-  p.clickHandler = FindHandler<IPointerClickHandler>(target);
-  p.pressHandler = down ? down : p.clickHandler.Get();
+  Object* click = FindHandler<IPointerClickHandler>(target);
+  // A click target nested inside the control that would take the press (a link in a button's
+  // label) owns the whole press: the control is neither pressed nor focused.
+  bool nested = click && down && click != down && IsBelow(click, down);
+  p.clickHandler = click;
+  p.pressHandler = nested ? click : (down ? down : click);
   p.dragHandler = FindHandler<IDragHandler>(target);
   if (button == PointerButton::Left) {
     Object* selectableObject = FindHandler<Selectable>(target);
     auto* selectable = selectableObject ? selectableObject->GetComponent<Selectable>() : nullptr;
+    if (click && selectableObject && click != selectableObject && IsBelow(click, selectableObject)) selectable = nullptr;
+    if (selectable && selectable->PointOnOwnLink(position)) selectable = nullptr;
     SetFocus(selectable && selectable->IsInteractable() ? selectable : nullptr);
   }
   Send<IPointerDownHandler>(p.pressHandler.Get(), [&](auto& h) { h.OnPointerDown(e); });
@@ -299,6 +316,11 @@ void EventSystem::SetFocus(Selectable* selectable) {
   if (old == selectable) return;
   focused_ = selectable;
   if (old) old->OnFocusChanged(false);
+  // The on-screen keyboard is up exactly while a text field has focus.
+  bool wantsText = selectable && selectable->AcceptsTextInput();
+  if (wantsText && startTextInput) startTextInput(selectable->GetObject() ? PaintStateOf(*selectable->GetObject()).frame.rect : Rect{});
+  if (!wantsText && textInput_ && stopTextInput) stopTextInput();
+  textInput_ = wantsText;
   if (selectable) {
     selectable->OnFocusChanged(true);
     if (Object* o = selectable->GetObject())
@@ -369,12 +391,43 @@ void EventSystem::KeyDown(Key key, KeyMods mods) {
     case Key::Right: dir = MoveDirection::Right; break;
     case Key::Up: dir = MoveDirection::Up; break;
     case Key::Down: dir = MoveDirection::Down; break;
-    case Key::Escape: OnCancel.Raise(); return;
+    case Key::Escape:
+      if (!CloseTopmostDialog()) OnCancel.Raise();  // a dialog without a close action keeps Escape to itself
+      return;
+    case Key::PageUp:
+    case Key::PageDown:
+    case Key::Home:
+    case Key::End:
+      if (ScrollRect* scroll = ScrollViewFor(focused ? focused->GetObject() : Hovered())) {
+        focusHighlight_ = true;
+        if (key == Key::Home) scroll->ScrollToStart();
+        else if (key == Key::End) scroll->ScrollToEnd();
+        else scroll->Page(key == Key::PageDown ? 1 : -1);
+      }
+      return;
     default: return;
   }
   focusHighlight_ = true;
   if (focused && focused->OnMove(dir)) return;
   Navigate(dir);
+}
+
+ScrollRect* EventSystem::ScrollViewFor(Object* object) {
+  for (Object* o = object; o; o = o->Parent())
+    if (auto* s = o->GetComponent<ScrollRect>(); s && s->IsActiveAndEnabled()) return s;
+  return nullptr;
+}
+
+bool EventSystem::CloseTopmostDialog() {
+  ModalScope* top = nullptr;
+  WalkCanvas(CanvasRoots(), Display::CanvasSize(), [&](Object& object, const PaintState& state) {
+    if (state.opacity <= 0) return false;
+    if (auto* scope = object.GetComponent<ModalScope>(); scope && scope->IsActiveAndEnabled()) top = scope;
+    return true;
+  });
+  if (!top) return false;
+  if (top->close) top->close();
+  return true;
 }
 
 void EventSystem::TextInput(std::string_view utf8) {

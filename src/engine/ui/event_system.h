@@ -22,6 +22,7 @@
 namespace Engine {
 
 class Runtime;
+class ScrollRect;
 class Selectable;
 
 class EventSystem {
@@ -46,7 +47,9 @@ class EventSystem {
 
   // ---- queries ----
   Object* Raycast(Vec2 position) const;       // the topmost hit target, or null
-  Vec2 PointerPosition() const { return mousePosition_; }
+  // Where the last pointer (the mouse or a finger) was, in canvas units.
+  Vec2 PointerPosition() const { return pointerPosition_; }
+  Vec2 MousePosition() const { return mousePosition_; }
   bool IsPointerDown(PointerButton button = PointerButton::Left) const;
   // True in the frame in which the button went down.
   bool PointerPressedThisFrame(PointerButton button = PointerButton::Left) const;
@@ -59,8 +62,18 @@ class EventSystem {
   std::vector<Selectable*> Navigable() const;
   bool FocusHighlightVisible() const { return focusHighlight_; }  // the last input was the keyboard
   Event<Selectable*> OnFocusChanged;          // for the screen reader and sound
-  Event<> OnCancel;                           // Escape with nothing focused using it
+  // Escape (the phone's back key) closes the topmost open dialog that can be closed (see
+  // CloseTopmostDialog); with none open, and nothing focused using the key, it raises OnCancel.
+  Event<> OnCancel;
   Event<Key, KeyMods> OnKeyDown;              // every key press, before the focused control sees it
+
+  // Runs the close action of the topmost open dialog (the last-drawn active ModalScope); false when no
+  // dialog is open. A dialog without a close action stays (it waits for an answer).
+  bool CloseTopmostDialog();
+  // Opens the on-screen keyboard (text input) while a text field has focus: the backend sets these.
+  std::function<void(Rect fieldCanvasRect)> startTextInput;
+  std::function<void()> stopTextInput;
+  bool TextInputActive() const { return textInput_; }
 
   // The platform clipboard (the backend sets these; by default a private one).
   std::function<std::string()> getClipboard;
@@ -83,12 +96,14 @@ class EventSystem {
   PointerEvent MakeEvent(const Pointer& p, int id) const;
   void UpdateHover(Pointer& p, int id, Object* target);
   void Navigate(MoveDirection direction);
+  static ScrollRect* ScrollViewFor(Object* object);  // the scroll view an object lies in (or is)
   void MoveFocus(int step);
 
   Runtime* owner_ = nullptr;
   std::weak_ptr<int> runToken_;  // alive while the owner's render hook is
   std::map<int, Pointer> pointers_;
-  Vec2 mousePosition_;
+  Vec2 mousePosition_, pointerPosition_;
+  bool textInput_ = false;
   int64_t pressFrame_[3] = {-1, -1, -1};
   Weak<Selectable> focused_;
   bool focusHighlight_ = false;

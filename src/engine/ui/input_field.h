@@ -41,6 +41,7 @@ class InputField : public Selectable, public IPointerClickHandler {
 
   bool OnKey(Key key, KeyMods mods) override;
   void OnTextInput(std::string_view utf8) override;
+  bool AcceptsTextInput() const override { return true; }
   void OnFocusChanged(bool focused) override;
   void OnPointerClick(const PointerEvent& event) override;
   void Draw(Renderer& renderer, const DrawContext& context) override;

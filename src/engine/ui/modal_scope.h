@@ -1,12 +1,19 @@
-// ModalScope: on a dialog, keeps keyboard focus among the dialog's own controls while it is shown.
+// ModalScope: on a dialog, keeps keyboard focus among the dialog's own controls while it is shown,
+// and says how Escape (or the phone's back key) closes it.
 #pragma once
+
+#include <functional>
 
 #include "engine/object.h"
 
 namespace Engine {
 
 // While its object is active, Tab and the arrow keys move only through the controls below it; when
-// several are shown, the one drawn last (the topmost dialog) wins.
-class ModalScope : public Component {};
+// several are shown, the one drawn last (the topmost dialog) wins. Escape runs the topmost scope's
+// close action; a scope without one is not closed by Escape (a dialog that demands an answer).
+class ModalScope : public Component {
+ public:
+  std::function<void()> close;
+};
 
 }  // namespace Engine

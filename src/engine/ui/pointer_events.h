@@ -73,6 +73,14 @@ class IScrollHandler {
   virtual void OnScroll(const PointerEvent& event) = 0;
 };
 
+// A control activated from the keyboard (Enter or Space while focused): what a click would do.
+// Components on the control's object (its click sound, say) receive it.
+class ISubmitHandler {
+ public:
+  virtual ~ISubmitHandler() = default;
+  virtual void OnSubmitted() = 0;
+};
+
 // Keys the UI understands; everything else arrives as Other (and typed text as text input).
 enum class Key {
   Tab, Enter, Space, Escape, Left, Right, Up, Down, Backspace, Delete, Home, End, PageUp, PageDown,

@@ -34,7 +34,12 @@ std::string Selectable::AccessibleLabel() const {
 
 bool Selectable::OnKey(Key key, KeyMods) {
   if (key == Key::Enter || key == Key::Space) {
-    if (IsInteractable()) OnSubmit();
+    if (IsInteractable()) {
+      OnSubmit();
+      if (GetObject())
+        for (auto* c : GetObject()->Components())
+          if (auto* h = dynamic_cast<ISubmitHandler*>(c); h && c->IsActiveAndEnabled()) h->OnSubmitted();
+    }
     return true;
   }
   return false;
@@ -42,8 +47,15 @@ bool Selectable::OnKey(Key key, KeyMods) {
 
 void Selectable::OnPointerEnter(const PointerEvent&) { hovered_ = true; ApplyTint(); }
 void Selectable::OnPointerExit(const PointerEvent&) { hovered_ = false; ApplyTint(); }
+bool Selectable::PointOnOwnLink(Vec2 point) const {
+  if (!GetObject()) return false;
+  for (auto* text : GetObject()->GetComponents<Text>())
+    if (text->Enabled() && text->hitOnlyLinks && text->raycastTarget && text->FindLinkAt(point)) return true;
+  return false;
+}
+
 void Selectable::OnPointerDown(const PointerEvent& e) {
-  if (e.button == PointerButton::Left) pressed_ = true;
+  if (e.button == PointerButton::Left && !PointOnOwnLink(e.position)) pressed_ = true;
   ApplyTint();
 }
 void Selectable::OnPointerUp(const PointerEvent&) { pressed_ = false; ApplyTint(); }
@@ -61,9 +73,17 @@ void Selectable::OnDisable() {
 void Selectable::LateUpdate() { ApplyTint(); }
 
 void Selectable::ApplyTint() {
+  State state = CurrentState();
+  bool disabled = state == State::Disabled;
+  if (disabled != shownDisabled_ && GetObject()) {
+    // Labels drop to a lower contrast while disabled (only on a change: this runs every frame).
+    shownDisabled_ = disabled;
+    for (auto* text : GetObject()->GetComponentsInChildren<Text>(true))
+      text->SetTint(disabled ? Color{1, 1, 1, 0.6f} : Color{1, 1, 1, 1});
+  }
   Graphic* g = targetGraphic.Get();
   if (!g) return;
-  switch (CurrentState()) {
+  switch (state) {
     case State::Normal: g->SetTint(colors.normal); break;
     case State::Highlighted: g->SetTint(colors.highlighted); break;
     case State::Pressed: g->SetTint(colors.pressed); break;
@@ -73,9 +93,14 @@ void Selectable::ApplyTint() {
 }
 
 void Selectable::Draw(Renderer& renderer, const DrawContext& context) {
-  if (!IsFocused() || !EventSystem::Current().FocusHighlightVisible()) return;
   float radius = 0;
   if (auto* image = dynamic_cast<Image*>(targetGraphic.Get())) radius = image->cornerRadius;
+  if (shownDisabled_ && targetGraphic && targetGraphic->GetObject() == GetObject()) {
+    renderer.StrokeRoundedRect(context.rect, radius * context.pixelScale, std::max(1.0f, 2 * context.pixelScale),
+                               disabledOutline);
+    return;
+  }
+  if (!IsFocused() || !EventSystem::Current().FocusHighlightVisible()) return;
   float gap = 5 * context.pixelScale;
   renderer.StrokeRoundedRect(context.rect.Inflated(gap), (radius + 5) * context.pixelScale,
                              std::max(2.0f, 3 * context.pixelScale), focusRingColor);

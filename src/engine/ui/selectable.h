@@ -1,7 +1,9 @@
 // Selectable: the base of every control the player can point at, focus with the keyboard and use.
 //
 // It tints its target graphic for its state (normal, hovered, pressed, focused, disabled), draws a
-// focus ring while it has keyboard focus, and handles Enter and Space as a submit.
+// focus ring while it has keyboard focus, and handles Enter and Space as a submit. A disabled control
+// reads as disabled without relying on colour: its labels fade to lower contrast, it shows a thin
+// outline instead of its fill's edge, and it takes no hover.
 #pragma once
 
 #include <string>
@@ -36,6 +38,7 @@ class Selectable : public Component,
   Weak<Graphic> targetGraphic;     // tinted for the state; defaults to a Graphic on the same object
   ColorBlock colors;
   Color focusRingColor = Color::Hex(0xF2B632);
+  Color disabledOutline = Color::Hex(0x5B6B7A, 0.55f);  // slate
   bool navigable = true;           // false: Tab and the arrow keys skip it
 
   // Interactable itself, and not under a canvas group that turns input off.
@@ -48,9 +51,13 @@ class Selectable : public Component,
   // Its name in the accessibility tree: an Accessible label, else the visible text on it or below it.
   virtual std::string AccessibleLabel() const;
 
+  // True when a text on this control's own object takes the pointer at that point (a link in a
+  // label that sets hitOnlyLinks): the control then neither presses nor clicks.
+  bool PointOnOwnLink(Vec2 canvasPoint) const;
   // Keyboard input while focused; true when the key was used. The base submits on Enter and Space.
   virtual bool OnKey(Key key, KeyMods mods);
   virtual void OnTextInput(std::string_view /*utf8*/) {}
+  virtual bool AcceptsTextInput() const { return false; }  // a text field: focus opens the on-screen keyboard
   // Arrow keys while focused; true when the control used the move itself (a slider changing value).
   virtual bool OnMove(MoveDirection /*direction*/) { return false; }
   virtual void OnSubmit() {}
@@ -71,6 +78,7 @@ class Selectable : public Component,
  private:
   bool hovered_ = false;
   bool pressed_ = false;
+  bool shownDisabled_ = false;  // the labels carry the disabled tint
 };
 
 }  // namespace Engine

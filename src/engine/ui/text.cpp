@@ -153,6 +153,11 @@ Vec2 Text::PreferredSize(float width) {
   return layout.size * (1.0f / scale);
 }
 
+bool Text::IsHit(Vec2 canvasPoint, const Rect&) const {
+  if (!hitOnlyLinks) return true;
+  return const_cast<Text*>(this)->FindLinkAt(canvasPoint).has_value();
+}
+
 void Text::Draw(Renderer& renderer, const DrawContext& context) {
   if (text_.empty()) return;
   const TextLayout& layout = LayoutFor(context.rect.Size(), context.pixelScale);

@@ -30,6 +30,9 @@ class Text : public Graphic {
   float minFontSize = 0;
   bool ellipsis = false;          // a one-line text too wide for its box ends in "…"
   bool underlineLinks = true;     // links are underlined, not only coloured
+  // True: the pointer hits the text only on a link (with raycastTarget on), so a text lying on a
+  // button passes every other tap to the button, and a tap on a link never presses it.
+  bool hitOnlyLinks = false;
 
   void SetText(std::string text);
   const std::string& GetText() const { return text_; }
@@ -54,6 +57,7 @@ class Text : public Graphic {
   float SizeCap() const { return sizeCap_; }
 
   void Draw(Renderer& renderer, const DrawContext& context) override;
+  bool IsHit(Vec2 canvasPoint, const Rect& canvasRect) const override;
 
  private:
   struct Key {

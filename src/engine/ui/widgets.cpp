@@ -1,5 +1,7 @@
 #include "engine/ui/widgets.h"
 
+#include "engine/ui/scroll_indicators.h"
+
 #include "engine/ui/stack_layout.h"
 #include "engine/ui/theme.h"
 
@@ -149,6 +151,11 @@ ScrollRect* MakeScrollView(Object* parent, std::string name) {
   auto* scroll = o->AddComponent<ScrollRect>();
   scroll->viewport = viewport;
   scroll->content = content;
+  Object* overlay = Object::Create("Indicators", o);  // drawn over the viewport
+  overlay->Transform().Stretch(8, 8, 8, 8);
+  auto* indicators = overlay->AddComponent<ScrollIndicators>();
+  indicators->scroll = scroll;
+  indicators->fadeColor = Theme::kSurfaceMuted;
   return scroll;
 }
 

@@ -53,7 +53,8 @@ Look LookOf(const std::string& name) {
 
 Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-// A flat shape at (x, y, w, h) in the bust's own units, scaled with the bust's rectangle.
+// A flat shape at (x, y, w, h) in the bust's own units, scaled with the bust's rectangle. Radii stay
+// moderate: the rows a rounded corner spans are drawn pixel by pixel, and the bust is drawn every frame.
 Image* Shape(Object* parent, const std::string& name, Color color, float x, float y, float w, float h, float radius = 0) {
   Object* o = Object::Create(name, parent);
   auto& t = o->Transform();
@@ -141,7 +142,7 @@ void Hairdo(Object* head, const Look& look, bool back) {
       }
       break;
     case Hair::Bob:
-      if (back) Shape(head, "HairBack", Shade(c, 0.85f), 168, 120, 304, 360, 110);
+      if (back) Shape(head, "HairBack", Shade(c, 0.85f), 168, 120, 304, 360, 64);
       else Shape(head, "Fringe", c, 194, 116, 252, 100, 50);
       break;
     case Hair::Bun:
@@ -153,9 +154,8 @@ void Hairdo(Object* head, const Look& look, bool back) {
 
 void DrawnBust(Object* root, const Look& look) {
   Object* body = Layer(root, "Body");
-  Shape(body, "Shadow", Desk::kShadow, 48, 612, 544, 300, 150);
-  Shape(body, "Neck", Shade(look.skin, 0.88f), 262, 440, 116, 200, 40);
-  Shape(body, "Suit", look.suit, 56, 590, 528, 320, 150);
+  Shape(body, "Neck", Shade(look.skin, 0.88f), 262, 440, 116, 200, 24);
+  Shape(body, "Suit", look.suit, 56, 590, 528, 320, 64);
   Shape(body, "Shirt", Color::Hex(0xF6F3EC), 250, 588, 140, 150, 24);
   Shape(body, "LapelLeft", Shade(look.suit, 0.82f), 200, 600, 60, 260, 24);
   Shape(body, "LapelRight", Shade(look.suit, 0.82f), 380, 600, 60, 260, 24);
@@ -170,7 +170,7 @@ void DrawnBust(Object* root, const Look& look) {
   Hairdo(head, look, true);
   Shape(head, "EarLeft", Shade(look.skin, 0.92f), 180, 292, 50, 84, 25);
   Shape(head, "EarRight", Shade(look.skin, 0.92f), 410, 292, 50, 84, 25);
-  Shape(head, "Skin", look.skin, 200, 140, 240, 330, 118);
+  Shape(head, "Skin", look.skin, 200, 140, 240, 330, 84);
   Shape(head, "Nose", Shade(look.skin, 0.86f), 306, 312, 28, 66, 14);
   Shape(head, "EyeLeft", Desk::kInk, 262, 298, 26, 26, 13);
   Shape(head, "EyeRight", Desk::kInk, 352, 298, 26, 26, 13);

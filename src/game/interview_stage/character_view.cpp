@@ -14,6 +14,7 @@ void CharacterView::Awake() {
                          this);
     expressions_[i] = face;
   }
+  SetExpression(current_);  // one face shows, also when the expression was set before the view woke
 }
 
 Engine::Object* CharacterView::Face(Halden::Expression expression) const {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/log.h"
+#include "engine/render/display.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "game/interview_stage/interview_buttons.h"
@@ -15,11 +16,8 @@ using Brindle::TimelineLabel::TimelineLabel;
 
 constexpr std::array<const char*, 9> kLabels{"Option2Mute", "Option3Mute", "Option2",       "Option3",       "CharTalk",
                                              "SwapResponse", "SwapOptions", "ResetBindings", "ResetPositions"};
-// Labels a skip still has to act on; the entrance labels of missing choices only shorten the entrance.
-bool ActsOnSkip(const std::string& name) {
-  return name == "SwapResponse" || name == "CharTalk" || name == "SwapOptions" || name == "ResetBindings" ||
-         name == "ResetPositions";
-}
+// Labels a skip still acts on; "Option2" and "Option3" only shorten an entrance the skip jumps over.
+bool ActsOnSkip(const std::string& name) { return name != "Option2" && name != "Option3" && name != "OptionsOff"; }
 }  // namespace
 
 void VantorInterviewUI::HandleInitialize() {
@@ -40,7 +38,21 @@ void VantorInterviewUI::HandleInitialize() {
   ToggleOptionRaycast(false);
 }
 
+void VantorInterviewUI::HandleOpen() {
+  if (backgroundColor && !previousBackground_) {
+    previousBackground_ = Engine::Display::Background();
+    Engine::Display::Background() = *backgroundColor;
+  }
+  Tessary::UIRoot::HandleOpen();
+}
+
+void VantorInterviewUI::HandleClose() {
+  if (previousBackground_) Engine::Display::Background() = *std::exchange(previousBackground_, std::nullopt);
+  Tessary::UIRoot::HandleClose();
+}
+
 void VantorInterviewUI::OnDestroy() {
+  if (previousBackground_) Engine::Display::Background() = *std::exchange(previousBackground_, std::nullopt);
   if (auto* observer = labelObserver.Get())
     for (size_t i = 0; i < labelHandlers_.size() && i < kLabels.size(); ++i)
       observer->OnEnter.RemoveListener(kLabels[i], labelHandlers_[i]);
@@ -93,7 +105,9 @@ void VantorInterviewUI::PlayNPCVO(const std::string& suffix) {
 // ---- the presentation ----
 
 void VantorInterviewUI::PlayTimeline(Halden::TimelineType type) {
-  for (auto* timeline : {introTimeline.Get(), introTransitionTimeline.Get(), transitionTimeline.Get()})
+  // Every presentation stops, the option change too: one left playing would report its labels into
+  // the next presentation (its "Option3" would skip the new one past its choices).
+  for (auto* timeline : {introTimeline.Get(), introTransitionTimeline.Get(), transitionTimeline.Get(), optionChangeTimeline.Get()})
     if (timeline) timeline->Stop();
   switch (type) {
     case Halden::TimelineType::Intro:
@@ -197,6 +211,7 @@ void VantorInterviewUI::SkipOptionOff() {
 
 void VantorInterviewUI::ToggleOptionRaycast(bool enable) {
   optionInput_ = enable;
+  if (auto* shield = skipShield.Get(); shield && enable) shield->SetActive(false);  // the choices take the taps now
   for (auto* group : GetObject()->GetComponentsInChildren<Engine::CanvasGroup>(true)) {
     group->interactable = enable;
     group->blocksRaycasts = enable;

@@ -1,5 +1,7 @@
 #include "game/paper/paper_widgets.h"
 
+#include <algorithm>
+
 #include "engine/render/font.h"
 #include "engine/ui/widgets.h"
 
@@ -120,6 +122,13 @@ Text* Star(Object* parent, std::string name, float size, bool lit) {
   star->wrap = false;
   star->GetObject()->Transform().Place({0, 0.5f}, {size * 1.1f, size * 1.2f});
   return star;
+}
+
+Rect ClearOfQuitCorner(Rect r, Vec2 canvas) {
+  Rect corner{canvas.x - Desk::kChromeCornerWidth, canvas.y - Desk::kChromeCornerHeight, Desk::kChromeCornerWidth,
+              Desk::kChromeCornerHeight};
+  if (r.Overlaps(corner)) r.x = std::max(0.0f, corner.x - 16 - r.width);
+  return r;
 }
 
 void PlaceAt(Object* o, Rect rect) {

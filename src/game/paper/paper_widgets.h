@@ -40,6 +40,9 @@ Engine::Toggle* MakeChoiceRow(Engine::Object* parent, std::string name);
 Engine::Object* Seal(Engine::Object* parent, std::string name, float size);
 // A star glyph in brass (child of parent), size tall; the lit look when on, an outline when off.
 Engine::Text* Star(Engine::Object* parent, std::string name, float size, bool lit = true);
+// r moved left, when needed, so it stays out of the bottom-right corner of a canvas of that size
+// that the game scene keeps for its quit-to-title button.
+Engine::Rect ClearOfQuitCorner(Engine::Rect r, Engine::Vec2 canvas);
 // Places o at a rectangle of its parent's top-left coordinates.
 void PlaceAt(Engine::Object* o, Engine::Rect rect);
 

@@ -164,6 +164,7 @@ void CertificateUI::SetCertificateThoughtsContent() {
     for (const AhaMomentData* finding : suggestion->AhaMoments)
       if (challenge->IsMomentDiscovered(finding)) discovered.push_back(finding);
   SetText(suggestionInsightsCollectedScoreText, std::to_string(discovered.size()));
+  if (auto* none = noSuggestionInsights.Get()) none->SetActive(discovered.empty());
   for (size_t i = 0; i < suggestionInsights.size(); ++i)
     if (CertificateThought* entry = suggestionInsights[i].Get())
       entry->SetActive(i < discovered.size(), i < discovered.size() ? discovered[i]->bodyText : std::string());

@@ -52,6 +52,7 @@ class CertificateUI : public Tessary::UIRoot, public ICertificate {
   std::vector<Engine::Weak<CertificateContact>> intervieweeContacts;
   Engine::Weak<Engine::Text> suggestionInsightsCollectedScoreText;
   std::vector<Engine::Weak<CertificateThought>> suggestionInsights;
+  Engine::Weak<Engine::Object> noSuggestionInsights;  // shown when none of them was discovered
   std::string popupKey = "Core/Certificate/ScreenshotPrompt";
   bool contentSet = false;
   // The name printed for the player; the default asks the session manager for a logged-in player.

@@ -36,7 +36,9 @@ const GlossedTextStyle& GlossedText::Style() {
 void GlossedText::Awake() {
   textCached = GetComponent<Engine::Text>();
   if (auto* text = TextComponent()) {
-    if (isOnButton) text->raycastTarget = false;  // the button beneath takes the clicks
+    // On a button the text is hit only on its links: a tap elsewhere reaches the button, a tap on
+    // a link opens the term and leaves the button unpressed (the event system decides at hit time).
+    if (isOnButton) text->hitOnlyLinks = true;
     text->overrideColorTags = false;              // the link colour must show
   }
   Subscribe();
@@ -100,6 +102,7 @@ void GlossedText::Refresh(bool doLocalizedRefresh) {
   undecorated_ = plain;
   decorated_ = shown;
   text->SetText(shown);
+  if (isOnButton) text->raycastTarget = decorate;
   prevGlossColor = Style().Color();
   text->Rebuild();
 }
@@ -111,22 +114,6 @@ void GlossedText::RequestLinkAt(Engine::Vec2 canvasPoint) {
   if (auto id = text->FindLinkAt(canvasPoint)) manager->RequestGlossary(*id);
 }
 
-void GlossedText::OnPointerClick(const Engine::PointerEvent& event) {
-  if (isOnButton) return;  // handled by the per-frame check
-  RequestLinkAt(event.position);
-}
-
-void GlossedText::Update() {
-  if (!isOnButton) return;
-  auto& events = Engine::EventSystem::Current();
-  auto* manager = GlossaryManager::Instance();
-  auto* text = TextComponent();
-  if (!text || !manager || !events.PointerPressedThisFrame() || !manager->LinksEnabled()) return;
-  Engine::Vec2 at = events.PointerPosition();
-  auto id = text->FindLinkAt(at);
-  // While the pointer is on a link the text takes the press, so the button beneath does not.
-  text->raycastTarget = manager->LinksEnabled() && id && IsActiveAndEnabled();
-  if (id) manager->RequestGlossary(*id);
-}
+void GlossedText::OnPointerClick(const Engine::PointerEvent& event) { RequestLinkAt(event.position); }
 
 }  // namespace Brindle

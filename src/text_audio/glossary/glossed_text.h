@@ -42,7 +42,6 @@ class GlossedText : public Engine::Component, public Engine::IPointerClickHandle
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void Update() override;  // taps on a text that lies on a button
   void OnDestroy() override;
 
  private:

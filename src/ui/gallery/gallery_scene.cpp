@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_layout.h"
+#include "engine/ui/gestures.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/modal_scope.h"
@@ -198,6 +199,10 @@ struct Builder {
         std::string who = label ? label->PlainText() : std::string();
         ShowStatus(out, "UI/Gallery/Status/Pressed", "<b>" + who.substr(0, who.find('\n')) + "</b>");
       });
+      row->GetObject()->AddComponent<LongPressRecognizer>()->onLongPress.Subscribe([out, label](Vec2) {
+        std::string who = label ? label->PlainText() : std::string();
+        ShowStatus(out, "UI/Gallery/Status/Held", "<b>" + who.substr(0, who.find('\n')) + "</b>");
+      });
     }
   }
 
@@ -256,6 +261,12 @@ struct Builder {
     }};
     screens->SetActive(true);
     Weak<Tessary::UIMgr> manager = mgr;
+    // A swipe up on the stage shows the panel, a swipe down hides it, like the buttons.
+    Weak<Button> showButton = show, hideButton = hide;
+    stage->GetObject()->AddComponent<SwipeRecognizer>()->onSwipe.Subscribe([showButton, hideButton](SwipeDirection d) {
+      if (d == SwipeDirection::Up && showButton) showButton->Press();
+      if (d == SwipeDirection::Down && hideButton) hideButton->Press();
+    });
     show->onClick.Subscribe([manager] {
       if (manager) manager->OpenSubPanel("DetailsPanel");
     });
@@ -440,6 +451,10 @@ struct Builder {
       if (weakConfirm) weakConfirm->Close();
     });
     exitDialog = confirm;
+    Weak<Button> stayButton = stay;
+    confirmObject->GetComponent<ModalScope>()->close = [stayButton] {  // Escape answers "stay"
+      if (stayButton) stayButton->Press();
+    };
 
     auto [popupObject, popupBody] = makeDialog("GlossaryPopup", {760, 420});
     Text* term = Widgets::Label(popupBody, "Term", "", T::kHeadingSize + 4, T::kPrimary);
@@ -458,6 +473,10 @@ struct Builder {
     popup->closeButton = close;
     popup->toOnTimeline = popupObject->AddComponent<Timeline>(Gallery::FadeTimeline(true, 0.25));
     popup->toOffTimeline = popupObject->AddComponent<Timeline>(Gallery::FadeTimeline(false, 0.2));
+    Weak<Brindle::GlossaryPopup> weakPopup = popup;
+    popupObject->GetComponent<ModalScope>()->close = [weakPopup] {
+      if (weakPopup) weakPopup->RequestClose();
+    };
   }
 
   Weak<UniversalConfirmation> exitDialog;
@@ -551,8 +570,8 @@ void BuildGalleryScene(Scene& scene, const std::string& language) {
       actions->Transform().Place({1, 0}, {actionsWidth, 64}, {-margin, 48});
       actions->Transform().pivot = {1, 0};
     }
-    status->GetObject()->Transform().TopBand(canvas.y - 92, 40, margin, margin);
-    footer->GetObject()->Transform().TopBand(canvas.y - 50, 36, margin, margin);
+    status->GetObject()->Transform().TopBand(canvas.y - 112, 40, margin, margin);
+    footer->GetObject()->Transform().TopBand(canvas.y - 68, 60, margin, margin);  // room for two lines
 
     auto place = [r](const char* name, Rect area, int order) {
       Object* card = r->Find(name);
@@ -564,7 +583,7 @@ void BuildGalleryScene(Scene& scene, const std::string& language) {
     int first = r->Find("Controls") ? std::min({r->Find("Controls")->SiblingIndex(), r->Find("RichText")->SiblingIndex(),
                                                 r->Find("Motion")->SiblingIndex(), r->Find("Sound")->SiblingIndex()})
                                      : 0;
-    float top = headerHeight + (portrait ? 84 : 24), bottom = canvas.y - 108;
+    float top = headerHeight + (portrait ? 84 : 24), bottom = canvas.y - 124;
     if (portrait) {
       float w = canvas.x - 2 * margin, y = top;
       place("RichText", {margin, y, w, 250}, first);

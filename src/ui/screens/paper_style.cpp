@@ -60,6 +60,8 @@ Button* Action(Object* parent, const std::string& name, const std::string& key, 
     label->color = ink;
     label->fontSize = kBody;
     label->minFontSize = kSmall;
+    label->wrap = true;  // a label too long for one line at the floor size takes two
+    label->lineSpacing = 1.05f;
     label->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey(key));
   }
   return button;

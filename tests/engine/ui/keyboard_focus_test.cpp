@@ -2,6 +2,8 @@
 
 #include "engine/render/software_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/widgets.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/scroll_rect.h"
@@ -178,6 +180,70 @@ TEST_F(KeyboardFocusTest, ADialogKeepsTheFocusWhileItIsShown) {
   dialog->SetActive(false);
   Events().KeyDown(Key::Tab);
   EXPECT_EQ(FocusedName(), "Behind");
+}
+
+TEST_F(KeyboardFocusTest, EscapeClosesTheTopmostDialogFirst) {
+  Object* screen = Screen();
+  std::vector<std::string> closed;
+  int cancels = 0;
+  auto listening = Events().OnCancel.Scoped([&] { ++cancels; });
+  auto dialog = [&](const char* name, bool closable) {
+    Object* d = Place(screen, name, {0, 0, 800, 600});
+    auto* scope = d->AddComponent<ModalScope>();
+    if (closable) scope->close = [&closed, d] {
+      closed.push_back(d->Name());
+      d->SetActive(false);
+    };
+    Control<Button>(d, "Ok", {0, 0, 200, 80});
+    return d;
+  };
+  dialog("Settings", true);
+  Object* glossary = dialog("Glossary", true);
+  Events().KeyDown(Key::Escape);
+  Events().KeyDown(Key::Escape);
+  EXPECT_EQ(closed, (std::vector<std::string>{"Glossary", "Settings"}));
+  EXPECT_EQ(cancels, 0);
+  Events().KeyDown(Key::Escape);  // nothing open: the screen's own cancel
+  EXPECT_EQ(cancels, 1);
+  // A dialog that waits for an answer keeps Escape to itself.
+  dialog("Conflict", false);
+  glossary->SetActive(true);
+  glossary->SetAsFirstSibling();  // under the conflict dialog
+  Events().KeyDown(Key::Escape);
+  EXPECT_EQ(closed.size(), 2u);
+  EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(KeyboardFocusTest, TheOnScreenKeyboardIsUpExactlyWhileATextFieldHasFocus) {
+  Object* screen = Screen();
+  auto* field = Control<InputField>(screen, "Name", {100, 200, 400, 80});
+  auto* button = Control<Button>(screen, "Ok", {100, 400, 200, 80});
+  std::vector<std::string> calls;
+  Events().startTextInput = [&](Rect r) { calls.push_back("start " + std::to_string(static_cast<int>(r.y))); };
+  Events().stopTextInput = [&] { calls.push_back("stop"); };
+  Events().Click(Vec2{300, 240});  // the field
+  EXPECT_TRUE(Events().TextInputActive());
+  Events().KeyDown(Key::Tab);     // to the button
+  Events().SetFocus(field);
+  Events().SetFocus(nullptr);
+  EXPECT_FALSE(Events().TextInputActive());
+  EXPECT_EQ(calls, (std::vector<std::string>{"start 200", "stop", "start 200", "stop"}));
+  (void)button;
+}
+
+TEST_F(KeyboardFocusTest, DisabledControlsReadAsDisabledAndTakeNoHover) {
+  Object* screen = Screen();
+  auto* button = Control<Button>(screen, "Later", {0, 0, 300, 80});
+  Text* label = Widgets::Label(button->GetObject(), "Label", "Later");
+  button->interactable = false;
+  runtime.Step();
+  EXPECT_LT(label->Tint().a, 1);  // lower contrast, not only a greyer fill
+  Events().PointerMove({150, 40});
+  EXPECT_EQ(button->CurrentState(), Selectable::State::Disabled);
+  button->interactable = true;
+  runtime.Step();
+  EXPECT_EQ(label->Tint().a, 1);
+  EXPECT_EQ(button->CurrentState(), Selectable::State::Highlighted);
 }
 
 }  // namespace

@@ -39,11 +39,12 @@ TEST_P(IntroductionTest, PresidentChallengeAndReportThenOneProceed) {
   view->OpenPresidentSelection();
   runtime.RunFor(1);
   EXPECT_EQ(view->Page(), 1);
-  // One president ships: its card is set up, the other slots are hidden.
-  EXPECT_TRUE(PresidentCard(0)->ActiveInHierarchy());
-  EXPECT_FALSE(PresidentCard(1)->ActiveSelf());
-  EXPECT_FALSE(PresidentCard(2)->ActiveSelf());
-  EXPECT_EQ(view->presidentSelectButtons[0]->presidentName->GetText(), "John F. Kennedy");
+  // Three presidents ship: each card is set up, in the catalogue's order.
+  const char* names[] = {"John F. Kennedy", "Abraham Lincoln", "Franklin D. Roosevelt"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(PresidentCard(i)->ActiveInHierarchy()) << i;
+    EXPECT_EQ(view->presidentSelectButtons[i]->presidentName->GetText(), names[i]);
+  }
   Shot("president", Tag());
 
   ASSERT_TRUE(Click(PresidentCard(0)));

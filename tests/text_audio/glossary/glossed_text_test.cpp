@@ -98,24 +98,52 @@ TEST_F(GlossedTextTest, SwitchingLinksOffShowsThePlainTextAndStopsTaps) {
 }
 
 TEST_F(GlossedTextTest, OnAButtonATapOnALinkOpensTheTermAndOtherTapsReachTheButton) {
-  Engine::Text* text = world.AddText("Story", "Story");
-  auto* button = text->GetObject()->AddComponent<Engine::Button>();
-  int clicks = 0;
-  button->onClick.Subscribe([&] { ++clicks; });
-  text->GetObject()->AddComponent<Engine::Image>()->color = {0, 0, 0, 0};  // the button's own hit area
-  Gloss(text, true);
-  EXPECT_FALSE(text->raycastTarget);
-  runtime.Step();
-  Engine::Vec2 link = LinkCentre(text);
-  Engine::EventSystem::Current().PointerDown(link);
-  runtime.Step();
-  Engine::EventSystem::Current().PointerUp(link);
-  EXPECT_EQ(requested, (std::vector<std::string>{"satellite"}));
-  Engine::EventSystem::Current().PointerDown({120, 280});  // below the text's lines, on the button
-  runtime.Step();
-  Engine::EventSystem::Current().PointerUp({120, 280});
-  EXPECT_EQ(requested.size(), 1u);
-  EXPECT_GE(clicks, 1);
+  // The label on the button's own object, and the label as a child of the button (as buttons are built).
+  for (bool labelIsChild : {false, true}) {
+    SCOPED_TRACE(labelIsChild ? "label below the button" : "label on the button");
+    requested.clear();
+    Engine::Text* text = world.AddText(labelIsChild ? "Label" : "Story", "Story");
+    Engine::Object* buttonObject = text->GetObject();
+    if (labelIsChild) {
+      buttonObject = Engine::Object::Create("Button", text->GetObject()->Parent());
+      buttonObject->Transform() = text->GetObject()->Transform();
+      text->GetObject()->SetParent(buttonObject);
+      text->GetObject()->Transform().Stretch();
+    }
+    buttonObject->SetSiblingIndex(0);  // below the texts of earlier rounds
+    auto* button = buttonObject->AddComponent<Engine::Button>();
+    int clicks = 0;
+    button->onClick.Subscribe([&] { ++clicks; });
+    buttonObject->AddComponent<Engine::Image>()->color = {0, 0, 0, 0};  // the button's own hit area
+    Gloss(text, true);
+    runtime.Step();
+    auto& events = Engine::EventSystem::Current();
+    for (bool touch : {false, true}) {  // the mouse, then a finger
+      Engine::Vec2 link = LinkCentre(text);
+      int id = touch ? 1 : 0;
+      events.PointerDown(link, Engine::PointerButton::Left, id);
+      runtime.Step();
+      EXPECT_FALSE(button->IsPressed());
+      EXPECT_NE(events.Focused(), button);
+      events.PointerUp(link, Engine::PointerButton::Left, id);
+      EXPECT_EQ(requested.size(), touch ? 2u : 1u);
+      EXPECT_EQ(clicks, 0);  // a link tap never presses the button
+    }
+    EXPECT_EQ(requested, (std::vector<std::string>{"satellite", "satellite"}));
+    events.Tap({120, 280});  // below the text's lines, on the button
+    runtime.Step();
+    EXPECT_EQ(requested.size(), 2u);
+    EXPECT_EQ(clicks, 1);
+    // With links off, the link's words are plain label text: a tap there presses the button.
+    world.glossary->SetLinksEnabled(false);
+    events.Tap(LinkCentre(text));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(requested.size(), 2u);
+    world.glossary->SetLinksEnabled(true);
+    Engine::Object::Destroy(buttonObject);
+    if (!labelIsChild) Engine::Object::Destroy(text->GetObject());
+    runtime.Step();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The front end's flow: splash, save retrieval, title, new game and continue, the loader's text.
 #include <gtest/gtest.h>
 
+#include "engine/ui/event_system.h"
 #include "frontend_fixture.h"
 #include "ui/dialogs/disconnected_ui.h"
 #include "ui/frontend/frontend.h"
@@ -80,6 +81,20 @@ TEST_F(FrontendFlow, TheSplashClosesOnlyAfterItsLastCard) {
   EXPECT_FALSE(splash->SequenceComplete());
   ASSERT_TRUE(runtime.RunUntil([&] { return splash->SequenceComplete(); }, 3));
   ASSERT_TRUE(runtime.RunUntil([&] { return !splash->IsOpen(); }, 2));
+  EXPECT_TRUE(TitleShown());
+}
+
+TEST_F(FrontendFlow, AKeyAfterTheFirstSecondSkipsTheCards) {
+  LoadCore();
+  LoadFrontend();
+  auto* splash = Root<Tessary::SplashSequence>("Splash");
+  runtime.RunFor(0.5);
+  Engine::EventSystem::Current().KeyDown(Engine::Key::Space);  // too early: the first card stays
+  EXPECT_FALSE(splash->SequenceComplete());
+  runtime.RunFor(0.6);
+  Engine::EventSystem::Current().KeyDown(Engine::Key::Space);
+  EXPECT_TRUE(splash->SequenceComplete());
+  ASSERT_TRUE(runtime.RunUntil([&] { return !splash->IsOpen(); }, 1));
   EXPECT_TRUE(TitleShown());
 }
 

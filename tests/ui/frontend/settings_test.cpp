@@ -103,11 +103,22 @@ TEST_F(Settings, TheScreenReaderSpeaksTheFocusedControlAndMutesTheMusic) {
   EXPECT_EQ(spoken.size(), before);
 }
 
-TEST_F(Settings, ExitToTitleIsOfferedOnlyDuringAGame) {
+TEST_F(Settings, ExitToTitleIsOfferedOnlyDuringAGameAndAsksFirst) {
   LoadCore();
   auto* panel = Open();
-  EXPECT_TRUE(Shown("Settings/Card/ExitToTitle"));
-  panel->Close();
+  int exits = 0;
+  panel->OnExitToTitle.Subscribe([&] { ++exits; });
+  Press("Settings/Card/ExitToTitle");
+  ASSERT_TRUE(Shown("Settings/ExitConfirm"));
+  EXPECT_EQ(Find("Settings/ExitConfirm/Card/Question")->GetComponent<Engine::Text>()->GetText(),
+            Brindle::LanguageManager::Instance()->Current()->Get("UI/Settings/ExitConfirm/NotLoggedIn"));
+  Press("Settings/ExitConfirm/Card/Cancel");
+  EXPECT_FALSE(Shown("Settings/ExitConfirm"));
+  EXPECT_EQ(exits, 0);
+  Press("Settings/Card/ExitToTitle");
+  Press("Settings/ExitConfirm/Card/Confirm");
+  EXPECT_EQ(exits, 1);
+  EXPECT_FALSE(panel->IsOpen());
   LoadFrontend();
   panel->Open();
   EXPECT_FALSE(Shown("Settings/Card/ExitToTitle"));

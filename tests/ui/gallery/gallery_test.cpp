@@ -198,6 +198,27 @@ TEST_P(GalleryTest, ThePanelAnimatesAndTheTimelineReportsItsLabels) {
   ASSERT_TRUE(runtime.RunUntil([&] { return !panel->GetObject()->ActiveSelf(); }, 2));
 }
 
+TEST_P(GalleryTest, ASwipeOnTheStageHidesThePanelAndAHeldContactIsReported) {
+  auto* panel = Find<Tessary::UIAnimated>("Motion/Body/Stage/Screens/DetailsPanel");
+  ASSERT_TRUE(panel && panel->IsOpen());
+  Rect stage = CanvasRectOf(*At("Motion/Body/Stage"));
+  auto& events = EventSystem::Current();
+  Vec2 from{stage.Center().x, stage.y + 10}, to{stage.Center().x, stage.Bottom() + 200};
+  events.PointerDown(from, PointerButton::Left, 1);
+  for (int i = 1; i <= 6; ++i) {
+    runtime.Step();
+    events.PointerMove(from + (to - from) * (i / 6.0f), 1);
+  }
+  events.PointerUp(to, PointerButton::Left, 1);
+  ASSERT_TRUE(runtime.RunUntil([&] { return !panel->GetObject()->ActiveSelf(); }, 2));
+
+  Vec2 row = CanvasRectOf(*At("Controls/Body/Contacts/Viewport/Content/Contact2")).Center();
+  events.PointerDown(row, PointerButton::Left, 2);
+  runtime.RunFor(0.7);
+  events.PointerUp(row, PointerButton::Left, 2);
+  EXPECT_EQ(Status(), English() ? "Held: Dean Rusk" : "Mantenido: Dean Rusk");
+}
+
 TEST_P(GalleryTest, SoundButtonsPlayAndSlidersSetTheMixer) {
   auto* audio = Tessary::AudioManager::Instance();
   ASSERT_TRUE(audio);

@@ -79,12 +79,30 @@ Platform::Platform(Runtime& runtime, PlatformOptions options) : runtime_(runtime
     return out;
   };
   events.setClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
-  SDL_StartTextInput();
+  // Text input (the on-screen keyboard on touch devices) only while a text field has focus.
+  SDL_StopTextInput();
+  events.startTextInput = [this](Rect field) {
+    Vec2 at = Display::CanvasToWindow(field.Position()), size = Display::CanvasToWindow(field.Size());
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Vec2 frame = Display::WindowSize();
+    float kx = ww / std::max(frame.x, 1.0f), ky = wh / std::max(frame.y, 1.0f);
+    SDL_Rect r{static_cast<int>(at.x * kx), static_cast<int>(at.y * ky), static_cast<int>(size.x * kx),
+               static_cast<int>(size.y * ky)};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+  };
+  events.stopTextInput = [] { SDL_StopTextInput(); };
   inputHook_ = runtime_.AddInputHook([this] { PollInput(); });
   renderHook_ = runtime_.AddRenderHook([this] { Present(); });
 }
 
 Platform::~Platform() {
+  if (window_) {
+    EventSystem& events = EventSystem::Current();
+    events.startTextInput = nullptr;
+    events.stopTextInput = nullptr;
+  }
   if (inputHook_) runtime_.RemoveHook(inputHook_);
   if (renderHook_) runtime_.RemoveHook(renderHook_);
   if (texture_) SDL_DestroyTexture(texture_);
@@ -121,10 +139,20 @@ void Platform::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: runtime_.Quit(); break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
-      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocused(true);
-      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SetFocused(false);
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocused(false); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: Application::SetPaused(true); break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: Application::SetPaused(false); break;
+        default: break;
+      }
       break;
+    // A phone switching the app away and back.
+    case SDL_APP_WILLENTERBACKGROUND: Application::SetPaused(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: Application::SetPaused(false); break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID) events.PointerMove(toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
@@ -137,7 +165,7 @@ void Platform::Handle(const SDL_Event& e) {
         events.PointerUp(toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), MapButton(e.button.button));
       break;
     case SDL_MOUSEWHEEL:
-      events.Scroll(events.PointerPosition(), {e.wheel.preciseX, e.wheel.preciseY});
+      events.Scroll(events.MousePosition(), {e.wheel.preciseX, e.wheel.preciseY});
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
