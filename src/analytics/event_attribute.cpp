@@ -1,16 +1,13 @@
 #include "analytics/event_attribute.h"
 
-#include <charconv>
+#include "engine/number_text.h"
 
 namespace Tessary {
 
 namespace {
 template <typename F>
 std::string ShortestText(F value) {
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (error != std::errc()) return {};
-  return std::string(buffer, end);
+  return Engine::ShortestNumberText(value);
 }
 }  // namespace
 

@@ -84,7 +84,7 @@ void KeyValueStore::DeleteAll() {
 bool KeyValueStore::Save() {
   EnsureLoaded();
   nlohmann::json doc = nlohmann::json::object();
-  for (auto& [key, value] : values_) std::visit([&](auto& v) { doc[key] = v; }, value);
+  for (auto& entry : values_) std::visit([&](auto& v) { doc[entry.first] = v; }, entry.second);
   std::string error;
   if (!Files::CreateDirectories(file_.parent_path(), &error) ||
       !Files::WriteAllText(file_, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), &error)) {

@@ -18,10 +18,17 @@ Routine&& RoutinePromise::await_transform(Routine&& nested) { return std::move(n
 std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
     std::coroutine_handle<RoutinePromise> h) noexcept {
   auto& promise = h.promise();
-  if (promise.parent) {
-    promise.state->leaf = std::coroutine_handle<RoutinePromise>::from_address(promise.parent.address());
-    return promise.parent;
-  }
+  if (promise.parent)
+    return RoutineRunner::HandOver(
+        *promise.state, std::coroutine_handle<RoutinePromise>::from_address(promise.parent.address()));
+  return std::noop_coroutine();
+}
+
+std::coroutine_handle<> RoutineRunner::HandOver(RoutineState& state,
+                                                std::coroutine_handle<RoutinePromise> next) {
+  state.leaf = next;
+  if (!trampoline_) return next;
+  state.resumeLeafNow = true;
   return std::noop_coroutine();
 }
 
@@ -45,7 +52,10 @@ std::weak_ptr<RoutineState> RoutineRunner::Start(Component* owner, Routine routi
 void RoutineRunner::Resume(const std::shared_ptr<RoutineState>& state) {
   state->waiter = {};
   state->running = true;
-  state->leaf.resume();
+  do {
+    state->resumeLeafNow = false;
+    state->leaf.resume();
+  } while (state->resumeLeafNow);  // a stop still takes effect at the next wait, as without it
   state->running = false;
   if (state->root.done()) {
     if (auto error = state->root.promise().error) {
@@ -122,8 +132,7 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_typ
   auto& child = handle_.promise();
   child.state = awaiting.promise().state;
   child.parent = awaiting;
-  child.state->leaf = handle_;
-  return handle_;
+  return detail::RoutineRunner::HandOver(*child.state, handle_);
 }
 
 bool RoutineHandle::IsRunning() const {

@@ -13,7 +13,7 @@
 // logged and ends it; one that leaves a nested routine reaches the routine that awaited it.
 #pragma once
 
-#include <coroutine>
+#include "engine/coroutine.h"
 #include <exception>
 #include <functional>
 #include <memory>
@@ -64,6 +64,7 @@ struct RoutineState {
   bool done = false;         // finished or stopped
   bool running = false;      // inside a resume right now
   bool stopRequested = false;
+  bool resumeLeafNow = false;  // the runner resumes leaf again at once (the trampoline's hand-over)
   std::vector<std::function<void(bool completed)>> onDone;
   void Suspend(Waiter w) { waiter = std::move(w); }
 };
@@ -121,9 +122,19 @@ class RoutineHandle {
 
 namespace detail {
 // Every started routine; the frame loop resumes those whose wait is over.
+//
+// Entering a nested routine and returning from it hand control over by symmetric transfer, which
+// needs real tail calls to keep the stack flat. Where the compiler emits none (the browser build),
+// the runner hands over instead (a trampoline): the frame suspends, and the runner's loop resumes
+// the next one, so a long chain of nested routines that finish at once never deepens the stack.
 class RoutineRunner {
  public:
   static RoutineRunner& Instance();
+  // Whether hand-overs go through the runner; on by default only where tail calls are missing.
+  static bool UsesTrampoline() { return trampoline_; }
+  static void SetTrampoline(bool on) { trampoline_ = on; }
+  // Which frame runs next when a nested routine is entered or ends (the trampoline's step).
+  static std::coroutine_handle<> HandOver(RoutineState& state, std::coroutine_handle<RoutinePromise> next);
   std::weak_ptr<RoutineState> Start(Component* owner, Routine routine);
   void RunPass(Waiter::Pass pass);
   void StopAllOf(const Component* owner);
@@ -136,6 +147,11 @@ class RoutineRunner {
   void Finish(const std::shared_ptr<RoutineState>& state, bool completed);
   void Prune();
   std::vector<std::shared_ptr<RoutineState>> routines_;
+#ifdef __EMSCRIPTEN__
+  static inline bool trampoline_ = true;
+#else
+  static inline bool trampoline_ = false;
+#endif
 };
 
 template <typename W>

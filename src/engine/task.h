@@ -6,7 +6,7 @@
 // A TaskSource<T> completes a task from outside (for example when an HTTP transfer ends).
 #pragma once
 
-#include <coroutine>
+#include "engine/coroutine.h"
 #include <exception>
 #include <memory>
 #include <optional>

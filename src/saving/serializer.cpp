@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/log.h"
+#include "engine/number_text.h"
 
 namespace Tessary {
 
@@ -79,17 +80,17 @@ void Serializer::AppendNumber(std::string& out, double value) {
   // Whole values are written as integers ("3", not "3.0"); other doubles in the shortest form that
   // reads back as the same double. JSON has no infinity or NaN: those are written as null.
   constexpr double kTwoTo63 = 9223372036854775808.0;
-  char buffer[32];
-  std::to_chars_result written;
   if (!std::isfinite(value)) {
     out += "null";
     return;
   }
-  if (value == std::trunc(value) && value >= -kTwoTo63 && value < kTwoTo63)
-    written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value));
-  else
-    written = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, written.ptr);
+  if (value == std::trunc(value) && value >= -kTwoTo63 && value < kTwoTo63) {
+    char buffer[32];
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value));
+    out.append(buffer, written.ptr);
+  } else {
+    out += Engine::ShortestNumberText(value);
+  }
 }
 
 namespace {

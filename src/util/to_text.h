@@ -2,11 +2,12 @@
 // shortest round-trip form for floating point, stream output otherwise).
 #pragma once
 
-#include <charconv>
 #include <concepts>
 #include <sstream>
 #include <string>
 #include <type_traits>
+
+#include "engine/number_text.h"
 
 namespace Brindle {
 
@@ -26,9 +27,7 @@ std::string ToText(const T& value) {
   } else if constexpr (std::is_same_v<T, bool>) {
     return value ? "True" : "False";
   } else if constexpr (std::is_floating_point_v<T>) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return Engine::ShortestNumberText(value);
   } else if constexpr (std::is_integral_v<T>) {
     return std::to_string(value);
   } else {

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The browser build: installs what it needs (only here, never for the desktop build), builds the
+# bundle into build-web/ and serves it on a loopback port.
+#   bash scripts/web.sh            build, then serve on http://127.0.0.1:${VANTOR_WEB_PORT:-8600}/
+#   bash scripts/web.sh build      build only
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-web"
+mode="${1:-serve}"
+
+# Debian packages of the browser build, installed when missing.
+packages=(emscripten libstb-dev librsvg2-bin nodejs node-acorn python3 cmake ninja-build)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# emcc's JavaScript optimiser needs Debian's acorn module, found only through NODE_PATH.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+export EM_CACHE="${EM_CACHE:-$build/emcache}"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web-toolchain.cmake" -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF
+cmake --build "$build" -j"${VANTOR_WEB_JOBS:-6}"
+
+case "$mode" in
+  build) ;;
+  serve)
+    port="${VANTOR_WEB_PORT:-8600}"
+    echo "Serving $build/bundle on http://127.0.0.1:$port/ (Ctrl+C stops)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build/bundle"
+    ;;
+  *) echo "usage: bash scripts/web.sh [build|serve]" >&2; exit 2 ;;
+esac
