@@ -13,6 +13,8 @@
 #include "engine/platform/curl/curl_transport.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/sdl_mixer/sdl_mixer_output.h"
+#include "engine/platform/speech/espeak_synthesizer.h"
+#include "engine/speech.h"
 #include "engine/render/display.h"
 #include "engine/runtime.h"
 #include "game/scenes/game_scenes.h"
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
   }
   if (!options->headless) Engine::SdlMixer::Install();  // headless runs keep the silent output
   auto http = Engine::CurlTransport::Install();
+  // Self-voicing speaks through espeak-ng once the player turns it on.
+  if (!options->headless) Engine::Speech::SetSynthesizer(Engine::Speak::EspeakSynthesizer::Create());
 
   RegisterAppScenes(runtime.Scenes(), options->language);
   Vantor::RegisterGameScenes(runtime.Scenes(), gameOptions);
@@ -105,5 +109,6 @@ int main(int argc, char** argv) {
   Tessary::Services::Clear();
   Engine::Http::SetTransport(nullptr);
   if (!options->headless) Engine::SdlMixer::Uninstall();
+  Engine::Speech::SetSynthesizer(nullptr);
   return 0;
 }
