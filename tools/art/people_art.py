@@ -28,13 +28,12 @@ def thumbnail_file(person):
     """A 192 x 192 contact card: the head and shoulders in an oval window of a manila card."""
     size = 192
     bust = group(bust_parts(person, "neutral"), "translate(-4 -22) scale(0.5)")
-    return document(size, size, [
-        rect(0, 0, size, size, PARCHMENT, rx=16),
+    return document(size, size, [  # square, so it fills whatever frame the screen gives it
+        rect(0, 0, size, size, PARCHMENT),
         ellipse(96, 92, 70, 80, shade(PARCHMENT, 0.93)),
         bust,
-        _mat_with_hole(0, 0, size, size, 16, 96, 92, 70, 80, MANILA),
+        _mat_with_hole(0, 0, size, size, 0.01, 96, 92, 70, 80, MANILA),
         ellipse(96, 92, 70, 80, stroke=BRASS, width=4),
-        rect(1, 1, size - 2, size - 2, rx=16, stroke=INK, width=2),
     ])
 
 
