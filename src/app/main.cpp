@@ -7,6 +7,7 @@
 #include "app/app_options.h"
 #include "app/app_scenes.h"
 #include "app/autoplay_run.h"
+#include "debug/debug_console.h"
 #include "engine/files.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/sdl_mixer/sdl_mixer_output.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     if (!options->headless) Engine::SdlMixer::Uninstall();
     return code;
   }
+  Brindle::Debugging::BuildDebugConsole(nullptr);  // development builds: back-quote opens it
   runtime.Scenes().LoadNow(options->scene);
   if (options->frames > 0) runtime.RunFrames(options->frames);
   else runtime.Run();
