@@ -8,6 +8,7 @@
 #include "app/app_options.h"
 #include "app/app_scenes.h"
 #include "app/autoplay_run.h"
+#include "debug/debug_console.h"
 #include "engine/files.h"
 #include "engine/http/http.h"
 #include "engine/platform/curl/curl_transport.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     if (!options->headless) Engine::SdlMixer::Uninstall();
     return code;
   }
+  Brindle::Debugging::BuildDebugConsole(nullptr);  // development builds: back-quote opens it
   runtime.Scenes().LoadNow(options->scene);
   if (options->frames > 0) runtime.RunFrames(options->frames);
   else runtime.Run();
