@@ -7,6 +7,7 @@
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
+#include "game/paper/relayout.h"
 #include "game/suggestions/findings_builder.h"
 
 namespace Vantor {
@@ -212,6 +213,8 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   view->submissionFindings = findings;
 
   animator->Advance(0);
+  // A resized or turned window lays the view out again for its new canvas.
+  Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildPresidentialRoomView(c)->GetObject(); });
   return view;
 }
 
