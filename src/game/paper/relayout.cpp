@@ -64,6 +64,7 @@ void OnCanvasChange(Object* liveRoot, const ScreenContext& context, Builder buil
     fresh.portrait = canvas.y > canvas.x;
     if (Object* copy = build(fresh)) CopyPlacement(*copy, *root);
     Object::Destroy(holder);
+    for (auto* stack : root->GetComponentsInChildren<StackLayout>(true)) stack->Arrange();  // at once, in the new directions
   });
 }
 

@@ -292,6 +292,7 @@ CertificateUI* BuildCertificateScreen(Scene& scene) {
     auto* row = buttons->GetComponent<StackLayout>();
     row->vertical = portrait;
     row->stretchAcross = portrait;
+    row->Arrange();
     notice->GetObject()->Transform().TopBand(pageBottom + (portrait ? 236 : 24 + D::kTouch + 8), 72, margin, margin);
   });
 

@@ -173,20 +173,23 @@ TEST_P(CertificateTest, TheScreenIsLaidOutAgainWhenTheWindowTurns) {
   ui->Open();
   runtime.RunFrames(2);
   auto [language, w, h] = GetParam();
-  auto fits = [&] {
+  // The first of the page and its buttons that is not wholly on the screen; empty when all are.
+  auto offScreen = [&]() -> std::string {
     Engine::Vec2 canvas = Engine::Display::CanvasSize();
     for (Engine::Object* o : {ui->certificateCanvas.Get(), ui->printButton->GetObject(), ui->backButton->GetObject()}) {
       Engine::Rect r = Engine::CanvasRectOf(*o);
-      if (r.width < 1 || r.x < 0 || r.y < 0 || r.Right() > canvas.x + 1 || r.Bottom() > canvas.y + 1) return false;
+      if (r.width < 1 || r.x < 0 || r.y < 0 || r.Right() > canvas.x + 1 || r.Bottom() > canvas.y + 1)
+        return o->Path() + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+               std::to_string(r.height);
     }
-    return true;
+    return {};
   };
-  EXPECT_TRUE(fits());
+  EXPECT_EQ(offScreen(), "");
   float before = ui->certificateCanvas->Transform().localScale.x;
   Engine::Display::SetWindowSize(h, w);  // turned
   runtime.RunFrames(2);
   EXPECT_NE(ui->certificateCanvas->Transform().localScale.x, before);
-  EXPECT_TRUE(fits());
+  EXPECT_EQ(offScreen(), "");
   Shot("certificate_turned", Tag());
 }
 
