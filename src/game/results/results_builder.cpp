@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
+#include "game/paper/relayout.h"
 #include "game/suggestions/findings_builder.h"
 
 namespace Vantor {
@@ -232,6 +233,8 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   view->scoringResultsDirector = timeline;
 
   animator->Advance(0);
+  // A resized or turned window lays the view out again for its new canvas.
+  Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildResultsView(c)->GetObject(); });
   return view;
 }
 
