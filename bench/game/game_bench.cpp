@@ -15,6 +15,7 @@
 #include "engine/http/scripted_web_transport.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/runtime.h"
+#include "engine/ui/event_system.h"
 #include "game/autoplay/autoplay_driver.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/scenes/game_scenes.h"
@@ -57,24 +58,31 @@ struct Game {
   Engine::Sdl::Platform platform;
 };
 
-bool TitleAcceptsInput() {
-  for (const Vantor::AutoplayCandidate& c : Vantor::AutoplayDriver::Pressable())
+// The first frame that accepts input (the login prompt of start-up); with skipLogin, the title's
+// buttons after the player skipped the prompt as soon as it showed.
+bool Interactive(bool skipLogin) {
+  for (const Vantor::AutoplayCandidate& c : Vantor::AutoplayDriver::Pressable()) {
     if (c.hint->stage == Vantor::AutoplayStage::Title) return true;
+    if (!skipLogin) return true;
+    if (c.hint->stage == Vantor::AutoplayStage::Dialog) Engine::EventSystem::Current().Click(c.hint->GetObject());
+  }
   return false;
 }
 
-// Wall time from nothing (no runtime, no window) to the first frame in which the title's buttons
-// can be pressed: scenes, services, content, fonts and the save retrieval.
-void BM_ColdStartToInteractiveTitle(benchmark::State& state) {
+// Wall time from nothing (no runtime, no window) to the first interactive frame: scenes, services,
+// content, fonts and the login prompt; then to the title with its buttons.
+void BM_ColdStartToFirstInput(benchmark::State& state) {
+  bool toTitle = state.range(0) == 1;
+  state.SetLabel(toTitle ? "title, login skipped" : "first control (login prompt)");
   for (auto _ : state) {
     Setting setting;
     Game game;
     game.runtime.Scenes().LoadNow("Boot");
-    bool ready = game.runtime.RunUntil(TitleAcceptsInput, 30);
-    if (!ready) state.SkipWithError("the title never accepted input");
+    if (!game.runtime.RunUntil([toTitle] { return Interactive(toTitle); }, 30))
+      state.SkipWithError("nothing accepted input");
   }
 }
-BENCHMARK(BM_ColdStartToInteractiveTitle)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColdStartToFirstInput)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A whole play-through of one challenge by the autoplay run ("best"), on the virtual clock.
 void BM_WholeAutoplayRun(benchmark::State& state) {

@@ -69,12 +69,8 @@ CertificateContact* ContactRow(Object* parent, int index) {
     // An outline behind each star shows the ones not earned.
     Object* slot = Object::Create("Slot" + std::to_string(s + 1), stars);
     slot->Transform().sizeDelta = {48, 44};
-    Text* empty = Paper::Star(slot, "Empty", 38, false);
-    empty->color = Color::Hex(0xB08D57, 0.45f);
-    empty->GetObject()->Transform().Stretch();
-    Text* lit = Paper::Star(slot, "Lit", 38, true);
-    lit->GetObject()->Transform().Stretch();
-    contact->contactInsightsCollectedStars.emplace_back(lit->GetObject());
+    Paper::Star(slot, "Empty", 38, false);  // shows the stars not earned
+    contact->contactInsightsCollectedStars.emplace_back(Paper::Star(slot, "Lit", 38, true));
   }
   row->SetActive(false);
   return contact;
@@ -84,9 +80,9 @@ CertificateThought* ThoughtRow(Object* parent, int index) {
   Object* row = Object::Create("Finding" + std::to_string(index + 1), parent);
   row->Transform().sizeDelta.y = 96;
   auto* thought = row->AddComponent<CertificateThought>();
-  Text* mark = Paper::Star(row, "Mark", 26, true);
-  mark->GetObject()->Transform().Place({0, 0}, {30, 34});
-  mark->GetObject()->Transform().pivot = {0, 0};
+  Object* mark = Paper::Star(row, "Mark", 26, true);
+  mark->Transform().Place({0, 0}, {30, 34});
+  mark->Transform().pivot = {0, 0};
   Text* text = Paper::Localized(row, "Text", "", D::kSmall, D::kInk);
   text->minFontSize = 18;
   text->lineSpacing = 1.1f;
@@ -203,8 +199,13 @@ void BuildPage(Object* page, CertificateUI* ui) {
   ui->impactScoreField = Field(page, "Score", "UI/Decision/Certificate/Score", {848, 1186, 320, 100});
   ui->insightsCollectedText = Field(page, "Discovered", "UI/Decision/Certificate/Discovered", {1192, 1186, 340, 100});
   Object* seal = Paper::Seal(page, "Seal", 190);
-  seal->Transform().Place({0, 0}, {190, 190}, {1580, 1106});
-  seal->Transform().pivot = {0, 0};
+  RectTransform& sealAt = seal->Transform();
+  sealAt.anchorMin = sealAt.anchorMax = sealAt.pivot = {0, 0};
+  sealAt.anchoredPosition = {1580, 1090};
+  // The president's framed portrait beside the heading.
+  Object* portrait = Object::Create("Portrait", page);
+  Paper::PlaceAt(portrait, {150, 272, 200, 240});
+  ui->presidentPortraitMount = portrait;
 }
 
 // The prompt shown when the certificate opens: save it as a picture, or close it.

@@ -40,12 +40,8 @@ std::vector<Weak<Object>> StarRow(Object* parent, float size, Rect at) {
   for (int s = 0; s < 3; ++s) {
     Object* slot = Object::Create("Slot" + std::to_string(s + 1), stars);
     slot->Transform().sizeDelta = {size * 1.1f, size * 1.15f};
-    Text* empty = Paper::Star(slot, "Empty", size, false);
-    empty->color = Color::Hex(0xB08D57, 0.5f);
-    empty->GetObject()->Transform().Stretch();
-    Text* star = Paper::Star(slot, "Lit", size, true);
-    star->GetObject()->Transform().Stretch();
-    lit.emplace_back(star->GetObject());
+    Paper::Star(slot, "Empty", size, false);  // shows the stars not earned
+    lit.emplace_back(Paper::Star(slot, "Lit", size, true));
   }
   return lit;
 }

@@ -79,6 +79,11 @@ TEST_F(MediaTest, MissingOrBrokenFontsAreReportedOnceAndTextStillLaysOut) {
   Fonts::RegisterFamily("Serif Test", "NoSuchFace");
   Write("fonts/Broken.ttf", "this is not a font");
   Fonts::RegisterFamily("Broken Test", "Broken");
+  // A real face cut off at nine tenths still opens in the font library, but draws nothing past the cut.
+  auto face = Files::ReadAllText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_TRUE(face);
+  Write("fonts/Cut.ttf", face->substr(0, face->size() * 9 / 10));
+  Fonts::RegisterFamily("Cut Test", "Cut");
   LogCapture log;
   Font& missing = Fonts::Get({}, 30, "Serif Test");
   Fonts::Get({}, 40, "Serif Test");
@@ -86,6 +91,10 @@ TEST_F(MediaTest, MissingOrBrokenFontsAreReportedOnceAndTextStillLaysOut) {
   EXPECT_EQ(log.Matching(LogLevel::Error, "Font file not found").size(), 1u);
   EXPECT_TRUE(log.Contains(LogLevel::Error, (root_ / "fonts" / "NoSuchFace.ttf").string()));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Font file could not be opened: " + (root_ / "fonts" / "Broken.ttf").string()));
+  Font& cut = Fonts::Get({}, 30, "Cut Test");
+  EXPECT_FALSE(Fonts::IsLoaded({}, "Cut Test"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, (root_ / "fonts" / "Cut.ttf").string() + " (the table"));
+  EXPECT_GT(cut.LineHeight(), 0);  // the game goes on with the stand-in
   EXPECT_FALSE(Fonts::IsLoaded({}, "Serif Test"));
   EXPECT_GT(missing.MeasureWidth("hello"), 0);  // plausible metrics keep layout and hit-testing working
   EXPECT_GT(broken.LineHeight(), 0);

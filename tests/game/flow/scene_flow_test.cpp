@@ -7,6 +7,8 @@
 #include "engine/ui/button.h"
 #include "game/controls/open_close_ui_button.h"
 #include "game/controls/vantor_build_name.h"
+#include "engine/anim/timeline.h"
+#include "game/flow/autosave_notification.h"
 #include "game/flow/save_game.h"
 #include "game/flow/transition_fader_manager.h"
 #include "game/game_fixture.h"
@@ -73,6 +75,20 @@ TEST_F(SceneFlowTest, EverySaveEndsWithOnSaveEndEvenWithoutASaveManager) {
   EXPECT_EQ(begins, 1);
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(task.Result().LocalSuccess);
+}
+
+TEST_F(SceneFlowTest, TheSavingMarkShowsForItsTimelineAtEverySave) {
+  Engine::Object* object = Engine::Object::Create("Autosave");
+  Engine::Object* mark = Engine::Object::Create("Mark", object);
+  mark->SetActive(false);
+  auto* notification = object->AddComponent<AutosaveNotification>();
+  notification->timeline = object->AddComponent<Engine::Timeline>(TestSupport::SourceDir() / "assets/timelines/autosave.json");
+  notification->content = mark;
+  SaveManager::OnSaveBegin.Raise();
+  runtime.RunFor(0.5);
+  EXPECT_TRUE(mark->ActiveSelf());
+  runtime.RunFor(1.5);
+  EXPECT_FALSE(mark->ActiveSelf());
 }
 
 TEST(BuildName, ShowsTheChosenLinesOrTheWholeText) {

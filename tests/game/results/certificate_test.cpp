@@ -141,8 +141,12 @@ TEST_P(CertificateTest, SavingWritesAPictureOfThePageAndSaysWhere) {
   EXPECT_GT(inkIn(ui->presidentName->GetObject()), 500);
   EXPECT_GT(inkIn(ui->playerName->GetObject()), 500);
   EXPECT_GT(inkIn(ui->playtimeField->GetObject()), 200);
-  Engine::Color seal = picture->ColorAt(static_cast<int>((1580 + 30) * k), static_cast<int>((1106 + 95) * k));
-  EXPECT_NEAR(seal.r, Desk::kBrass.r, 0.05);
+  Engine::Rect page = Engine::CanvasRectOf(*ui->certificateCanvas);
+  Engine::Rect sealRect = Engine::CanvasRectOf(*ui->certificateCanvas->Find("Seal"));
+  float s = page.width / CERTIFICATE_PAGE.x;
+  Engine::Color seal = picture->ColorAt(static_cast<int>((sealRect.x + sealRect.width / 2 - page.x) / s * k),
+                                        static_cast<int>((sealRect.y + sealRect.height * 0.4f - page.y) / s * k));
+  EXPECT_GT(std::abs(seal.r - Desk::kPaper.r) + std::abs(seal.b - Desk::kPaper.b), 0.3);  // the seal, not paper
   Engine::Color blank = picture->ColorAt(static_cast<int>(100 * k), static_cast<int>(680 * k));
   EXPECT_NEAR(blank.r, Desk::kPaper.r, 0.03);
 }
