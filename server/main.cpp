@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
                "platform, on 127.0.0.1 only, for running and testing the game on one machine.",
                "vantor-services");
   auto addDatabase = [&](CLI::App& command) {
-    command.add_option("--db", args.db, "the SQLite database file")->capture_default_str();
+    command.add_option("--db", args.db, "the SQLite database file, or a postgresql:// URI")->capture_default_str();
   };
   addDatabase(app);
   app.add_option("--port", args.port, "serve on 127.0.0.1:PORT; 0 picks a free port")
@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
   app.add_option("--max-connections-per-address", args.server.limits.maxConnectionsPerAddress,
                  "open connections one client address may hold")
       ->check(CLI::Range(1, 1 << 20))
+      ->capture_default_str();
+  app.add_option("--db-connections", args.server.databaseConnections, "PostgreSQL connections of this instance")
+      ->check(CLI::Range(1, 512))
       ->capture_default_str();
   app.add_option("--threads", args.server.limits.threads, "worker threads; 0: twice the cores")
       ->check(CLI::Range(0, 1024))

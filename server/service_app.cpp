@@ -30,10 +30,18 @@ int RunServer(const ServerOptions& options) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  Database database(options.database);
+  Database database(options.database, options.databaseConnections);
   Store store(database, options.sessions, options.throttle);
   Router router;
   AddAllRoutes(router, store);
+  // For a load balancer: 200 while the database answers, 503 while it does not.
+  router.Get("/health", [&database](const Request&, Response& response) {
+    std::string state = database.Health();
+    Json body = Json::object();
+    body["status"] = state == "ok" ? "ok" : "unavailable";
+    body["database"] = state;
+    ReplyJson(response, state == "ok" ? 200 : 503, body);
+  });
   // One line per request: method, path and status only; never headers, bodies or query values.
   HttpServer server(router, options.limits, [](const Request& request, const Response& response) {
     Engine::Log::Info(request.method + " " + Printable(request.path) + " " + std::to_string(response.status));

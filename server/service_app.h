@@ -3,7 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
-#include <filesystem>
+#include <string>
 
 #include "http_server.h"
 #include "store.h"
@@ -12,7 +12,8 @@ namespace VantorServices {
 
 struct ServerOptions {
   int port = 8080;                                   // 0: any free port (the chosen one is printed)
-  std::filesystem::path database = "vantor-services.db";
+  std::string database = "vantor-services.db";       // a SQLite file, or a postgresql:// URI
+  int databaseConnections = 8;                       // PostgreSQL connections per instance
   ServerLimits limits;                               // bodies, deadlines, connections
   SessionPolicy sessions;                            // expiry of logins
   LoginThrottle throttle;                            // failed logins before a wait

@@ -139,8 +139,8 @@ class Store {
   PollResults GetPollResults(int64_t applicationId);
 
  private:
-  double ThrottleWait(const std::string& key, double now);
-  void ThrottleFailure(const std::string& key, int freeFailures, double now);
+  double ThrottleWait(Connection& c, const std::string& key, double now);
+  void ThrottleFailure(Connection& c, const std::string& key, int freeFailures, double now);
 
   Database& db_;
   SessionPolicy sessions_;

@@ -109,17 +109,17 @@ class ChildProcess {
     out_ = -1;
     if (pid_ <= 0) return;
     kill(-pid_, SIGTERM);
+    // Until it is reaped its id stays taken, so its process group is still the one it started.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(-pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        break;
-      }
+    auto hasEnded = [this] {
+      siginfo_t info{};  // si_pid stays 0 while it runs
+      return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+    };
+    while (!hasEnded() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));  // process management, not game time
-    }
-    kill(-pid_, SIGKILL);  // anything the program left behind in its group
+    kill(-pid_, SIGKILL);  // the program if it is still there, and anything it left behind in its group
+    int status = 0;
+    waitpid(pid_, &status, 0);
     pid_ = -1;
   }
 

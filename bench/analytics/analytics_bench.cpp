@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "analytics/analytics_manager.h"
+#include "analytics/client_event_json.h"
 #include "engine/files.h"
 #include "engine/runtime.h"
 
@@ -101,6 +102,41 @@ void BM_UploadPassOf10JournalsOverLoopback(benchmark::State& state) {
   Engine::Http::SetTransport(nullptr);
 }
 BENCHMARK(BM_UploadPassOf10JournalsOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The baseline of the pass: the same ten bodies POSTed one after the other through the same transport,
+// with the same headers, and nothing else (no journal files, no reading, no serializing).
+void BM_TenRawPostsOfTheSameBodiesOverLoopback(benchmark::State& state) {
+  Engine::Runtime runtime;
+  DataFolder folder;
+  Vantor::Testing::ServiceHarness services;
+  auto transport = Engine::CurlTransport::Install();
+  auto client = std::make_shared<TessaryUserEventService>(services.UserEventUrl());
+  std::vector<Engine::WebRequest> requests;
+  {
+    AnalyticsManager manager(client, DeviceInfo(), "org.example.vantor");
+    runtime.RunUntil([&] { return !manager.IsSending(); });
+    for (int j = 0; j < 10; ++j) {
+      for (int k = 0; k < 20; ++k) PushTypical(manager, k);
+      Engine::WebRequest request = client->CreateRequest(
+          "POST", client->BaseUri(), "clientUserEvents",
+          EventJson::WriteBatch(manager.CurrentJournal().Batch, {ClientEventSerializationContext::DestinationEnum::Server}));
+      request.SetHeader(TessaryUserEventService::JOURNAL_ID_HEADER, Engine::Guid::NewGuid().ToString());
+      requests.push_back(std::move(request));
+      manager.RegenerateSession();
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (auto& request : requests) request.SetHeader(TessaryUserEventService::JOURNAL_ID_HEADER, Engine::Guid::NewGuid().ToString());
+    state.ResumeTiming();
+    for (const auto& request : requests) {
+      Engine::WebResponse response = runtime.RunUntilComplete(Engine::Http::Send(request), 600);
+      if (!response.IsSuccess()) state.SkipWithError("a raw POST failed");
+    }
+  }
+  Engine::Http::SetTransport(nullptr);
+}
+BENCHMARK(BM_TenRawPostsOfTheSameBodiesOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(20);
 #endif
 
 }  // namespace

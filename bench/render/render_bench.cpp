@@ -9,6 +9,7 @@
 #include "engine/files.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/display.h"
+#include "engine/render/image_codec.h"
 #include "engine/runtime.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_layout.h"
@@ -41,6 +42,35 @@ void BM_DrawDemoScreen(benchmark::State& state) { DrawScreen(state, "Demo"); }
 void BM_DrawGalleryScreen(benchmark::State& state) { DrawScreen(state, "Gallery"); }
 BENCHMARK(BM_DrawDemoScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DrawGalleryScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A PNG of a 1920x1080 gallery frame: through libpng as the game writes it, and through SDL_image
+// (the backend's codec) as the baseline of the same run.
+void EncodeGalleryFrame(benchmark::State& state, bool baseline) {
+  Engine::Files::SetReadOnlyDataPath(VANTOR_BENCH_ASSETS_DIR);
+  Engine::Runtime runtime;
+  Engine::Sdl::PlatformOptions options;
+  options.headless = true;
+  options.width = 1920;
+  options.height = 1080;
+  Engine::Sdl::Platform platform(runtime, options);
+  Vantor::App::RegisterAppScenes(runtime.Scenes(), "es");
+  runtime.Scenes().LoadNow("Gallery");
+  runtime.RunFrames(60);
+  const Engine::PixelBuffer& frame = Engine::Display::RenderFrame();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string error;
+    auto png = baseline ? Engine::ImageCodec::Current()->Encode(frame, Engine::ImageFormat::Png, 90, &error)
+                        : Engine::ImageCodec::EncodeBytes(frame, Engine::ImageFormat::Png, 90, &error);
+    if (!png) state.SkipWithError(error.c_str());
+    else bytes = png->size();
+  }
+  state.counters["png_KiB"] = static_cast<double>(bytes) / 1024.0;
+}
+void BM_PngOfA1080pFrame(benchmark::State& state) { EncodeGalleryFrame(state, false); }
+void BM_PngOfA1080pFrameThroughSdlImage(benchmark::State& state) { EncodeGalleryFrame(state, true); }
+BENCHMARK(BM_PngOfA1080pFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PngOfA1080pFrameThroughSdlImage)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 std::string TwoKilobytesOfRichText() {
   const std::string paragraph =

@@ -1,11 +1,16 @@
 #include "analytics/analytics_manager.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 
 #include "analytics/client_event_json.h"
+#include "analytics/journal_limits.h"
 #include "analytics/not_implemented_error.h"
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
 #include "engine/wait.h"
 
 namespace Tessary {
@@ -47,6 +52,27 @@ struct StoredJournal {
   Engine::Files::Path path;
 };
 
+// Renames a journal file to "<name>.damaged" (or "<name>.damaged-N"), never overwriting an earlier one.
+void SetAside(const Engine::Files::Path& path, const std::string& reason) {
+  Engine::Files::Path aside = path;
+  aside += ".damaged";
+  for (int n = 2; Engine::Files::Exists(aside); ++n) {
+    aside = path;
+    aside += ".damaged-" + std::to_string(n);
+  }
+  std::string error;
+  if (Engine::Files::Rename(path, aside, &error))
+    Engine::Log::Warning("The journal " + path.filename().string() + " " + reason + "; it is kept aside as " +
+                             aside.filename().string(),
+                         LOG_CONTEXT);
+  else
+    Engine::Log::Error("The journal " + path.filename().string() + " " + reason + " and cannot be kept aside: " + error,
+                       LOG_CONTEXT);
+}
+
+// Statuses by which the service refuses what a journal holds (sending it again cannot help).
+bool RefusesTheContent(int status) { return status == 400 || status == 413 || status == 415 || status == 422; }
+
 // Reads every journal file of the folder. A file that is not a journal is kept aside under
 // "<name>.damaged" (never deleted) so that it cannot stop every later pass.
 std::vector<StoredJournal> ReadJournals(const std::vector<Engine::Files::Path>& files) {
@@ -61,16 +87,7 @@ std::vector<StoredJournal> ReadJournals(const std::vector<Engine::Files::Path>& 
     try {
       journals.push_back({EventBatchJournal::FromJson(*text), path});
     } catch (const EventRecordFormatError& e) {
-      Engine::Files::Path aside = path;
-      aside += ".damaged";
-      for (int n = 2; Engine::Files::Exists(aside); ++n) {  // never overwrite an earlier damaged copy
-        aside = path;
-        aside += ".damaged-" + std::to_string(n);
-      }
-      Engine::Files::Rename(path, aside);
-      Engine::Log::Warning("The journal " + path.filename().string() + " is damaged (" + e.what() +
-                               "); it is kept aside as " + aside.filename().string(),
-                           LOG_CONTEXT);
+      SetAside(path, std::string("is damaged (") + e.what() + ")");
     }
   }
   return journals;
@@ -100,7 +117,11 @@ AnalyticsManager::AnalyticsManager(std::shared_ptr<IUserEventService> userEventS
   StartNewJournal();
 }
 
-AnalyticsManager::~AnalyticsManager() { passState_->manager = nullptr; }
+AnalyticsManager::~AnalyticsManager() {
+  FlushJournal();
+  if (writeHook_ && Engine::Runtime::Current() == writeHookRuntime_) Engine::Runtime::Current()->RemoveHook(writeHook_);
+  passState_->manager = nullptr;
+}
 
 void AnalyticsManager::StartNewJournal() {
   EventBatchJournal journal = EventBatchJournal::Create(userEventService_->UserId());
@@ -119,24 +140,67 @@ void AnalyticsManager::StartNewJournal() {
   d.UtmMedium = deviceInfo_->UtmMedium();
   d.UtmTerm = deviceInfo_->UtmTerm();
   d.UtmContent = deviceInfo_->UtmContent();
+  FlushJournal();  // the closed journal's last events
   currentJournal_ = std::move(journal);
   currentText_.emplace(*currentJournal_);
+  unwritten_ = unsynced_ = false;
 }
 
-void AnalyticsManager::WriteCurrentJournal() {
+void AnalyticsManager::FlushJournal() {
+  if (!currentJournal_ || (!unwritten_ && !unsynced_)) return;
+  const Engine::Files::Path path = journalFolder_ / currentJournal_->FileName();
   std::string error;
-  if (!Engine::Files::WriteAllText(journalFolder_ / currentJournal_->FileName(), currentText_->Text(), &error))
+  const bool ok = unwritten_ ? Engine::Files::WriteAllText(path, currentText_->Text(), &error)
+                             : Engine::Files::SyncFile(path, &error);
+  if (!ok) Engine::Log::Error("Cannot write the journal " + currentJournal_->FileName() + ": " + error, LOG_CONTEXT);
+  unwritten_ = unsynced_ = false;
+  lastDurableWrite_ = Engine::Clock::Current().MonotonicSeconds();
+}
+
+void AnalyticsManager::WriteAtEndOfFrame() {
+  const bool durableDue = Engine::Clock::Current().MonotonicSeconds() - lastDurableWrite_ >= DURABLE_WRITE_INTERVAL;
+  if (durableDue || !unwritten_) return FlushJournal();
+  // Safe from a killed process at once; flushed to disk by the end of a frame DURABLE_WRITE_INTERVAL on.
+  std::string error;
+  if (!Engine::Files::WriteAllTextUnsynced(journalFolder_ / currentJournal_->FileName(), currentText_->Text(), &error))
     Engine::Log::Error("Cannot write the journal " + currentJournal_->FileName() + ": " + error, LOG_CONTEXT);
+  unwritten_ = false;
+  unsynced_ = true;
+}
+
+void AnalyticsManager::ScheduleWrite() {
+  unwritten_ = true;
+  if (writeHook_) return;  // the end-of-frame write is already due
+  Engine::Runtime* runtime = Engine::Runtime::Current();
+  if (!runtime) return FlushJournal();  // no frame loop: every event is written as it comes
+  std::weak_ptr<PassState> state = passState_;
+  writeHookRuntime_ = runtime;
+  writeHook_ = runtime->AddEndOfFrameHook([state, runtime] {
+    auto alive = state.lock();
+    AnalyticsManager* self = alive ? alive->manager : nullptr;
+    if (!self) return;
+    if (self->unwritten_ || self->unsynced_) self->WriteAtEndOfFrame();
+    if (self->unwritten_ || self->unsynced_) return;  // the flush to disk is still to come
+    runtime->RemoveHook(self->writeHook_);
+    self->writeHook_ = 0;
+  });
 }
 
 void AnalyticsManager::Record(const std::string& name, const std::string& category, bool isOrdered,
                               std::vector<ClientEvent::Attribute> attributes) {
   ClientEvent event(category, name);
   event.Attributes = std::move(attributes);
-  currentText_->Append(event, isOrdered);
+  const std::string text = EventJson::EventText(event, {ClientEventSerializationContext::DestinationEnum::Journal});
+  if (std::optional<std::string> refusal = JournalLimits::RefusalOf(event, text.size()))
+    throw std::invalid_argument("The event cannot be recorded: " + *refusal);
+  // A full journal is closed; the event opens the next one.
+  if (currentJournal_->Batch.EventCount() >= JournalLimits::MAX_JOURNAL_EVENTS ||
+      currentText_->Size() + text.size() + 1 > JournalLimits::MAX_JOURNAL_BYTES)
+    StartNewJournal();
+  currentText_->AppendText(text, isOrdered);
   auto& list = isOrdered ? currentJournal_->Batch.OrderedEvents : currentJournal_->Batch.UnorderedEvents;
   list.push_back(std::move(event));
-  WriteCurrentJournal();
+  ScheduleWrite();
 }
 
 void AnalyticsManager::PushEvent(const std::string& name, const std::string& category, bool isOrdered,
@@ -240,24 +304,47 @@ Engine::Task<SendEventsResult> AnalyticsManager::RunPass(std::shared_ptr<PassSta
   std::stable_sort(journals.begin(), journals.end(), [](const StoredJournal& a, const StoredJournal& b) {
     return a.journal.CreatedTimestamp() < b.journal.CreatedTimestamp();
   });
+  std::deque<StoredJournal> work(std::make_move_iterator(journals.begin()), std::make_move_iterator(journals.end()));
 
-  for (const StoredJournal& stored : journals) {
+  while (!work.empty()) {
+    StoredJournal stored = std::move(work.front());
+    work.pop_front();
     const EventBatchJournal& journal = stored.journal;
     if (journal.Batch.EventCount() == 0) continue;
     // Only the journals of whoever is logged in now (the anonymous ones when nobody is).
     if (journal.userId != (service->IsLoggedIn() ? service->UserId() : std::string("-1"))) continue;
-    SendEventsResult result = co_await service->SendEvents(journal.Batch);
-    if (result.Success || (result.StatusCode >= 400 && result.StatusCode <= 499)) {
-      if (!result.Success)
-        Engine::Log::Warning("The events service rejected the journal " + journal.id + " (" +
-                                 std::to_string(result.StatusCode) + " " + result.Message.value_or("") +
-                                 "); it is dropped",
-                             LOG_CONTEXT);
-      std::string error;
+    SendEventsResult result = co_await service->SendJournal(journal.Batch, journal.id);
+    std::string error;
+    if (result.Success) {
       if (!Engine::Files::Delete(stored.path, &error))
         Engine::Log::Error("Cannot delete the sent journal " + journal.id + ": " + error, LOG_CONTEXT);
       continue;
     }
+    if (result.StatusCode == 413 && journal.Batch.EventCount() > 1) {
+      // Too large for the service: its two halves replace it on disk, then go next.
+      auto [first, second] = journal.Split();
+      const Engine::Files::Path firstPath = folder / first.FileName(), secondPath = folder / second.FileName();
+      if (Engine::Files::WriteAllText(firstPath, first.ToJson(), &error) &&
+          Engine::Files::WriteAllText(secondPath, second.ToJson(), &error)) {
+        Engine::Files::Delete(stored.path);
+        Engine::Log::Info("The journal " + journal.id + " was too large for the events service; it is split in " +
+                              first.id + " and " + second.id,
+                          LOG_CONTEXT);
+        work.push_front(StoredJournal{std::move(second), secondPath});
+        work.push_front(StoredJournal{std::move(first), firstPath});
+        continue;
+      }
+      Engine::Files::Delete(firstPath);
+      Engine::Log::Error("Cannot split the journal " + journal.id + ": " + error, LOG_CONTEXT);
+      co_return result;
+    }
+    if (RefusesTheContent(result.StatusCode)) {
+      SetAside(stored.path, "was refused by the events service (" + std::to_string(result.StatusCode) + " " +
+                                result.Message.value_or("") + ")");
+      continue;
+    }
+    // Not this journal's fault (no network, a server error, an expired session, a busy service):
+    // everything stays for a later pass.
     co_return result;
   }
   co_return SendEventsResult{true, 202, std::string()};

@@ -1,8 +1,20 @@
-// The analytics manager: records every gameplay event at once into a journal file, uploads the
-// journals of the current user from time to time, and deletes each journal the events service took.
+// The analytics manager: records every gameplay event into a journal file, uploads the journals of
+// the current user from time to time, and deletes each journal the events service took.
 //
 // Journals live in "AnalyticsJournals" inside the persistent data folder, one "<guid>.json" each, so
 // events survive a crash, a closed game or a missing network and are sent at a later start.
+// Recording is cheap: the events of one frame are written together at the very end of that frame
+// (at once when no frame loop runs), and a process killed after that loses none of them. That write
+// is also flushed to disk (safe from a power cut) when the last such flush is DURABLE_WRITE_INTERVAL
+// old; otherwise the flush follows at the end of the first frame that is, and at the latest when the
+// journal is closed or the manager goes.
+// A journal is closed at JournalLimits' size and count, and an event the service would refuse is
+// refused when it is pushed, so journals stay acceptable. Uploads carry the journal's id, so one
+// sent twice is stored once. What the service answers decides a journal's fate:
+//   accepted                                   → deleted
+//   413 (too large)                            → split in two halves, which go in the same pass
+//   400, 415, 422, or 413 for a single event   → kept aside as "<name>.damaged" and logged
+//   any other status, or no network            → kept; the pass stops and a later one retries
 // Upload passes never overlap: a pass started while another runs waits for it, then goes through the
 // folder itself, so no journal is ever uploaded twice.
 #pragma once
@@ -45,6 +57,7 @@ class AnalyticsManager : public IAnalyticsManager {
   static constexpr double SEND_EVENTS_MIN_AGE = 30;   // age in seconds of the current journal that justifies one
   static constexpr const char* JOURNAL_FOLDER = "AnalyticsJournals";
   static constexpr const char* SESSION_COOKIE = "QLSESSID";
+  static constexpr double DURABLE_WRITE_INTERVAL = 0.5;  // seconds between two flushes of a journal to disk
 
   // Takes the session id from the page's "QLSESSID" cookie, else a new one; creates the journal folder;
   // starts an upload pass for journals of earlier runs (not awaited); starts the first journal.
@@ -57,7 +70,9 @@ class AnalyticsManager : public IAnalyticsManager {
   Engine::Guid SessionId() const override { return sessionId_; }
   void SetSessionId(const Engine::Guid& id) { sessionId_ = id; }
 
-  // Records one event in the current journal (its ordered or unordered list) and rewrites its file.
+  // Records one event in the current journal (its ordered or unordered list); its file is rewritten
+  // at the end of the frame. An event the service would refuse (JournalLimits::RefusalOf) is an
+  // std::invalid_argument, and nothing is recorded.
   void PushEvent(const std::string& name, const std::string& category, bool isOrdered,
                  const std::vector<EventAttribute>& attributes) override;
   // The same with "playthroughId" (the GUID text, VARCHAR) appended after the given attributes.
@@ -89,13 +104,15 @@ class AnalyticsManager : public IAnalyticsManager {
   Engine::Routine SendEventsPeriodically();
 
   const EventBatchJournal& CurrentJournal() const { return *currentJournal_; }  // receives new events
+  void FlushJournal();  // writes the current journal's unwritten events now, flushed to disk
   const Engine::Files::Path& JournalFolder() const { return journalFolder_; }
   bool IsSending() const;  // an upload pass is running or waiting for one
 
  private:
   struct PassState;
   void StartNewJournal();
-  void WriteCurrentJournal();
+  void ScheduleWrite();
+  void WriteAtEndOfFrame();
   void Record(const std::string& name, const std::string& category, bool isOrdered,
               std::vector<ClientEvent::Attribute> attributes);
   static std::vector<ClientEvent::Attribute> StatAttributes(const BaseSaveState::StatCollection& stats,
@@ -112,6 +129,11 @@ class AnalyticsManager : public IAnalyticsManager {
   Engine::Files::Path journalFolder_;
   std::shared_ptr<PassState> passState_;   // shared with running passes; cut when the manager goes
   Engine::Task<SendEventsResult> lastPass_;  // the most recently started pass
+  bool unwritten_ = false;                   // the current journal has events its file lacks
+  bool unsynced_ = false;                    // its file is written but not yet flushed to disk
+  double lastDurableWrite_ = -1e9;           // monotonic seconds of the last flush to disk
+  int writeHook_ = 0;                        // the end-of-frame hook that writes them; 0 when none
+  void* writeHookRuntime_ = nullptr;         // the frame loop it was added to
 };
 
 }  // namespace Tessary

@@ -1,5 +1,7 @@
 #include "analytics/event_batch_journal.h"
 
+#include <algorithm>
+
 #include "analytics/client_event_json.h"
 #include "saving/serializer.h"
 
@@ -46,6 +48,28 @@ EventBatchJournal EventBatchJournal::FromJson(const std::string& text) {
   return journal;
 }
 
+std::pair<EventBatchJournal, EventBatchJournal> EventBatchJournal::Split() const {
+  std::pair<EventBatchJournal, EventBatchJournal> halves;
+  for (EventBatchJournal* half : {&halves.first, &halves.second}) {
+    *half = Create(userId);
+    half->createdTimestamp = createdTimestamp;
+    half->Batch.Dimensions = Batch.Dimensions;
+  }
+  if (auto created = Engine::DateTime::ParseIso(createdTimestamp))
+    halves.second.createdTimestamp = Engine::DateTime::FromUnixMilliseconds(created->UnixMilliseconds() + 1).ToIsoString();
+  // The first half takes the unordered events first, then ordered ones, so both halves hold events
+  // whenever the journal holds two or more.
+  const size_t half = Batch.EventCount() / 2;
+  const auto& unordered = Batch.UnorderedEvents;
+  const auto& ordered = Batch.OrderedEvents;
+  const size_t firstUnordered = std::min(unordered.size(), half), firstOrdered = half - firstUnordered;
+  halves.first.Batch.UnorderedEvents.assign(unordered.begin(), unordered.begin() + static_cast<std::ptrdiff_t>(firstUnordered));
+  halves.second.Batch.UnorderedEvents.assign(unordered.begin() + static_cast<std::ptrdiff_t>(firstUnordered), unordered.end());
+  halves.first.Batch.OrderedEvents.assign(ordered.begin(), ordered.begin() + static_cast<std::ptrdiff_t>(firstOrdered));
+  halves.second.Batch.OrderedEvents.assign(ordered.begin() + static_cast<std::ptrdiff_t>(firstOrdered), ordered.end());
+  return halves;
+}
+
 namespace {
 constexpr ClientEventSerializationContext kJournalForm{ClientEventSerializationContext::DestinationEnum::Journal};
 constexpr std::string_view kEmptyLists = "\"unorderedEvents\":[],\"orderedEvents\":[]}}";
@@ -67,9 +91,17 @@ JournalFileText::JournalFileText(const EventBatchJournal& journal) {
 }
 
 void JournalFileText::Append(const ClientEvent& event, bool ordered) {
+  AppendText(EventJson::EventText(event, kJournalForm), ordered);
+}
+
+void JournalFileText::AppendText(std::string_view eventText, bool ordered) {
   std::string& list = ordered ? ordered_ : unordered_;
   if (!list.empty()) list += ',';
-  list += EventJson::EventText(event, kJournalForm);
+  list += eventText;
+}
+
+size_t JournalFileText::Size() const {
+  return head_.size() + unordered_.size() + ordered_.size() + std::string_view("],\"orderedEvents\":[]}}").size();
 }
 
 std::string JournalFileText::Text() const {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "analytics/client_event.h"
 #include "engine/datetime.h"
@@ -31,6 +33,10 @@ struct EventBatchJournal {
   std::string ToJson() const;
   // Reads a journal file's content; throws EventRecordFormatError when it is not a journal.
   static EventBatchJournal FromJson(const std::string& text);
+  // The journal's events in two journals of the same account and dimensions, each holding about half
+  // of them in their order (the first half takes the unordered events first); each gets a new id,
+  // and the second is dated one millisecond later so that the two are uploaded in order.
+  std::pair<EventBatchJournal, EventBatchJournal> Split() const;
 };
 
 // A journal's file content kept in pieces, so that recording one more event serializes only that
@@ -39,7 +45,9 @@ class JournalFileText {
  public:
   explicit JournalFileText(const EventBatchJournal& journal);  // the text of the journal as it is now
   void Append(const ClientEvent& event, bool ordered);         // the same event appended to the journal
+  void AppendText(std::string_view eventText, bool ordered);   // the same with the event's journal text
   std::string Text() const;                                    // equal to the journal's ToJson()
+  size_t Size() const;                                         // Text().size(), without building it
 
  private:
   std::string head_;       // everything before the first unordered event

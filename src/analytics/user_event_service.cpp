@@ -74,9 +74,16 @@ Engine::WebRequest TessaryUserEventService::CreateRequest(const std::string& met
 }
 
 Engine::Task<SendEventsResult> TessaryUserEventService::SendEvents(const ClientEventBatch& batch) {
+  return SendJournal(batch, std::string());
+}
+
+Engine::Task<SendEventsResult> TessaryUserEventService::SendJournal(const ClientEventBatch& batch,
+                                                                    const std::string& journalId) {
   try {
-    return Post(CreateRequest("POST", baseUri_, EVENTS_ENDPOINT,
-                              EventJson::WriteBatch(batch, {ClientEventSerializationContext::DestinationEnum::Server})));
+    Engine::WebRequest request = CreateRequest(
+        "POST", baseUri_, EVENTS_ENDPOINT, EventJson::WriteBatch(batch, {ClientEventSerializationContext::DestinationEnum::Server}));
+    if (!journalId.empty()) request.SetHeader(JOURNAL_ID_HEADER, journalId);
+    return Post(std::move(request));
   } catch (...) {
     return Engine::Task<SendEventsResult>::FromException(std::current_exception());
   }

@@ -29,6 +29,15 @@ struct Parameter {
   std::vector<std::string> enumValues;   // for Enum: the names accepted (case ignored)
 };
 
+// A parameter of a kind other than Enum, with an optional default.
+inline Parameter Param(std::string name, ArgType type, std::optional<ArgValue> defaultValue = std::nullopt) {
+  Parameter p;
+  p.name = std::move(name);
+  p.type = type;
+  p.defaultValue = std::move(defaultValue);
+  return p;
+}
+
 struct Command {
   std::string Name;
   std::string Help;

@@ -4,7 +4,8 @@
 // added when two fall in one second) and runs command lines (see command.h). Built without the
 // option, the console removes itself and no command exists.
 //
-// Keys: ` summon; F9 pause; F10 step; with Left Alt held, 0 reset time, N slower, M faster; F12 screenshot.
+// Keys: ` summon; F9 pause; F10 step; F12 screenshot; with Alt held, Left slower, Right faster, Down
+// resets the time scale to 1.
 #pragma once
 
 #include <memory>
@@ -64,6 +65,7 @@ class DebugConsole : public Engine::Component {
 
  protected:
   void Awake() override;
+  void Start() override;  // listens to the command field (set after the component is added)
   void Update() override;
   void OnDestroy() override;
 

@@ -43,6 +43,13 @@ std::string Application::OperatingSystem() {
   return std::string(u.sysname) + " " + u.release + " " + u.machine;
 }
 
+namespace {
+int targetFrameRate = -1;
+}  // namespace
+
+int Application::TargetFrameRate() { return targetFrameRate; }
+void Application::SetTargetFrameRate(int framesPerSecond) { targetFrameRate = framesPerSecond; }
+
 bool Application::IsFocused() { return focused; }
 
 void Application::SetFocused(bool value) {

@@ -17,6 +17,9 @@ class Application {
   static std::string Version();                // the game's version text
   static std::string DeviceModel();            // e.g. the machine's hardware name
   static std::string OperatingSystem();        // e.g. "Linux 6.1.0 x86_64"
+  // The frame rate the real-time loop aims for; 0 or below: the runtime's own frame budget.
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int framesPerSecond);
   static bool IsFocused();
   // Called by the platform layer when the window or page gains (true) or loses (false) focus.
   static void SetFocused(bool focused);

@@ -8,6 +8,30 @@ namespace Engine {
 
 namespace {
 LogCapture* activeCapture = nullptr;
+struct Listener {
+  int id;
+  std::function<void(const LogEntry&)> watch;
+};
+std::vector<Listener>& Listeners() {
+  static std::vector<Listener> listeners;
+  return listeners;
+}
+int nextListenerId = 1;
+bool notifying = false;
+
+void Notify(const LogEntry& entry) {
+  if (notifying || Listeners().empty()) return;
+  notifying = true;
+  std::vector<Listener> current = Listeners();  // a listener may add or remove listeners
+  for (auto& listener : current) {
+    try {
+      listener.watch(entry);
+    } catch (...) {
+      // Logging never fails because of a watcher.
+    }
+  }
+  notifying = false;
+}
 LogLevel minimumLevel = LogLevel::Info;
 
 const char* LevelName(LogLevel level) {
@@ -26,6 +50,7 @@ LogContext::LogContext(const Component* component)
 
 namespace Log {
 void Write(LogLevel level, std::string_view message, const LogContext& context) {
+  Notify({level, std::string(message), context.name});
   if (activeCapture) {
     activeCapture->entries_.push_back({level, std::string(message), context.name});
     return;
@@ -41,6 +66,13 @@ void Info(std::string_view message, const LogContext& context) { Write(LogLevel:
 void Warning(std::string_view message, const LogContext& context) { Write(LogLevel::Warning, message, context); }
 void Error(std::string_view message, const LogContext& context) { Write(LogLevel::Error, message, context); }
 void SetMinimumLevel(LogLevel level) { minimumLevel = level; }
+int AddListener(std::function<void(const LogEntry&)> listener) {
+  Listeners().push_back({nextListenerId, std::move(listener)});
+  return nextListenerId++;
+}
+void RemoveListener(int id) {
+  std::erase_if(Listeners(), [id](const Listener& l) { return l.id == id; });
+}
 }  // namespace Log
 
 LogCapture::LogCapture() : previous_(activeCapture) { activeCapture = this; }

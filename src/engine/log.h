@@ -39,6 +39,10 @@ void Warning(std::string_view message, const LogContext& context = {});  // some
 void Error(std::string_view message, const LogContext& context = {});    // something failed
 void Write(LogLevel level, std::string_view message, const LogContext& context = {});
 void SetMinimumLevel(LogLevel level);  // lines below this level are dropped from standard error
+// Watches every line (also captured ones); returns an id for RemoveListener. A listener that throws
+// is ignored for that line, and lines a listener logs itself are not passed to the listeners again.
+int AddListener(std::function<void(const LogEntry&)> listener);
+void RemoveListener(int id);
 }  // namespace Log
 
 // While alive, collects every log line instead of printing it (nested captures stack).

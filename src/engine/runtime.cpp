@@ -4,13 +4,14 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/application.h"
 #include "engine/routine.h"
 
 namespace Engine {
 
 namespace {
 Runtime* currentRuntime = nullptr;
-enum HookKind { kInput = 0, kPoller = 1, kRender = 2 };
+enum HookKind { kInput = 0, kPoller = 1, kRender = 2, kEndOfFrame = 3 };
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;  // a long stall counts as one slow frame, not a jump
 }  // namespace
 
@@ -62,6 +63,7 @@ void Runtime::Step() {
   detail::RoutineRunner::Instance().RunPass(detail::Waiter::Pass::EndOfFrame);
   detail::inEndOfFramePass = false;
   scenes_->CollectGarbage();
+  RunHooks(kEndOfFrame);
 }
 
 void Runtime::UpdateComponents(bool late) {
@@ -107,7 +109,9 @@ void Runtime::Run() {
     double start = Clock::Current().MonotonicSeconds();
     Step();
     if (virtualClock_) continue;
-    double left = options_.frameSeconds - (Clock::Current().MonotonicSeconds() - start);
+    int target = Application::TargetFrameRate();
+    double budget = target > 0 ? 1.0 / target : options_.frameSeconds;
+    double left = budget - (Clock::Current().MonotonicSeconds() - start);
     if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
   }
 }
@@ -122,6 +126,10 @@ int Runtime::AddFramePoller(Hook hook) {
 }
 int Runtime::AddRenderHook(Hook hook) {
   hooks_.push_back({nextHookId_, kRender, std::move(hook)});
+  return nextHookId_++;
+}
+int Runtime::AddEndOfFrameHook(Hook hook) {
+  hooks_.push_back({nextHookId_, kEndOfFrame, std::move(hook)});
   return nextHookId_++;
 }
 void Runtime::RemoveHook(int id) {

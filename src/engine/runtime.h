@@ -3,7 +3,7 @@
 // Each frame, in order: time advances; queued scene loads and unloads run; the input hook runs;
 // components Start (first frame only) and Update; frame pollers run (HTTP transfers and the like);
 // waiting tasks, then routines, resume if their wait is over; components LateUpdate; the render hook
-// runs; end-of-frame routines resume; destroyed objects are freed.
+// runs; end-of-frame routines resume; destroyed objects are freed; end-of-frame hooks run last.
 //
 // Tests create a Runtime on the virtual clock and step it: a 120-second wait passes in milliseconds.
 #pragma once
@@ -57,6 +57,9 @@ class Runtime {
   int AddInputHook(Hook hook);
   int AddFramePoller(Hook hook);
   int AddRenderHook(Hook hook);
+  // Runs as the very last step of every frame (work that gathers what the whole frame did, such as
+  // writing the events recorded in it). A hook may remove itself while it runs.
+  int AddEndOfFrameHook(Hook hook);
   void RemoveHook(int id);
 
  private:

@@ -218,15 +218,18 @@ Engine::Task<IStateService::SaveResult> PelionService::SaveCR(std::string saveDa
                                                               int64_t serialVersion) {
   auto self = shared_from_this();
   IStateService::LoadResult stored = co_await LoadCR();
+  // Without the stored serial number there is nothing to check ours against: nothing is sent.
+  if (!stored.Success) co_return IStateService::SaveResult{false, stored.StatusCode, stored.Message};
   if (stored.SerialNumber >= serialVersion) co_return IStateService::SaveResult{false, 409, SERIAL_CONFLICT};
   try {
     std::string data = Engine::Base64::Encode(Serializer::Write(PelionServerState{saveData, version, serialVersion}));
-    // The Base64 text goes into the form as it is: that is what the partner reads back.
+    // Form values are percent-encoded, so the Base64 text's "+" and "/" arrive as they were sent.
+    std::string dataField = "&data=" + Engine::Uri::EscapeComponent(data);
     Engine::WebRequest request =
         saveId_ ? CreateRequest("POST", baseUri_, "/api/players-game-sessions/" + Engine::Uri::EscapeComponent(*saveId_),
-                                "id=" + Engine::Uri::EscapeComponent(*saveId_) + "&data=" + data)
+                                "id=" + Engine::Uri::EscapeComponent(*saveId_) + dataField)
                 : CreateRequest("POST", baseUri_, "/api/players-game-sessions",
-                                "game_id=" + std::to_string(gameId_) + "&data=" + data);
+                                "game_id=" + std::to_string(gameId_) + dataField);
     Engine::WebResponse response = co_await Engine::Http::Send(request);
     if (!response.IsSuccess()) throw WebRequestError(response);
     ParseJson(response.body);

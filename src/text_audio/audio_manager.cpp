@@ -199,6 +199,7 @@ Engine::Routine AudioManager::TweenVolumeCR(Engine::AudioSource* source, float f
 }
 
 Engine::Routine AudioManager::FadeInCR(Engine::AudioClipPtr clip, bool restart) {
+  pendingMusic_.reset();
   auto* music = m_MusicSource.Get();
   if (!music) co_return;
   if (restart || music->Clip() != clip) {
@@ -209,13 +210,21 @@ Engine::Routine AudioManager::FadeInCR(Engine::AudioClipPtr clip, bool restart) 
   co_await TweenVolumeCR(music, 0, 1);
 }
 
-Engine::Routine AudioManager::FadeOutCR() { co_await TweenVolumeCR(m_MusicSource.Get(), 1, 0); }
+// Fades start from the volume the music has now (ducked, or part-way through another fade).
+Engine::Routine AudioManager::FadeOutCR() {
+  pendingMusic_.reset();
+  auto* music = m_MusicSource.Get();
+  if (!music) co_return;
+  co_await TweenVolumeCR(music, music->volume, 0);
+}
 
 Engine::Routine AudioManager::CrossFadeCR(Engine::AudioClipPtr clip) {
   auto* music = m_MusicSource.Get();
   if (!music) co_return;
-  if (music->Clip()) co_await TweenVolumeCR(music, 1, 0);
+  pendingMusic_ = clip;
+  if (music->Clip()) co_await TweenVolumeCR(music, music->volume, 0);
   if (!m_MusicSource) co_return;
+  pendingMusic_.reset();
   music->SetClip(clip);
   music->Play();
   if (clip) co_await TweenVolumeCR(music, 0, 1);
@@ -234,7 +243,12 @@ Engine::Routine AudioManager::RestoreCR() {
   // The condition captures only `this` (this routine runs on this component): a capture that owns
   // something would be destroyed twice by g++ 12 when the awaited condition is a temporary.
   co_await Engine::Until([this] { return !m_VOSource || !m_VOSource->IsPlaying(); });
-  if (auto* music = m_MusicSource.Get()) co_await TweenVolumeCR(music, music->volume, 1);
+  if (pendingMusic_) {  // a theme change the line interrupted goes on now
+    Engine::AudioClipPtr next = *pendingMusic_;
+    co_await CrossFadeCR(next);
+  } else if (auto* music = m_MusicSource.Get()) {
+    co_await TweenVolumeCR(music, music->volume, 1);
+  }
 }
 
 void AudioManager::PlayTitleMusic() {
@@ -244,7 +258,9 @@ void AudioManager::PlayTitleMusic() {
 void AudioManager::PlayMusic(const Engine::AudioClipPtr& clip, bool forceRestart) {
   auto* m = Instance();
   if (!m || !m->m_MusicSource) return;
-  if (forceRestart || m->m_MusicSource->Clip() != clip) m->ReplaceMusicRoutine(m->CrossFadeCR(clip));
+  // Compared with the theme it is heading for, when a change is under way.
+  Engine::AudioClipPtr current = m->pendingMusic_ ? *m->pendingMusic_ : m->m_MusicSource->Clip();
+  if (forceRestart || current != clip) m->ReplaceMusicRoutine(m->CrossFadeCR(clip));
 }
 
 void AudioManager::PlayMusicById(const std::string& id) {

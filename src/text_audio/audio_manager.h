@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,9 @@ class AudioManager : public Engine::Component {
   Engine::Routine LoadVoiceOverCR(std::string key, std::function<void(Engine::AudioClipPtr)> onSuccess,
                                   std::function<void()> onFailure);
   Engine::RoutineHandle musicRoutine_;
+  // The clip a cross-fade is heading for until it is on the channel: a voice line that interrupts the
+  // fade-out half keeps it, and the new theme comes in once the line has ended.
+  std::optional<Engine::AudioClipPtr> pendingMusic_;
   Engine::Subscription languageChanged_;
   Engine::Subscription focusChanged_;
   Engine::Subscription paused_;

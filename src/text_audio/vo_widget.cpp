@@ -79,8 +79,8 @@ void VOWidget::Load(std::function<void(Engine::AudioClipPtr)> onSuccess, std::fu
           self->lastLoadedClip = clip;
           if (onSuccess) onSuccess(clip);
         },
-        [onFailure] {
-          if (onFailure) onFailure();
+        [self, onFailure] {  // also called by a retry long after, when the widget may be gone
+          if (self && onFailure) onFailure();
         });
     return;
   }
@@ -101,7 +101,12 @@ void VOWidget::Play(Gender gender) {
     return;
   }
   if (!AudioManager::IsVOEnabled()) return;
-  Load([](Engine::AudioClipPtr clip) { AudioManager::PlayVO(clip); }, [this] { OnFailure.Raise(); }, gender);
+  Engine::Weak<VOWidget> self = this;
+  Load([](Engine::AudioClipPtr clip) { AudioManager::PlayVO(clip); },
+       [self] {
+         if (self) self->OnFailure.Raise();
+       },
+       gender);
 }
 
 void VOWidget::Stop() {

@@ -18,13 +18,28 @@ void UniversalConfirmation::SetContent(const Brindle::LocalizationKey& key, cons
 }
 
 void UniversalConfirmation::Open() {
-  if (auto* object = GetObject()) object->SetActive(true);
+  auto* object = GetObject();
+  if (!object) return;
+  if (closing_.IsRunning()) {  // still shown, hiding: it stays, and shows itself again
+    closing_.Stop();
+    if (auto* off = toOffTimeline.Get()) off->Stop();
+    PlayShowTimeline();
+    return;
+  }
+  object->SetActive(true);
 }
 
 void UniversalConfirmation::Close() {
   auto* object = GetObject();
-  if (!object || !object->ActiveInHierarchy()) return;
-  StartRoutine(CloseCR());
+  if (!object || !object->ActiveInHierarchy() || closing_.IsRunning()) return;
+  closing_ = StartRoutine(CloseCR());
+}
+
+void UniversalConfirmation::PlayShowTimeline() {
+  if (auto* on = toOnTimeline.Get()) {
+    on->Stop();
+    on->Play();
+  }
 }
 
 bool UniversalConfirmation::IsClosing() const {
@@ -37,10 +52,7 @@ void UniversalConfirmation::OnEnable() {
     if (auto* button = confirmButton.Get()) confirmClick_ = button->onClick.Scoped([this] { Answer(true); });
   if (!cancelClick_)
     if (auto* button = cancelButton.Get()) cancelClick_ = button->onClick.Scoped([this] { Answer(false); });
-  if (auto* on = toOnTimeline.Get()) {
-    on->Stop();
-    on->Play();
-  }
+  PlayShowTimeline();
 }
 
 void UniversalConfirmation::Answer(bool confirmed) {

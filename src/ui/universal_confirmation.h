@@ -27,7 +27,7 @@ class UniversalConfirmation : public Engine::Component {
   void SetContent(const Brindle::LocalizationKey& key);
   void SetContent(const Brindle::LocalizationKey& key, const Brindle::LocalizationKey& confirmKey,
                   const Brindle::LocalizationKey& cancelKey);
-  void Open();   // activates the dialog (which plays the show timeline)
+  void Open();   // activates the dialog (which plays the show timeline); during its hide, keeps it shown
   void Close();  // plays the hide timeline, then deactivates; nothing when the dialog is not shown
   bool IsClosing() const;  // the hide timeline is playing
 
@@ -36,8 +36,10 @@ class UniversalConfirmation : public Engine::Component {
 
  private:
   Engine::Routine CloseCR();
+  void PlayShowTimeline();
   void Answer(bool confirmed);
   Engine::Subscription confirmClick_, cancelClick_;
+  Engine::RoutineHandle closing_;  // the running Close
 };
 
 }  // namespace Vantor

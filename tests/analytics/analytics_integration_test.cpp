@@ -49,9 +49,16 @@ class AnalyticsOverLoopback : public ::testing::Test {
 TEST_F(AnalyticsOverLoopback, JournalsWaitWhileTheServiceIsDownThenGoOldestFirst) {
   services.Stop();
   auto manager = MakeManager();
-  const std::vector<std::string> names = {"first", "", "third"};  // the empty name is a batch the service rejects
-  for (const std::string& name : names) {
-    manager->PushEvent(name, "game", true, {EventAttribute::Create("step", name)});
+  for (const std::string name : {"first", "", "third"}) {
+    if (name.empty()) {
+      // A journal an earlier build wrote with an event the service refuses (it has no name).
+      EventBatchJournal refused = EventBatchJournal::Create("-1");
+      refused.Batch.Dimensions.AppName = "org.example.vantor";
+      refused.Batch.OrderedEvents.emplace_back("game", "");
+      Engine::Files::WriteAllText(folder.Journals() / refused.FileName(), refused.ToJson());
+    } else {
+      manager->PushEvent(name, "game", true, {EventAttribute::Create("step", name)});
+    }
     runtime.RunFor(1.5);
     SendEventsResult offline = runtime.RunUntilComplete(manager->SendEvents());
     EXPECT_FALSE(offline.Success);
@@ -64,7 +71,8 @@ TEST_F(AnalyticsOverLoopback, JournalsWaitWhileTheServiceIsDownThenGoOldestFirst
 
   services.Start();
   EXPECT_EQ(runtime.RunUntilComplete(manager->SendEvents()), (SendEventsResult{true, 202, std::string()}));
-  EXPECT_TRUE(folder.JournalFiles().empty()) << "accepted and rejected journals are both gone";
+  EXPECT_TRUE(folder.JournalFiles().empty()) << "the accepted journals are gone";
+  EXPECT_EQ(Engine::Files::ListFiles(folder.Journals(), ".damaged").size(), 1u) << "the refused one is kept aside";
 
   auto stored = services.Events();
   ASSERT_EQ(stored.size(), 2u) << services.ServerLog();
@@ -109,6 +117,40 @@ TEST_F(AnalyticsOverLoopback, TenThousandEventsAcrossFiveOutagesArriveExactlyOnc
   for (const auto& [seq, count] : arrivals) EXPECT_EQ(count, 1) << "event " << seq;
   EXPECT_EQ(arrivals.begin()->first, 0);
   EXPECT_EQ(arrivals.rbegin()->first, kCycles * 2 * kPerPhase - 1);
+}
+
+TEST_F(AnalyticsOverLoopback, AJournalOverTheServicesSizeLimitArrivesWholeInParts) {
+  // What an earlier build could leave: one journal far over the service's 8 MiB limit.
+  Engine::Files::CreateDirectories(folder.Journals());
+  EventBatchJournal big = EventBatchJournal::Create("-1");
+  big.Batch.Dimensions.AppName = "org.example.vantor";
+  constexpr int kEvents = 20000;
+  const std::string padding(400, 'p');
+  for (int i = 0; i < kEvents; ++i) {
+    ClientEvent event("game", "tick");
+    event.Attributes = {{"seq", std::to_string(i), ClientEvent::Attribute::ValueTypeEnum::BIGINT}, {"pad", padding}};
+    big.Batch.OrderedEvents.push_back(std::move(event));
+  }
+  std::string text = big.ToJson();
+  ASSERT_GT(text.size(), 8u * 1024 * 1024);
+  Engine::Files::WriteAllText(folder.Journals() / big.FileName(), text);
+
+  auto manager = MakeManager();
+  EXPECT_TRUE(folder.JournalFiles().empty()) << services.ServerLog();
+  auto stored = services.Events();
+  ASSERT_EQ(stored.size(), size_t(kEvents));
+  for (int i = 0; i < kEvents; ++i) ASSERT_EQ(AttributeValue(stored[i], "seq"), std::to_string(i)) << "in order";
+}
+
+TEST_F(AnalyticsOverLoopback, AJournalSentAgainAfterALostAnswerIsStoredOnce) {
+  TessaryUserEventService client(services.UserEventUrl());
+  ClientEventBatch batch;
+  batch.Dimensions.AppName = "org.example.vantor";
+  batch.OrderedEvents.emplace_back("game", "once");
+  const std::string journal = Engine::Guid::NewGuid().ToString();
+  for (int attempt = 0; attempt < 2; ++attempt) EXPECT_TRUE(runtime.RunUntilComplete(client.SendJournal(batch, journal)).Success);
+  EXPECT_TRUE(runtime.RunUntilComplete(client.SendJournal(batch, Engine::Guid::NewGuid().ToString())).Success);
+  EXPECT_EQ(services.Events().size(), 2u) << services.ServerLog();
 }
 
 TEST_F(AnalyticsOverLoopback, JournalsOfAnotherAccountAreLeftAlone) {

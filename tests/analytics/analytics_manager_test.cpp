@@ -3,6 +3,7 @@
 #include "analytics/analytics_manager.h"
 #include "analytics/analytics_routine.h"
 #include "analytics/client_event_json.h"
+#include "analytics/journal_limits.h"
 #include "analytics/not_implemented_error.h"
 #include "analytics_test_support.h"
 #include "engine/log.h"
@@ -54,13 +55,17 @@ class AnalyticsManagerTest : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(AnalyticsManagerTest, EveryPushRewritesTheCurrentJournalFile) {
+TEST_F(AnalyticsManagerTest, TheEventsOfAFrameAreWrittenTogetherAtItsEnd) {
   auto manager = MakeManager();
   std::string id = manager->CurrentJournal().id;
+  runtime.Step();
   EXPECT_TRUE(folder.JournalFiles().empty()) << "no file before the first event";
 
   manager->PushAppLaunchEvent();
   manager->PushEvent("presidentSelected", "game", true, kPlaythrough, {EventAttribute::Create("president", "p1")});
+  EXPECT_TRUE(folder.JournalFiles().empty()) << "written at the end of the frame";
+  const std::string pushedAt = Engine::DateTime::UtcNow().ToIsoString();
+  runtime.Step();
 
   EventBatchJournal journal = ReadJournal(id);
   EXPECT_EQ(*Engine::Files::ReadAllText(folder.Journals() / (id + ".json")), journal.ToJson());
@@ -74,7 +79,7 @@ TEST_F(AnalyticsManagerTest, EveryPushRewritesTheCurrentJournalFile) {
   EXPECT_EQ(selected.Attributes,
             (std::vector<ClientEvent::Attribute>{{"president", "p1", ValueType::VARCHAR},
                                                  {"playthroughId", kPlaythrough.ToString(), ValueType::VARCHAR}}));
-  EXPECT_EQ(selected.clientTimestampString, Engine::DateTime::UtcNow().ToIsoString());
+  EXPECT_EQ(selected.clientTimestampString, pushedAt);
 
   const ClientDimensions& d = journal.Batch.Dimensions;
   EXPECT_EQ(d.AppName, "org.example.vantor");
@@ -92,6 +97,7 @@ TEST_F(AnalyticsManagerTest, CompletingTheGameRecordsStatsThenCompleteGame) {
   stats.SetInt("a", 1);
   manager->PushUpdateStatEvent(stats, kPlaythrough);
   manager->PushCompleteGameEvent(kPlaythrough, stats, 250, 612.5);
+  runtime.Step();
 
   EventBatchJournal journal = ReadJournal(manager->CurrentJournal().id);
   ASSERT_EQ(journal.Batch.UnorderedEvents.size(), 1u);
@@ -123,6 +129,7 @@ TEST_F(AnalyticsManagerTest, LanguageCodesMapToNamesAndOthersRecordNothing) {
   } catch (const NotImplementedError& e) {
     EXPECT_STREQ(e.what(), "Language not supported! Add support or use PushLanguageChangedEvent(string) instead.");
   }
+  runtime.Step();
   const auto& events = ReadJournal(manager->CurrentJournal().id).Batch.UnorderedEvents;
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].Attributes[0], (ClientEvent::Attribute{"language", "English", ValueType::VARCHAR}));
@@ -179,21 +186,111 @@ TEST_F(AnalyticsManagerTest, JournalsOfEarlierRunsWaitOfflineThenGoOldestFirst) 
   EXPECT_TRUE(folder.JournalFiles().empty());
 }
 
-TEST_F(AnalyticsManagerTest, RejectedBatchIsDroppedAndServerErrorStopsThePass) {
-  auto manager = MakeManager();
-  std::string rejected = WriteOldJournal("-1", "2025-12-29T10:00:00.000Z", "rejected");
-  std::string accepted = WriteOldJournal("-1", "2025-12-30T10:00:00.000Z", "accepted");
-  std::string failing = WriteOldJournal("-1", "2025-12-31T10:00:00.000Z", "failing");
-  std::string later = WriteOldJournal("-1", "2026-01-01T00:00:00.000Z", "later");
-  service->answers = {{false, 400, std::string("Malformed batch")}, {true, 202, std::nullopt}, {false, 503, std::string("down")}};
+TEST_F(AnalyticsManagerTest, TheServicesAnswerDecidesWhatBecomesOfAJournal) {
+  struct Case {
+    int status;
+    const char* fate;  // "deleted", "aside" (kept as .damaged), "kept" (the pass stops)
+  };
+  for (const Case& c : {Case{202, "deleted"}, Case{400, "aside"}, Case{422, "aside"}, Case{401, "kept"},
+                        Case{403, "kept"}, Case{404, "kept"}, Case{408, "kept"}, Case{429, "kept"},
+                        Case{503, "kept"}, Case{0, "kept"}}) {
+    SCOPED_TRACE(c.status);
+    std::filesystem::remove_all(folder.Journals());
+    std::string first = WriteOldJournal("-1", "2025-12-29T10:00:00.000Z", "first");
+    std::string next = WriteOldJournal("-1", "2025-12-30T10:00:00.000Z", "next");
+    service->sent.clear();
+    service->answers = {{c.status >= 200 && c.status < 300, c.status, std::string("answer")}};
+    auto manager = MakeManager();
+    runtime.RunUntil([&] { return !manager->IsSending(); });
 
-  auto result = runtime.RunUntilComplete(manager->SendEvents());
-  EXPECT_EQ(result, (SendEventsResult{false, 503, std::string("down")}));
-  EXPECT_FALSE(Engine::Files::Exists(folder.Journals() / (rejected + ".json")));
-  EXPECT_FALSE(Engine::Files::Exists(folder.Journals() / (accepted + ".json")));
-  EXPECT_TRUE(Engine::Files::Exists(folder.Journals() / (failing + ".json")));
-  EXPECT_TRUE(Engine::Files::Exists(folder.Journals() / (later + ".json")));
-  EXPECT_EQ(SentEventNames(), (std::vector<std::string>{"rejected", "accepted", "failing"}));
+    const std::string fate = c.fate;
+    const auto journal = folder.Journals() / (first + ".json");
+    EXPECT_EQ(Engine::Files::Exists(journal), fate == "kept");
+    EXPECT_EQ(Engine::Files::Exists(folder.Journals() / (first + ".json.damaged")), fate == "aside");
+    EXPECT_EQ(service->sent.size(), fate == "kept" ? 1u : 2u) << "the pass goes on unless the journal is kept";
+    EXPECT_EQ(Engine::Files::Exists(folder.Journals() / (next + ".json")), fate == "kept");
+  }
+}
+
+TEST_F(AnalyticsManagerTest, AJournalTooLargeForTheServiceIsSplitUntilItIsAccepted) {
+  Engine::Files::CreateDirectories(folder.Journals());
+  EventBatchJournal big = EventBatchJournal::Create("-1");
+  for (int i = 0; i < 7; ++i) big.Batch.UnorderedEvents.emplace_back("game", "u" + std::to_string(i));
+  for (int i = 0; i < 6; ++i) big.Batch.OrderedEvents.emplace_back("game", "o" + std::to_string(i));
+  Engine::Files::WriteAllText(folder.Journals() / big.FileName(), big.ToJson());
+  service->judge = [](const ClientEventBatch& batch) {
+    return batch.EventCount() > 3 ? SendEventsResult{false, 413, std::string("too large")}
+                                  : SendEventsResult{true, 202, std::nullopt};
+  };
+  auto manager = MakeManager();
+  runtime.RunUntil([&] { return !manager->IsSending(); });
+
+  std::vector<std::string> accepted;
+  for (const auto& batch : service->sent)
+    if (batch.EventCount() <= 3) {
+      for (const auto& e : batch.UnorderedEvents) accepted.push_back(e.EventName);
+      for (const auto& e : batch.OrderedEvents) accepted.push_back(e.EventName);
+    }
+  std::vector<std::string> all;
+  for (int i = 0; i < 7; ++i) all.push_back("u" + std::to_string(i));
+  for (int i = 0; i < 6; ++i) all.push_back("o" + std::to_string(i));
+  EXPECT_EQ(accepted, all) << "every event once, in order";
+  EXPECT_TRUE(folder.JournalFiles().empty());
+
+  // One event the service still finds too large is kept aside, not deleted.
+  std::string single = WriteOldJournal("-1", "2025-12-29T10:00:00.000Z", "huge");
+  service->judge = [](const ClientEventBatch&) { return SendEventsResult{false, 413, std::string("too large")}; };
+  EXPECT_TRUE(runtime.RunUntilComplete(manager->SendEvents()).Success);
+  EXPECT_TRUE(Engine::Files::Exists(folder.Journals() / (single + ".json.damaged")));
+}
+
+TEST_F(AnalyticsManagerTest, EveryUploadCarriesItsJournalsId) {
+  std::string old = WriteOldJournal("-1", "2025-12-29T10:00:00.000Z", "old");
+  auto manager = MakeManager();
+  runtime.RunUntil([&] { return !manager->IsSending(); });
+  manager->PushAppLaunchEvent();
+  std::string current = manager->CurrentJournal().id;
+  runtime.RunUntilComplete(manager->SendEvents());
+  EXPECT_EQ(service->journalIds, (std::vector<std::string>{old, current}));
+}
+
+TEST_F(AnalyticsManagerTest, EventsTheServiceWouldRefuseAreRefusedWhenPushed) {
+  auto manager = MakeManager();
+  struct Case {
+    const char* name;
+    std::string eventName, category;
+    std::vector<EventAttribute> attributes;
+  };
+  for (const Case& c : {Case{"no name", "", "game", {}}, Case{"no category", "tick", "", {}},
+                        Case{"an attribute without a name", "tick", "game", {EventAttribute::Create("", "x")}},
+                        Case{"too large", "tick", "game",
+                             {EventAttribute::Create("text", std::string(JournalLimits::MAX_EVENT_BYTES, 'x'))}}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(manager->PushEvent(c.eventName, c.category, true, c.attributes), std::invalid_argument);
+  }
+  runtime.Step();
+  EXPECT_EQ(manager->CurrentJournal().Batch.EventCount(), 0u);
+  EXPECT_TRUE(folder.JournalFiles().empty());
+}
+
+TEST_F(AnalyticsManagerTest, AFullJournalIsClosedAndTheNextEventStartsANewOne) {
+  auto manager = MakeManager();
+  for (size_t i = 0; i <= JournalLimits::MAX_JOURNAL_EVENTS; ++i) manager->PushAppLaunchEvent();
+  runtime.Step();
+  ASSERT_EQ(folder.JournalFiles().size(), 2u);
+  EXPECT_EQ(manager->CurrentJournal().Batch.EventCount(), 1u);
+
+  // Large events close journals by size before they reach the count.
+  const std::string large(JournalLimits::MAX_EVENT_BYTES - 200, 'x');
+  for (int i = 0; i < 20; ++i) manager->PushEvent("note", "game", false, {EventAttribute::Create("text", large)});
+  runtime.Step();
+  size_t events = 0;
+  for (const auto& file : folder.JournalFiles()) {
+    std::string text = *Engine::Files::ReadAllText(file);
+    EXPECT_LE(text.size(), JournalLimits::MAX_JOURNAL_BYTES);
+    events += EventBatchJournal::FromJson(text).Batch.EventCount();
+  }
+  EXPECT_EQ(events, JournalLimits::MAX_JOURNAL_EVENTS + 1 + 20);
 }
 
 TEST_F(AnalyticsManagerTest, OnlyTheCurrentAccountsJournalsAreSent) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -57,9 +58,17 @@ class ScriptedEventService : public Tessary::IUserEventService {
   bool loggedIn = false;
   std::string userId = "-1";
   bool holdAnswers = false;
-  std::deque<Tessary::SendEventsResult> answers;  // taken in order; {true, 202} once empty
+  std::deque<Tessary::SendEventsResult> answers;  // taken in order; then judge's answer, else {true, 202}
+  std::function<Tessary::SendEventsResult(const Tessary::ClientEventBatch&)> judge;
   std::vector<Tessary::ClientEventBatch> sent;    // every batch handed over, in order
+  std::vector<std::string> journalIds;            // the journal id each batch came with
   std::vector<Engine::TaskSource<Tessary::SendEventsResult>> pending;
+
+  Engine::Task<Tessary::SendEventsResult> SendJournal(const Tessary::ClientEventBatch& batch,
+                                                      const std::string& journalId) override {
+    journalIds.push_back(journalId);
+    return SendEvents(batch);
+  }
 
   bool IsLoggedIn() const override { return loggedIn; }
   std::string UserId() const override { return userId; }
@@ -70,6 +79,7 @@ class ScriptedEventService : public Tessary::IUserEventService {
       return pending.back().GetTask();
     }
     Tessary::SendEventsResult result{true, 202, std::nullopt};
+    if (answers.empty() && judge) result = judge(batch);
     if (!answers.empty()) {
       result = answers.front();
       answers.pop_front();

@@ -8,6 +8,11 @@
 #include <string>
 
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/render/canvas.h"
+#include "engine/render/layout.h"
+#include "engine/scene.h"
+#include "game/contracts/autoplay_hint.h"
+#include "game/paper/desk_palette.h"
 #include "engine/render/display.h"
 #include "engine/ui/event_system.h"
 #include "game/decision_fixture.h"
@@ -44,8 +49,21 @@ class ScreensFixture : public DecisionFixture {
     runtime.Step();
     return hit;
   }
+  // Every control shown for the autoplay run stays clear of the corner the game scene keeps for
+  // its quit button (a control there could not be pressed).
+  void ExpectClearOfQuitCorner(const std::string& where) {
+    Engine::Vec2 canvas = Engine::Display::CanvasSize();
+    Engine::Rect corner{canvas.x - Vantor::Desk::kChromeCornerWidth, canvas.y - Vantor::Desk::kChromeCornerHeight,
+                        Vantor::Desk::kChromeCornerWidth, Vantor::Desk::kChromeCornerHeight};
+    for (auto* scene : runtime.Scenes().LoadedScenes())
+      for (auto* hint : scene->FindComponents<Vantor::AutoplayHint>(false)) {
+        if (hint->GetObject()->GetComponentInParent<Engine::Canvas>()->sortOrder > 0) continue;  // drawn above the button
+        EXPECT_FALSE(Engine::CanvasRectOf(*hint->GetObject()).Overlaps(corner)) << where << ": " << hint->GetObject()->Path();
+      }
+  }
   // Writes the frame as <name>_<tag>.png in the screenshots folder.
   void Shot(const std::string& name, const std::string& tag) {
+    ExpectClearOfQuitCorner(name);
     runtime.Step();
     ASSERT_TRUE(Engine::Display::SaveFramePng(DecisionShotsFolder() / (name + "_" + tag + ".png")));
   }

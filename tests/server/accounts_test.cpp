@@ -1,6 +1,4 @@
 // The organisation site's login: password login, the session cookie, the anonymous answer, bad input.
-#include <sqlite3.h>
-
 #include "server_test_client.h"
 
 namespace Vantor::Testing {
@@ -99,17 +97,10 @@ TEST_F(AccountsTest, PasswordsAndSessionIdsAreNeitherStoredInTheClearNorLogged) 
   ASSERT_FALSE(token.empty());
   Post("/services/rest/system/connect", "", {{"Cookie", "SESSvantor=" + token}});
 
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(Services().DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  std::string hash, stored;
-  sqlite3_stmt* q = nullptr;
-  sqlite3_prepare_v2(db, "SELECT password_hash FROM users WHERE name = 'linus'", -1, &q, nullptr);
-  if (sqlite3_step(q) == SQLITE_ROW) hash = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-  sqlite3_finalize(q);
-  sqlite3_prepare_v2(db, "SELECT group_concat(token_hash) FROM sessions", -1, &q, nullptr);
-  if (sqlite3_step(q) == SQLITE_ROW) stored = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-  sqlite3_finalize(q);
-  sqlite3_close(db);
+  auto hashes = Services().QueryTexts("SELECT password_hash FROM users WHERE name = 'linus'");
+  ASSERT_EQ(hashes.size(), 1u);
+  std::string hash = hashes[0], stored;
+  for (const auto& digest : Services().QueryTexts("SELECT token_hash FROM sessions")) stored += digest + ",";
 
   EXPECT_EQ(hash.rfind("pbkdf2_sha256$600000$", 0), 0u) << hash;
   EXPECT_EQ(hash.find("pa55-phrase"), std::string::npos);

@@ -11,6 +11,8 @@ using Json = nlohmann::ordered_json;
 class ActivityStateTest : public ServerTest {
  protected:
   void SetUp() override {
+    ServerTest::SetUp();
+    if (IsSkipped()) return;
     static int next = 0;
     name_ = "player" + std::to_string(++next);
     uid_ = Services().AddUser(name_, "pw");

@@ -91,10 +91,14 @@ std::string Gzip(const std::string& text) {
 class LimitsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    if (ServiceHarness::StorageUnavailable()) return;
     services_ = std::make_unique<ServiceHarness>(std::vector<std::string>{
         "--max-body-bytes", "65536", "--header-seconds", "1", "--body-seconds", "1", "--max-connections-per-address", "48"});
   }
   static void TearDownTestSuite() { services_.reset(); }
+  void SetUp() override {
+    if (auto why = ServiceHarness::StorageUnavailable()) GTEST_SKIP() << *why;
+  }
   int Port() const { return services_->Port(); }
   std::string Exchange(const std::string& request, std::chrono::milliseconds wait = std::chrono::milliseconds(3000)) {
     RawConnection connection(Port());

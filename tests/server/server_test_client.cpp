@@ -29,7 +29,13 @@ Reply Send(int port, const std::string& method, const std::string& path, const s
   return reply;
 }
 
-void ServerTest::SetUpTestSuite() { services_ = std::make_unique<ServiceHarness>(); }
+void ServerTest::SetUpTestSuite() {
+  if (!ServiceHarness::StorageUnavailable()) services_ = std::make_unique<ServiceHarness>();
+}
+
+void ServerTest::SetUp() {
+  if (auto why = ServiceHarness::StorageUnavailable()) GTEST_SKIP() << *why;
+}
 void ServerTest::TearDownTestSuite() { services_.reset(); }
 
 std::string ServerTest::LoginToken(const std::string& name, const std::string& password) {

@@ -30,6 +30,7 @@ class ServerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
   static void TearDownTestSuite();
+  void SetUp() override;  // skips when the storage asked for cannot be had here
   static ServiceHarness& Services() { return *services_; }
   int Port() const { return services_->Port(); }
   // Logs name in with password and gives the session id.

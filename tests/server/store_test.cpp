@@ -2,9 +2,12 @@
 // throttling of failed logins; and the partner sessions' pages and cap.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "database.h"
+#include "service_harness/service_harness.h"
 #include "store.h"
 #include "temp_data_folder.h"
 
@@ -13,13 +16,26 @@ namespace {
 
 using namespace VantorServices;
 
+// The store on a SQLite file, or on a private PostgreSQL server when VANTOR_TEST_STORAGE asks for it.
+std::string StoreLocation(const TestSupport::TempDataFolder& folder, std::unique_ptr<PostgresServer>& postgres) {
+  const char* storage = std::getenv("VANTOR_TEST_STORAGE");
+  if (!storage || std::string(storage) != "postgresql" || PostgresServer::Unavailable())
+    return (folder.Path() / "store.db").string();
+  postgres = std::make_unique<PostgresServer>();
+  return postgres->Uri();
+}
+
 class StoreTest : public ::testing::Test {
  protected:
-  StoreTest() : database_(folder_.Path() / "store.db") {}
+  StoreTest() : database_(StoreLocation(folder_, postgres_)) {}
+  void SetUp() override {
+    if (auto why = ServiceHarness::StorageUnavailable()) GTEST_SKIP() << *why;
+  }
   Store MakeStore(SessionPolicy sessions = {}, LoginThrottle throttle = {}) {
     return Store(database_, sessions, throttle, [this] { return now_; });
   }
   TestSupport::TempDataFolder folder_;
+  std::unique_ptr<PostgresServer> postgres_;
   Database database_;
   double now_ = 1'800'000'000;
 };

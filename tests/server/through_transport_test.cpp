@@ -23,7 +23,10 @@ class ThroughTransportTest : public ServerTest {
     request.contentType = body.empty() ? "" : contentType;
     return runtime_.RunUntilComplete(Engine::Http::Send(request));
   }
-  void SetUp() override { transport_ = Engine::CurlTransport::Install(); }
+  void SetUp() override {
+    ServerTest::SetUp();
+    transport_ = Engine::CurlTransport::Install();
+  }
   void TearDown() override { Engine::Http::SetTransport(nullptr); }
   Engine::Runtime runtime_;
   std::shared_ptr<Engine::CurlTransport> transport_;

@@ -1,11 +1,12 @@
 #include "service_harness/service_harness.h"
 
+#include "database.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,52 +96,28 @@ std::string ReadAll(int fd) {
   return text;
 }
 
-// A read-only connection to the services' database, for looking at what they stored.
-class Reader {
- public:
-  explicit Reader(const fs::path& file) {
-    if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-      std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-      sqlite3_close(db_);
-      throw std::runtime_error("Cannot read the services' database: " + message);
-    }
-    sqlite3_busy_timeout(db_, 10000);
-  }
-  ~Reader() { sqlite3_close(db_); }
-  sqlite3_stmt* Prepare(const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK)
-      throw std::runtime_error(std::string("Query failed: ") + sqlite3_errmsg(db_));
-    return statement;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
-struct Query {
-  Query(Reader& reader, const char* sql) : statement(reader.Prepare(sql)) {}
-  ~Query() { sqlite3_finalize(statement); }
-  bool Step() {
-    int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    throw std::runtime_error("Query step failed");
-  }
-  std::optional<std::string> Text(int column) {
-    if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
-    auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return std::string(text, sqlite3_column_bytes(statement, column));
-  }
-  int64_t Int(int column) { return sqlite3_column_int64(statement, column); }
-  sqlite3_stmt* statement;
-};
+bool PostgresRequested() {
+  const char* storage = std::getenv("VANTOR_TEST_STORAGE");
+  return storage && std::string(storage) == "postgresql";
+}
 
 }  // namespace
 
+std::optional<std::string> ServiceHarness::StorageUnavailable() {
+  return PostgresRequested() ? PostgresServer::Unavailable() : std::nullopt;
+}
+
 ServiceHarness::ServiceHarness(std::vector<std::string> serverOptions)
-    : folder_(MakeTempFolder()), serverOptions_(std::move(serverOptions)) {
+    : ServiceHarness(std::string(), std::move(serverOptions)) {}
+
+ServiceHarness::ServiceHarness(std::string database, std::vector<std::string> serverOptions)
+    : folder_(MakeTempFolder()), serverOptions_(std::move(serverOptions)), database_(std::move(database)) {
   try {
+    if (database_.empty() && PostgresRequested()) {
+      postgres_ = std::make_unique<PostgresServer>();
+      database_ = postgres_->Uri();
+    }
+    if (database_.empty()) database_ = (folder_ / "services.db").string();
     Start();
   } catch (...) {
     std::error_code ignored;
@@ -164,7 +141,7 @@ void ServiceHarness::Start() {
   if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
     throw std::system_error(errno, std::generic_category(), "pipe");
   int log = open((folder_ / "server.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  std::vector<std::string> args = {"--port", std::to_string(port_), "--db", DatabasePath().string(), "--stop-on-input-end"};
+  std::vector<std::string> args = {"--port", std::to_string(port_), "--db", database_, "--stop-on-input-end"};
   args.insert(args.end(), serverOptions_.begin(), serverOptions_.end());
   pid_t pid = Spawn(args, input[0], output[1], log);
   close(input[0]);
@@ -229,7 +206,7 @@ std::string ServiceHarness::RunTool(const std::vector<std::string>& args, const 
   fs::path errors = folder_ / "tool.err";
   int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   std::vector<std::string> all = args;
-  all.insert(all.end(), {"--db", DatabasePath().string()});
+  all.insert(all.end(), {"--db", database_});
   pid_t pid = Spawn(all, in[0], out[1], err);
   close(in[0]);
   close(out[1]);
@@ -277,70 +254,84 @@ void ServiceHarness::SetPollResult(int applicationId, const std::string& pollId,
   RunTool({"set-poll-result", std::to_string(applicationId), pollId, answerId, text.str()}, "");
 }
 
+void ServiceHarness::RevokeSessions(const std::string& name) { RunTool({"revoke-sessions", name}, ""); }
+
 std::optional<StoredActivityState> ServiceHarness::State(int userId, int activityId) const {
-  Reader reader(DatabasePath());
-  Query query(reader, "SELECT state_format, serial_number, updated, state FROM activity_states "
-                      "WHERE uid = ? AND activity_id = ?");
-  sqlite3_bind_int(query.statement, 1, userId);
-  sqlite3_bind_int(query.statement, 2, activityId);
-  if (!query.Step()) return std::nullopt;
+  VantorServices::Database db(database_, 1);
+  auto c = db.Connect();
+  VantorServices::Statement query(c, "SELECT state_format, serial_number, updated, state FROM activity_states "
+                                     "WHERE uid = ? AND activity_id = ?");
+  if (!query.Bind(1, userId).Bind(2, activityId).Step()) return std::nullopt;
   return StoredActivityState{userId, activityId, static_cast<int>(query.Int(0)), static_cast<int>(query.Int(1)),
-                             query.Text(2).value_or(""), query.Text(3).value_or("")};
+                             query.Text(2), query.Text(3)};
 }
 
 std::vector<StoredEvent> ServiceHarness::Events() const {
-  Reader reader(DatabasePath());
-  Query query(reader,
-              "SELECT e.id, b.id, b.uid, e.ordered, e.position, e.client_timestamp, e.category, e.name, "
-              "b.app_name, b.app_version, b.device_os, b.device_os_version, b.device_vendor, b.device_model, "
-              "b.browser_name, b.browser_version, b.utm_source, b.utm_campaign, b.utm_medium, b.utm_term, "
-              "b.utm_content, b.session_id FROM events e JOIN event_batches b ON b.id = e.batch_id "
-              "ORDER BY b.id, e.ordered DESC, e.position");
+  VantorServices::Database db(database_, 1);
+  auto c = db.Connect();
+  VantorServices::Statement query(
+      c, "SELECT e.id, b.id, b.uid, e.ordered, e.position, e.client_timestamp, e.category, e.name, "
+         "b.app_name, b.app_version, b.device_os, b.device_os_version, b.device_vendor, b.device_model, "
+         "b.browser_name, b.browser_version, b.utm_source, b.utm_campaign, b.utm_medium, b.utm_term, "
+         "b.utm_content, b.session_id FROM events e JOIN event_batches b ON b.id = e.batch_id "
+         "ORDER BY b.id, e.ordered DESC, e.position");
   std::vector<StoredEvent> events;
   std::vector<int64_t> ids;
   while (query.Step()) {
     StoredEvent e;
     ids.push_back(query.Int(0));
     e.batchId = query.Int(1);
-    if (auto uid = query.Text(2)) e.userId = std::stoi(*uid);
+    if (!query.IsNull(2)) e.userId = static_cast<int>(query.Int(2));
     e.ordered = query.Int(3) != 0;
     e.position = static_cast<int>(query.Int(4));
-    e.clientTimestamp = query.Text(5).value_or("");
-    e.eventCategory = query.Text(6).value_or("");
-    e.eventName = query.Text(7).value_or("");
+    e.clientTimestamp = query.Text(5);
+    e.eventCategory = query.Text(6);
+    e.eventName = query.Text(7);
     std::optional<std::string>* dims[] = {&e.appName,       &e.appVersion,     &e.deviceOS,    &e.deviceOSVersion,
                                           &e.deviceVendor,  &e.deviceModel,    &e.browserName, &e.browserVersion,
                                           &e.utmSource,     &e.utmCampaign,    &e.utmMedium,   &e.utmTerm,
                                           &e.utmContent,    &e.sessionId};
-    for (int i = 0; i < 14; ++i) *dims[i] = query.Text(8 + i);
+    for (int i = 0; i < 14; ++i) *dims[i] = query.OptionalText(8 + i);
     events.push_back(std::move(e));
   }
-  Query attributes(reader, "SELECT event_id, name, value, value_type FROM event_attributes ORDER BY event_id, position");
+  VantorServices::Statement attributes(
+      c, "SELECT event_id, name, value, value_type FROM event_attributes ORDER BY event_id, position");
   std::map<int64_t, size_t> index;
   for (size_t i = 0; i < ids.size(); ++i) index[ids[i]] = i;
   while (attributes.Step()) {
     auto found = index.find(attributes.Int(0));
     if (found == index.end()) continue;
-    StoredAttribute a{attributes.Text(1).value_or(""), attributes.Text(2).value_or(""), std::nullopt};
-    if (auto type = attributes.Text(3)) a.valueType = std::stoi(*type);
+    StoredAttribute a{attributes.Text(1), attributes.Text(2), std::nullopt};
+    if (!attributes.IsNull(3)) a.valueType = static_cast<int>(attributes.Int(3));
     events[found->second].attributes.push_back(std::move(a));
   }
   return events;
 }
 
 std::vector<StoredPartnerSession> ServiceHarness::PartnerSessions(const std::string& playerId) const {
-  Reader reader(DatabasePath());
-  Query query(reader, "SELECT id, game_id, data, last_updated FROM partner_sessions WHERE player_id = ? ORDER BY id");
-  sqlite3_bind_text(query.statement, 1, playerId.c_str(), -1, SQLITE_TRANSIENT);
+  VantorServices::Database db(database_, 1);
+  auto c = db.Connect();
+  VantorServices::Statement query(
+      c, "SELECT id, game_id, data, last_updated FROM partner_sessions WHERE player_id = ? ORDER BY id");
+  query.Bind(1, static_cast<int64_t>(std::stoll(playerId)));
   std::vector<StoredPartnerSession> sessions;
   while (query.Step())
-    sessions.push_back({std::to_string(query.Int(0)), playerId, static_cast<int>(query.Int(1)),
-                        query.Text(2).value_or(""), sqlite3_column_double(query.statement, 3)});
+    sessions.push_back({std::to_string(query.Int(0)), playerId, static_cast<int>(query.Int(1)), query.Text(2),
+                        query.Real(3)});
   return sessions;
 }
 
+std::vector<std::string> ServiceHarness::QueryTexts(const std::string& sql) const {
+  VantorServices::Database db(database_, 1);
+  auto c = db.Connect();
+  VantorServices::Statement query(c, sql);
+  std::vector<std::string> texts;
+  while (query.Step()) texts.push_back(query.Text(0));
+  return texts;
+}
+
 fs::path ServiceHarness::Folder() const { return folder_; }
-fs::path ServiceHarness::DatabasePath() const { return folder_ / "services.db"; }
+std::string ServiceHarness::DatabaseLocation() const { return database_; }
 
 std::string ServiceHarness::ServerLog() const {
   std::ifstream file(folder_ / "server.log");

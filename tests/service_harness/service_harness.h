@@ -30,11 +30,15 @@
 //   cookies "user_session" and "pelion_session" of AddPartnerPlayer; another player's session is 403.
 #pragma once
 
+#include <memory>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "service_harness/postgres_server.h"
 
 namespace Vantor::Testing {
 
@@ -91,8 +95,13 @@ struct StoredPartnerSession {
 class ServiceHarness {
  public:
   // Fresh folder and database; starts the server (throws if it cannot), with serverOptions added
-  // to its command line (limits, deadlines).
+  // to its command line (limits, deadlines). The database is a SQLite file, or a private PostgreSQL
+  // server when VANTOR_TEST_STORAGE is "postgresql".
   explicit ServiceHarness(std::vector<std::string> serverOptions = {});
+  // One more instance on a database that others use too (a postgresql:// URI).
+  ServiceHarness(std::string database, std::vector<std::string> serverOptions);
+  // Why the storage VANTOR_TEST_STORAGE asks for cannot be had here, or nullopt.
+  static std::optional<std::string> StorageUnavailable();
   ~ServiceHarness();  // stops the server and removes the folder
   ServiceHarness(const ServiceHarness&) = delete;
   ServiceHarness& operator=(const ServiceHarness&) = delete;
@@ -116,6 +125,7 @@ class ServiceHarness {
   int AddUser(const std::string& name, const std::string& password);  // the new account's uid
   PartnerPlayer AddPartnerPlayer(const std::string& name, const std::string& playerType = "student");
   void SetPollResult(int applicationId, const std::string& pollId, const std::string& answerId, double value);
+  void RevokeSessions(const std::string& name);  // ends every login of the account
 
   // ---- what the services stored ----
   std::optional<StoredActivityState> State(int userId, int activityId) const;
@@ -123,13 +133,18 @@ class ServiceHarness {
   std::vector<StoredPartnerSession> PartnerSessions(const std::string& playerId) const;
 
   std::filesystem::path Folder() const;        // the harness's temporary folder
-  std::filesystem::path DatabasePath() const;  // the SQLite file the server uses
+  std::string DatabaseLocation() const;        // the SQLite file or PostgreSQL URI the server uses
+  // The first column of each row of a query on the services' database.
+  std::vector<std::string> QueryTexts(const std::string& sql) const;
+  PostgresServer* Postgres() const { return postgres_.get(); }  // the private server, if any
   std::string ServerLog() const;               // everything the server wrote to stdout and stderr so far
 
  private:
   std::string RunTool(const std::vector<std::string>& args, const std::string& input) const;
   std::filesystem::path folder_;
   std::vector<std::string> serverOptions_;
+  std::unique_ptr<PostgresServer> postgres_;
+  std::string database_;
   int port_ = 0;    // 0 until the first start picks a free port
   int pid_ = -1;    // the server process while it runs
   int stdin_ = -1;  // the server's standard input: it stops by itself if this process dies

@@ -258,6 +258,9 @@ TEST_F(ServicesIntegration, PartnerLoginLoadAndSave) {
   // Another device of the same player saves a higher serial number: the client refuses ours.
   auto other = makePartner();
   Run(other->Login());
+  const std::string plusAndSlash = "{\"t\":\"\u00ff?>\u00ff?>\u00fb\u00ef\"}";  // "+" and "/" in its Base64 form
+  EXPECT_TRUE(Run(other->Save(plusAndSlash, 3, 8)).Success);
+  EXPECT_EQ(Run(other->Load()).State, plusAndSlash);
   EXPECT_TRUE(Run(other->Save("{}", 3, 9)).Success);
   ISaveManager::SaveResult refused = Run(saves.Save());
   EXPECT_TRUE(refused.Conflict);

@@ -1,6 +1,9 @@
 // The partner platform client against a scripted partner site.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 #include "analytics/not_implemented_error.h"
 #include "engine/base64.h"
 #include "engine/runtime.h"
@@ -35,6 +38,39 @@ class DesktopPlatform : public IPlatformProvider {
 
 std::string SessionData(const std::string& state, int serial) {
   return Engine::Base64::Encode(Serializer::Write(PelionServerState{state, 3, serial}));
+}
+
+// A form body decoded the standard way: "+" is a space, "%XX" a byte.
+std::map<std::string, std::string> DecodeForm(const std::string& body) {
+  auto decode = [](const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '+') out += ' ';
+      else if (text[i] == '%' && i + 2 < text.size()) {
+        out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else out += text[i];
+    }
+    return out;
+  };
+  std::map<std::string, std::string> form;
+  std::stringstream pairs(body);
+  for (std::string pair; std::getline(pairs, pair, '&');) {
+    auto eq = pair.find('=');
+    form[decode(pair.substr(0, eq))] = eq == std::string::npos ? "" : decode(pair.substr(eq + 1));
+  }
+  return form;
+}
+
+// A save text whose Base64 form holds "+" and "/", the characters form encoding changes.
+std::string StateWithFormSensitiveBase64(int serial) {
+  for (int i = 0; i < 300; ++i) {
+    std::string state = "{\"t\":\"" + std::string(static_cast<size_t>(i), '~') + "?\?\?>>>~~~\"}";
+    std::string data = Engine::Base64::Encode(Serializer::Write(PelionServerState{state, 3, serial}));
+    if (data.find('+') != std::string::npos && data.find('/') != std::string::npos) return state;
+  }
+  ADD_FAILURE() << "no state with \"+\" and \"/\" in its Base64 form";
+  return "{}";
 }
 
 class ServicesPelion : public ::testing::Test {
@@ -82,7 +118,28 @@ TEST_F(ServicesPelion, LoginWithoutStoredSessionThenFirstSave) {
   EXPECT_EQ(post.method, "POST");
   EXPECT_EQ(post.url, "https://partner.example.org/api/players-game-sessions");
   EXPECT_EQ(post.contentType, "application/x-www-form-urlencoded");
-  EXPECT_EQ(post.body, "game_id=852&data=" + SessionData("{\"a\":1}", 1));
+  EXPECT_EQ(DecodeForm(post.body), (std::map<std::string, std::string>{{"game_id", "852"}, {"data", SessionData("{\"a\":1}", 1)}}));
+}
+
+TEST_F(ServicesPelion, FormValuesSurviveStandardFormDecoding) {
+  runtime.RunUntilComplete(service->Login());
+  const std::string state = StateWithFormSensitiveBase64(1);
+  ASSERT_TRUE(runtime.RunUntilComplete(service->Save(state, 3, 1)).Success);
+  EXPECT_EQ(DecodeForm(web->Requests().back().body)["data"], SessionData(state, 1));
+}
+
+TEST_F(ServicesPelion, ASaveWhoseSerialCheckCannotLoadIsNotSent) {
+  runtime.RunUntilComplete(service->Login());
+  for (int status : {0, 500}) {
+    SCOPED_TRACE(status);
+    web->SetHandler([&](const Engine::WebRequest& r) { return r.method == "GET" ? Answer(status, "") : Route(r); });
+    size_t before = web->Requests().size();
+    IStateService::SaveResult save = runtime.RunUntilComplete(service->Save("{}", 3, 1));
+    EXPECT_FALSE(save.Success);
+    EXPECT_TRUE(save.Message && !save.Message->empty());
+    ASSERT_EQ(web->Requests().size(), before + 1);  // the load that failed, and no upload
+    EXPECT_EQ(web->Requests().back().method, "GET");
+  }
 }
 
 TEST_F(ServicesPelion, StoredSessionRefusesAnOldSerialWithoutARequest) {

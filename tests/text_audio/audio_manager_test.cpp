@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/application.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/log.h"
@@ -92,6 +95,49 @@ TEST_F(AudioManagerTest, AVoiceLineDuringACrossFadeDucksFromWhereTheFadeIs) {
   l.runtime.Step();
   EXPECT_LE(Music().volume, reached);  // heading down from there, not up from 0
   EXPECT_GT(Music().volume, 0.25f);
+}
+
+TEST_F(AudioManagerTest, AVoiceLineDuringTheFadeOutHalfOfAThemeChangeKeepsTheChange) {
+  AudioManager::PlayMusic(theme);
+  l.runtime.RunFor(0.6);
+  AudioManager::PlayMusic(other);
+  l.runtime.RunFor(0.2);  // the old theme is fading out
+  ASSERT_EQ(Music().Clip(), theme);
+  AudioManager::PlayVO(AudioClip::Create("line", 1.0));
+  l.runtime.RunFor(0.9);
+  EXPECT_LE(Music().volume, 0.61f);  // never back up to full meanwhile
+  l.runtime.RunFor(1.2);  // the line has ended: the new theme has come in
+  EXPECT_EQ(Music().Clip(), other);
+  EXPECT_EQ(Music().volume, 1);
+  AudioManager::PlayMusic(other);  // already the one asked for: nothing to do
+  EXPECT_FALSE(manager->IsMusicRoutineRunning());
+}
+
+TEST_F(AudioManagerTest, FadesStartFromTheVolumeTheMusicHasNow) {
+  struct Case {
+    const char* what;
+    std::function<void()> start;
+  };
+  const Case cases[] = {
+      {"fade-out", [] { AudioManager::FadeOutMusic(); }},
+      {"cross-fade", [this] { AudioManager::PlayMusic(other); }},
+  };
+  for (const Case& c : cases) {
+    AudioManager::PlayMusic(theme, true);
+    l.runtime.RunFor(0.6);
+    AudioManager::PlayVO(AudioClip::Create("long line", 5.0));
+    l.runtime.RunFor(0.6);
+    ASSERT_FLOAT_EQ(Music().volume, 0.25f) << c.what;
+    c.start();
+    float highest = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+      l.runtime.Step();
+      if (Music().Clip() == theme) highest = std::max(highest, Music().volume);
+    }
+    EXPECT_LE(highest, 0.25f) << c.what << ": the ducked music jumped up before fading";
+    AudioManager::StopVO();
+    l.runtime.RunFor(1.2);
+  }
 }
 
 TEST_F(AudioManagerTest, OnlyTheLastOfTwoQuickLinesRestoresTheMusic) {

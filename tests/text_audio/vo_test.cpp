@@ -166,6 +166,24 @@ TEST_F(VoiceOverTest, OtherFailuresOfferTheDialogToRetryOrGoOnWithout) {
   EXPECT_EQ(requested.size(), 3u);
 }
 
+TEST_F(VoiceOverTest, AWidgetDestroyedWhileTheRetryDialogIsOpenIsLeftAlone) {
+  statusByFile["Flaky.mp3"] = 0;
+  auto* widget = MakeWidget("Flaky");
+  widget->Play();
+  l.runtime.Step();
+  ASSERT_EQ(dialog.opened, 1);
+  Engine::Object::Destroy(widget->GetObject());  // the screen goes while the dialog is open
+  l.runtime.Step();
+  dialog.reconnected.Raise();  // the retry fails again, with no widget left to tell
+  l.runtime.Step();
+  EXPECT_EQ(requested.size(), 2u);
+  EXPECT_EQ(dialog.opened, 2);
+  statusByFile.erase("Flaky.mp3");
+  dialog.reconnected.Raise();  // and a retry that succeeds has no widget to hand the clip to
+  l.runtime.Step();
+  EXPECT_EQ(requested.size(), 3u);
+}
+
 TEST_F(VoiceOverTest, KeyErrorsAreLoggedAndNothingPlays) {
   Engine::LogCapture log;
   auto* bare = Engine::Object::Create("Bare")->AddComponent<VOWidget>(VOWidget::EnableBehavior::None);

@@ -82,6 +82,23 @@ TEST_F(ConfirmationTest, ClosingPlaysTheHideTimelineAndIgnoresLateClicks) {
   EXPECT_EQ(confirms, 1);
 }
 
+TEST_F(ConfirmationTest, OpenedAgainDuringItsHideAnimationItEndsUpShown) {
+  dialog->Open();
+  runtime.RunFor(0.4);
+  dialog->Close();
+  runtime.RunFor(0.2);
+  ASSERT_TRUE(dialog->IsClosing());
+  dialog->Open();
+  EXPECT_FALSE(dialog->IsClosing());
+  EXPECT_TRUE(dialog->toOnTimeline->IsPlaying());
+  runtime.RunFor(1.0);  // past the end the hide animation would have had
+  EXPECT_TRUE(dialog->GetObject()->ActiveSelf());
+  dialog->confirmButton->Press();
+  EXPECT_EQ(confirms, 1);
+  dialog->Close();  // and it still closes normally
+  ASSERT_TRUE(runtime.RunUntil([&] { return !dialog->GetObject()->ActiveSelf(); }, 1));
+}
+
 TEST_F(ConfirmationTest, TheExitButtonAsksTheAnonymousQuestionWithoutASession) {
   Object* o = Object::Create("Exit");
   auto* button = o->AddComponent<Engine::Button>();

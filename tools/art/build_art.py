@@ -3,10 +3,15 @@
 
 Usage: python3 tools/art/build_art.py [ASSETS_DIR]   (default: the repository's assets/)
 Run it after changing a part, a person or a room; the output is kept in the repository.
+
+A prefab the content names by "Presidents/..." or "Challenges/..." is the picture
+images/<prefab name>.svg; a room's layers sit in the folder of the same name. A character prefab
+("Characters/Whitcomb") is the folder images/characters/<lower-case name>/.
 """
 
 import json
 import os
+import shutil
 import sys
 
 import cast
@@ -14,13 +19,13 @@ import icons
 import people_art
 import rooms
 import ui_art
-from bust import FACES
+from bust import FACES, bust_parts
 
-# Prefab names the content uses for each president: (prefab folder, briefing room, interview background).
+# Prefab names the content uses for each president: (folder, briefing room).
 PRESIDENT_PREFABS = {
-    "kennedy": ("Kennedy", "OvalOffice", "InterviewBackground"),
-    "lincoln": ("Lincoln", "OfficeRoom", "InterviewBackground"),
-    "roosevelt": ("Roosevelt", "OvalOffice", "InterviewBackground"),
+    "kennedy": ("Kennedy", "OvalOffice"),
+    "lincoln": ("Lincoln", "OfficeRoom"),
+    "roosevelt": ("Roosevelt", "OvalOffice"),
 }
 CHALLENGE_PREFABS = {
     "race_to_the_moon": "RaceToTheMoon", "cuban_missile_crisis": "CubanMissileCrisis",
@@ -28,6 +33,7 @@ CHALLENGE_PREFABS = {
     "bank_holiday": "BankHoliday", "lend_lease": "LendLease",
 }
 FACE_NAMES = {"neutral": "Neutral", "happy": "Happy", "unsure": "Unsure", "concerned": "Concerned"}
+GENERATED = ("characters", "Presidents", "Challenges", "ui", "certificate", "title", "splash")
 
 
 def write(root, relative, text):
@@ -37,37 +43,43 @@ def write(root, relative, text):
         f.write(text)
 
 
-def character_prefab(folder):
-    return {"kind": "character",
-            "faces": {FACE_NAMES[f]: f"images/{folder}/{f}.svg" for f in FACES},
-            "talking": {FACE_NAMES[f]: f"images/{folder}/{f}_talking.svg" for f in FACES}}
+def characters(images, prefabs, folder_name, person):
+    base = f"characters/{folder_name}"
+    for name, text in people_art.character_files(person).items():
+        write(images, f"{base}/{name}", text)
+    prefabs[f"Characters/{folder_name.capitalize()}"] = {
+        "kind": "character", "faces": {FACE_NAMES[f]: f"images/{base}/{f}.svg" for f in FACES},
+        "talking": {FACE_NAMES[f]: f"images/{base}/{f}_talking.svg" for f in FACES}}
+
+
+def room(images, prefabs, name, pictures):
+    """A layered room: images/<name>.svg whole, images/<name>/<layer>.svg apart."""
+    for layer, text in pictures.items():
+        write(images, f"{name}.svg" if not layer else f"{name}/{layer}.svg", text)
+    prefabs[name] = {"kind": "room", "picture": f"images/{name}.svg",
+                     "layers": [f"images/{name}/{layer}.svg" for layer in pictures if layer]}
 
 
 def build(assets):
     images = os.path.join(assets, "images")
+    for folder in GENERATED:  # stale pictures go with their folder
+        shutil.rmtree(os.path.join(images, folder), ignore_errors=True)
     prefabs = {}
     for pid, person in cast.PRESIDENTS.items():
-        for name, text in people_art.president_files(person).items():
-            write(images, f"presidents/{pid}/{name}", text)
-        for name, text in rooms.room_files(pid).items():
-            write(images, f"presidents/{pid}/{name}", text)
-        folder, briefing, interview = PRESIDENT_PREFABS[pid]
-        base = f"images/presidents/{pid}"
-        prefabs[f"Presidents/{folder}/{briefing}"] = {
-            "kind": "room", "layers": [f"{base}/briefing/{n}.svg" for n in ("wall", "window", "furniture", "desk")]}
-        prefabs[f"Presidents/{folder}/{interview}"] = {
-            "kind": "room", "layers": [f"{base}/interview/{n}.svg" for n in ("back", "front")]}
-        prefabs[f"Presidents/{folder}/Portrait"] = {"kind": "picture", "picture": f"{base}/icon.svg"}
-        prefabs[f"Presidents/{folder}/HelpButton"] = {"kind": "picture", "picture": f"{base}/icon.svg"}
-        prefabs[f"Presidents/{folder}/Character"] = character_prefab(f"presidents/{pid}")
+        key, briefing = PRESIDENT_PREFABS[pid]
+        base = f"Presidents/{key}"
+        write(images, f"{base}/Portrait.svg", people_art.icon_file(person))
+        write(images, f"{base}/Framed.svg", people_art.portrait_file(person))
+        prefabs[f"{base}/Portrait"] = {"kind": "picture", "picture": f"images/{base}/Portrait.svg"}
+        room(images, prefabs, f"{base}/{briefing}", rooms.briefing_room(pid, bust_parts(person, "neutral")))
+        room(images, prefabs, f"{base}/InterviewBackground", rooms.interview_background(pid))
+        characters(images, prefabs, pid, person)
     for cid, person in cast.CONTACTS.items():
-        for name, text in people_art.contact_files(person).items():
-            write(images, f"contacts/{cid}/{name}", text)
-        prefabs[f"Characters/{cid.capitalize()}"] = character_prefab(f"contacts/{cid}")
+        characters(images, prefabs, cid, person)
     for chid, text in icons.CHALLENGES.items():
-        write(images, f"challenges/{chid}/icon.svg", text)
-        prefabs[f"Challenges/{CHALLENGE_PREFABS[chid]}/Icon"] = {"kind": "picture",
-                                                                  "picture": f"images/challenges/{chid}/icon.svg"}
+        name = f"Challenges/{CHALLENGE_PREFABS[chid]}/Icon"
+        write(images, f"{name}.svg", text)
+        prefabs[name] = {"kind": "picture", "picture": f"images/{name}.svg"}
     for name, text in icons.CONTROLS.items():
         write(images, f"ui/icons/{name}.svg", text)
     write(images, "ui/notepad.svg", ui_art.notepad())

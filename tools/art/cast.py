@@ -45,7 +45,7 @@ CONTACTS = {
     # Fort Sumter, 1861
     "brennan": dict(skin="fair", hair="auburn", hair_style="neat_part", facial="mustache",
                     clothes=dict(kind="uniform_1860", colour="#25305A", rows=1)),
-    "pratt": dict(skin="light", hair="white", hair_style="receding", facial="sideburns", lines=True,
+    "pratt": dict(skin="light", hair="salt", hair_style="receding", facial="sideburns", lines=True,
                   clothes=dict(kind="uniform_1860", colour="#1A2240", rows=2)),
     "whitfield": dict(skin="light", hair="chestnut", hair_style="bun",
                       clothes=dict(kind="dress", colour="#6B3A48", collar="#FBF8F2", style="high", brooch=BRASS)),

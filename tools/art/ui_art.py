@@ -188,7 +188,8 @@ def title_art():
             polygon([(240, 950), (690, 925), (700, 1010), (250, 1040)], MANILA),
             group([pencil_body()], "translate(1180 950) rotate(-8)"),
             circle(1620, 960, 60, shade(BRASS, 0.9), opacity=0.0)]
-    return {"sky.svg": document(w, h, sky), "building.svg": document(w, h, building), "desk.svg": document(w, h, desk)}
+    return {"sky.svg": document(w, h, sky), "building.svg": document(w, h, building), "desk.svg": document(w, h, desk),
+            "whole.svg": document(w, h, [group(sky), group(building), group(desk)])}
 
 
 def pencil_body():

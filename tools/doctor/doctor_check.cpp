@@ -130,9 +130,9 @@ int RunSteps(const Options& options, Report& report) {
     std::string text = load.State.value_or("");
     int32_t format = load.StateFormat;
     if (load.StatusCode == 404) {
-      Vantor::RuntimeChallenge newGame;
-      text = Serializer::Write<BaseSaveState>(newGame);
-      format = newGame.Version();
+      std::shared_ptr<BaseSaveState> newGame = BuiltInAddresses().SaveState();
+      text = Serializer::Write<BaseSaveState>(*newGame);
+      format = newGame->Version();
       report.Ok("load", "nothing stored yet (status 404)");
     } else {
       report.Ok("load", StatusText(load.StatusCode, std::nullopt) + ", serial " + std::to_string(load.SerialNumber));
@@ -163,6 +163,7 @@ int RunSteps(const Options& options, Report& report) {
   AnalyticsManager analytics(events, device, config.Domain);
   runtime.RunUntil([&] { return !analytics.IsSending(); }, options.stepTimeoutSeconds);
   analytics.PushEvent("doctorCheck", "game", false, {EventAttribute::Create("tool", "vantor-tool doctor")});
+  runtime.Step();  // events are written at the end of their frame
   std::string journal = analytics.CurrentJournal().id;
   Engine::Files::Path journalFile = analytics.JournalFolder() / analytics.CurrentJournal().FileName();
   if (!Engine::Files::IsFile(journalFile)) {

@@ -1,5 +1,7 @@
 #include "engine/render/image_codec.h"
 
+#include "engine/render/png_encoder.h"
+
 namespace Engine {
 
 namespace {
@@ -23,8 +25,9 @@ std::optional<std::string> ImageCodec::EncodeBytes(const PixelBuffer& pixels, Im
                                                    std::string* error) {
   std::string reason;
   std::optional<std::string> out;
-  if (!installed) reason = kNoCodec;
-  else if (pixels.IsEmpty()) reason = "the picture is empty";
+  if (pixels.IsEmpty()) reason = "the picture is empty";
+  else if (format == ImageFormat::Png) out = EncodePng(pixels, PngOptions{}, &reason);  // needs no backend
+  else if (!installed) reason = kNoCodec;
   else out = installed->Encode(pixels, format, quality, &reason);
   if (!out && error) *error = reason;
   return out;

@@ -1,7 +1,8 @@
 // Turning encoded picture files into pixels and pixels into PNG or JPEG bytes.
 //
 // The platform backend installs the codec (the SDL backend uses SDL_image); without one, decoding and
-// encoding fail with a clear reason instead of crashing.
+// JPEG encoding fail with a clear reason instead of crashing. PNG encoding needs no codec: EncodeBytes
+// writes PNG through libpng directly (png_encoder.h).
 #pragma once
 
 #include <optional>

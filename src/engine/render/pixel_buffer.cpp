@@ -1,7 +1,9 @@
 #include "engine/render/pixel_buffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace Engine {
 
@@ -36,15 +38,41 @@ PixelBuffer FromStraightRgba(const uint8_t* rgba, int width, int height, int pit
   return out;
 }
 
+namespace {
+// straight[a][c]: the straight-alpha value of premultiplied channel c at alpha a (rounded, at most 255).
+const std::array<std::array<uint8_t, 256>, 256>& StraightTable() {
+  static const auto table = [] {
+    std::array<std::array<uint8_t, 256>, 256> t{};
+    for (uint32_t a = 1; a < 256; ++a)
+      for (uint32_t c = 0; c < 256; ++c) t[a][c] = static_cast<uint8_t>(std::min(255u, (c * 255 + a / 2) / a));
+    return t;
+  }();
+  return table;
+}
+}  // namespace
+
+void StraightenRow(const uint32_t* pixels, int width, uint8_t* rgba) {
+  const auto& table = StraightTable();
+  for (int x = 0; x < width; ++x, rgba += 4) {
+    const uint32_t p = pixels[x];
+    const uint32_t a = p >> 24;
+    if (a == 255) {
+      std::memcpy(rgba, &p, 4);  // memory order R, G, B, A is already straight
+      continue;
+    }
+    const auto& scale = table[a];  // row 0 is all zero: a transparent pixel is (0, 0, 0, 0)
+    rgba[0] = scale[p & 0xFF];
+    rgba[1] = scale[(p >> 8) & 0xFF];
+    rgba[2] = scale[(p >> 16) & 0xFF];
+    rgba[3] = static_cast<uint8_t>(a);
+  }
+}
+
 std::vector<uint8_t> ToStraightRgba(const PixelBuffer& buffer) {
   std::vector<uint8_t> out(buffer.pixels.size() * 4);
-  for (size_t i = 0; i < buffer.pixels.size(); ++i) {
-    uint32_t p = buffer.pixels[i];
-    uint32_t a = p >> 24;
-    uint32_t c[3] = {p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF};
-    for (int k = 0; k < 3; ++k) out[4 * i + k] = static_cast<uint8_t>(a == 0 ? 0 : std::min(255u, (c[k] * 255 + a / 2) / a));
-    out[4 * i + 3] = static_cast<uint8_t>(a);
-  }
+  for (int y = 0; y < buffer.height; ++y)
+    StraightenRow(buffer.pixels.data() + static_cast<size_t>(y) * buffer.width, buffer.width,
+                  out.data() + static_cast<size_t>(y) * buffer.width * 4);
   return out;
 }
 

@@ -32,5 +32,8 @@ uint32_t PremultipliedPixel(const Color& c, float opacity = 1);
 // Converts rows of straight-alpha RGBA bytes to premultiplied pixels, and back.
 PixelBuffer FromStraightRgba(const uint8_t* rgba, int width, int height, int pitchBytes);
 std::vector<uint8_t> ToStraightRgba(const PixelBuffer& buffer);
+// One row of premultiplied pixels as straight-alpha RGBA bytes (4 * width of them), through a lookup
+// table: opaque and fully transparent pixels cost no arithmetic, no pixel costs a division.
+void StraightenRow(const uint32_t* pixels, int width, uint8_t* rgba);
 
 }  // namespace Engine

@@ -5,6 +5,8 @@
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
+#include "game/paper/relayout.h"
+#include "game/paper/relayout.h"
 
 namespace Vantor {
 
@@ -61,7 +63,7 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   // The presidents.
   Object* presidents = Object::Create("Presidents", root);
   presidents->Transform().Stretch();
-  Vec2 card = portrait ? Vec2{860, 440} : Vec2{480, 640};
+  Vec2 card = portrait ? Vec2{860, 440} : Vec2{480, 540};
   Object* presidentRow = CentredRow(presidents, "Cards", area, card, portrait, 40);
   for (int i = 0; i < PRESIDENT_SLOTS; ++i) {
     Button* button = CardButton(presidentRow, "President" + std::to_string(i + 1), card);
@@ -154,9 +156,11 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   proceedWrap->Transform().Stretch();
   Button* proceed = Paper::MakeButton(proceedWrap, "Proceed", "UI/Decision/Introduction/Proceed", Paper::ButtonLook::Primary,
                                       {420, D::kTouch});
-  proceed->GetObject()->Transform().Place({0, 0}, {420, D::kTouch},
-                                          {sheetArea.Right() - 420, sheetArea.Bottom() + (portrait ? 32 : 12)});
-  proceed->GetObject()->Transform().pivot = {0, 0};
+  // Portrait puts it on the left; it never reaches into the quit button's corner.
+  Paper::PlaceAt(proceed->GetObject(),
+                 Paper::ClearOfQuitCorner({portrait ? sheetArea.x : sheetArea.Right() - 420, sheetArea.Bottom() + (portrait ? 32 : 12),
+                                           420, D::kTouch},
+                                          canvas));
   Weak<IntroductionView> weak = view;
   proceed->onClick.Subscribe([weak] {
     if (auto* v = weak.Get()) v->LeaveIntroductionView();
@@ -165,6 +169,8 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   view->proceedButton = proceed;
 
   animator->Advance(0);  // every page starts hidden
+  // A resized or turned window lays the view out again for its new canvas.
+  Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildIntroductionView(c)->GetObject(); });
   return view;
 }
 

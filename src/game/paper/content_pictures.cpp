@@ -1,8 +1,11 @@
 #include "game/paper/content_pictures.h"
 
+#include <algorithm>
+
 #include "engine/files.h"
 #include "engine/prefabs.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/widgets.h"
 #include "game/paper/desk_palette.h"
 #include "game/paper/paper_widgets.h"
@@ -33,6 +36,13 @@ void Bust(Object* box, float x, float y, float s) {
   Shape(box, "Smile", R(88, 102, 24, 5), Color::Hex(0xA0614A), 2 * s);
 }
 
+// The scale that fits a box of that size into the mount (a mount of fixed size; 1 otherwise).
+float FitScale(const Object* mount, Vec2 box) {
+  const RectTransform& t = mount->Transform();
+  if (t.anchorMin.x != t.anchorMax.x || t.anchorMin.y != t.anchorMax.y || t.sizeDelta.x <= 0 || t.sizeDelta.y <= 0) return 1;
+  return std::min(t.sizeDelta.x / box.x, t.sizeDelta.y / box.y);
+}
+
 Object* Placeholder(Object* parent, Kind kind) {
   Object* root = Object::Create("Placeholder", parent);
   root->Transform().Stretch();
@@ -42,9 +52,13 @@ Object* Placeholder(Object* parent, Kind kind) {
       // A round portrait, drawn in a 200 x 200 box scaled to the mount.
       Object* box = Object::Create("Box", root);
       box->Transform().Place({0.5f, 0.5f}, {200, 200});
-      Shape(box, "Back", {0, 0, 200, 200}, Color::Hex(0xC9D6E3), 100);
+      float fit = FitScale(parent, {200, 200});
+      box->Transform().localScale = {fit, fit};
+      // A framed portrait: the bust clipped to its frame.
+      box->AddComponent<RectMask>();
+      Shape(box, "Back", {0, 0, 200, 200}, Color::Hex(0xC9D6E3), 20);
       Bust(box, 0, 0, 1);
-      Image* ring = Shape(box, "Ring", {0, 0, 200, 200}, {0, 0, 0, 0}, 100);
+      Image* ring = Shape(box, "Ring", {0, 0, 200, 200}, {0, 0, 0, 0}, 20);
       ring->outlineColor = Desk::kBrass;
       ring->outlineWidth = 8;
       break;
@@ -52,6 +66,8 @@ Object* Placeholder(Object* parent, Kind kind) {
     case Kind::ChallengeIcon: {
       Object* box = Object::Create("Box", root);
       box->Transform().Place({0.5f, 0.5f}, {200, 160});
+      float fit = FitScale(parent, {200, 160});
+      box->Transform().localScale = {fit, fit};
       Shape(box, "Tab", {16, 0, 80, 30}, Color::Hex(0xB8955A), 8);
       Shape(box, "Folder", {0, 18, 200, 142}, Color::Hex(0xC9A96A), 10);
       Shape(box, "Sheet", {18, 34, 164, 110}, Desk::kPaper, 4);
@@ -72,15 +88,15 @@ Object* Placeholder(Object* parent, Kind kind) {
         Shape(root, w == 0 ? "MullionLeft" : "MullionRight", {x + 116, 156, 8, 388}, Color::Hex(0xF4EEDC));
         Shape(root, w == 0 ? "DrapeLeft" : "DrapeRight", {x - 40, 110, 60, 480}, Color::Hex(0xA4343E), 10);
       }
-      Shape(root, "FlagPole", {700, 170, 10, 560}, Desk::kBrass, 4);
-      Shape(root, "Flag", {710, 190, 130, 250}, Desk::kNavy, 4);
-      Shape(root, "FlagStripe", {710, 330, 130, 40}, Desk::kOxblood);
+      Shape(root, "FlagPole", {1060, 170, 10, 560}, Desk::kBrass, 4);
+      Shape(root, "Flag", {1070, 190, 130, 250}, Desk::kNavy, 4);
+      Shape(root, "FlagStripe", {1070, 330, 130, 40}, Desk::kOxblood);
       Object* president = Object::Create("President", root);
-      Paper::PlaceAt(president, {760, 300, 400, 400});
+      Paper::PlaceAt(president, {560, 300, 400, 400});
       Bust(president, 0, 0, 2);
-      Shape(root, "Desk", {520, 700, 880, 380}, Desk::kDesk, 12);
-      Shape(root, "DeskTop", {500, 690, 920, 40}, Desk::kDeskDark, 8);
-      Shape(root, "Blotter", {780, 706, 360, 18}, Color::Hex(0x2F4A3A), 4);
+      Shape(root, "Desk", {320, 700, 880, 380}, Desk::kDesk, 12);
+      Shape(root, "DeskTop", {300, 690, 920, 40}, Desk::kDeskDark, 8);
+      Shape(root, "Blotter", {580, 706, 360, 18}, Color::Hex(0x2F4A3A), 4);
       break;
     }
   }
@@ -105,6 +121,26 @@ Object* Instantiate(const std::string& name, Object* parent, Kind kind) {
     Object::Destroy(o);
   }
   return Placeholder(parent, kind);
+}
+
+Object* InstantiateRoom(const std::string& name, const std::string& presidentId, Object* parent) {
+  if (name.empty()) return nullptr;
+  const char* layers[] = {"wall", "window", "furniture", "desk"};
+  for (const char* layer : layers)
+    if (!Files::IsFile(Files::ReadOnlyDataPath() / "images" / (name + "/" + layer + ".svg")))
+      return Instantiate(name, parent, Kind::Setting);
+  Object* room = Object::Create("Room", parent);
+  room->Transform().Stretch();
+  for (const char* layer : layers) {
+    if (std::string(layer) == "desk") {
+      // The president sits behind the desk, left of the speech bubble.
+      Object* seat = Object::Create("President", room);
+      Paper::PlaceAt(seat, {520, 360, 440, 528});
+      Paper::PictureIfPresent(seat, "Bust", "characters/" + presidentId + "/neutral.svg");
+    }
+    Paper::PictureIfPresent(room, layer, name + "/" + layer + ".svg");
+  }
+  return room;
 }
 
 }  // namespace Vantor::ContentPictures

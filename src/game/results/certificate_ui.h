@@ -45,6 +45,7 @@ class CertificateUI : public Tessary::UIRoot, public ICertificate {
   // Content.
   Engine::Weak<Engine::Text> dateField, playtimeField, impactScoreField;
   Engine::Weak<Engine::Text> presidentName;          // as written
+  Engine::Weak<Engine::Object> presidentPortraitMount;  // the president's framed portrait, where the art has one
   Engine::Weak<Engine::Text> playerName;             // the logged-in player's name; hidden when none is known
   Engine::Weak<Engine::Object> anonymousName;        // shown instead when no name is known
   Engine::Weak<Brindle::LocalizedText> challengeTitleKey, selectedSuggestionTitleKey;
@@ -52,6 +53,7 @@ class CertificateUI : public Tessary::UIRoot, public ICertificate {
   std::vector<Engine::Weak<CertificateContact>> intervieweeContacts;
   Engine::Weak<Engine::Text> suggestionInsightsCollectedScoreText;
   std::vector<Engine::Weak<CertificateThought>> suggestionInsights;
+  Engine::Weak<Engine::Object> noSuggestionInsights;  // shown when none of them was discovered
   std::string popupKey = "Core/Certificate/ScreenshotPrompt";
   bool contentSet = false;
   // The name printed for the player; the default asks the session manager for a logged-in player.

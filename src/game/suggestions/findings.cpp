@@ -39,6 +39,11 @@ void Findings::SetAllBulletToggles(bool isInteractable) {
     if (auto* bullet = weak.Get()) bullet->SetToggle(isInteractable);
 }
 
+void Findings::ClearSelection() {
+  for (auto& weak : findingsBullets)
+    if (auto* bullet = weak.Get(); bullet && bullet->toggleBullet) bullet->toggleBullet->SetIsOnWithoutNotify(false);
+}
+
 const AhaMomentData* Findings::GetSelectedAhaMoment() const {
   for (auto& weak : findingsBullets)
     if (auto* bullet = weak.Get(); bullet && bullet->IsSelected()) return bullet->Ahamoment();

@@ -32,6 +32,7 @@ class Findings : public Engine::Component {
   void ShowMoments(const SuggestionData& suggestion);
   void ShowBasedOnFindings(bool hasAnyFindings);
   void SetAllBulletToggles(bool isInteractable);
+  void ClearSelection();  // every row's toggle off, without notice
   // The finding of the first shown row whose toggle is on; null when none is.
   const AhaMomentData* GetSelectedAhaMoment() const;
   void SetConfirmButtonInteractable(bool isInteractable);

@@ -1,5 +1,7 @@
 #include "game/suggestions/findings_bullet.h"
 
+#include "game/contracts/autoplay_hint.h"
+
 namespace Vantor {
 
 void FindingsBullet::BindToggle(Engine::Toggle* toggle) {
@@ -22,6 +24,7 @@ void FindingsBullet::IsFound(bool isFound, const std::string& text, const AhaMom
     return;
   }
   ahamoment = ahaMoment;
+  if (auto* hint = GetComponent<AutoplayHint>()) hint->value = ahaMoment ? ahaMoment->Id : std::string();
   SetText(text);
   if (row) row->SetActive(true);
 }

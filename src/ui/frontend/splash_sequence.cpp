@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/time.h"
+#include "engine/ui/event_system.h"
 
 namespace Tessary {
 
@@ -12,7 +13,9 @@ void SplashSequence::HandleOpen() {
   sequenceComplete_ = false;
   for (auto& card : groups)
     if (auto* g = card.Get()) g->alpha = 0;
-  StartRoutine(CardsCR());
+  openedAt_ = Engine::Time::unscaledTime;
+  cards_ = StartRoutine(CardsCR());
+  anyKey_ = Engine::EventSystem::Current().OnKeyDown.Scoped([this](Engine::Key, Engine::KeyMods) { Skip(); });
   SetIsOpen(true);
   DispatchOnOpen();
 }
@@ -27,8 +30,24 @@ Engine::Routine SplashSequence::CardsCR() {
     co_await FadeCR(group, 1, 0);
     group->GetObject()->SetActive(false);
   }
+  Complete();
+}
+
+void SplashSequence::Complete() {
+  anyKey_.Reset();
   sequenceComplete_ = true;
   OnComplete.Raise();
+}
+
+void SplashSequence::Skip() {
+  if (sequenceComplete_ || !IsOpen() || Engine::Time::unscaledTime - openedAt_ < skipAfter) return;
+  cards_.Stop();
+  for (auto& card : groups)
+    if (auto* g = card.Get()) {
+      g->alpha = 0;
+      g->GetObject()->SetActive(false);
+    }
+  Complete();
 }
 
 Engine::Routine SplashSequence::FadeCR(Engine::CanvasGroup* group, float from, float to) {

@@ -9,6 +9,7 @@
 #include "engine/event.h"
 #include "engine/routine.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/pointer_events.h"
 #include "ui/ui_root.h"
 
 namespace Tessary {
@@ -21,9 +22,13 @@ class SplashSequence : public UIRoot {
   float fadeDuration = 0.5f;  // seconds of each fade
   std::function<float(float)> fadeCurve = [](float t) { return t; };  // fade progress 0..1 to opacity progress
 
+  float skipAfter = 1;  // seconds after opening from which a tap or a key ends the cards at once
+
   Engine::Event<> OnComplete;
 
   bool SequenceComplete() const { return sequenceComplete_; }
+  // Ends the cards now (ignored in the first skipAfter seconds and once they are done).
+  void Skip();
   void FadeOutAndClose();  // once the last card is gone: fades the splash out and closes it
 
  protected:
@@ -33,7 +38,20 @@ class SplashSequence : public UIRoot {
   Engine::Routine CardsCR();
   Engine::Routine FadeOutAndCloseCR();
   Engine::Routine FadeCR(Engine::CanvasGroup* group, float from, float to);
+  void Complete();
   bool sequenceComplete_ = false;
+  double openedAt_ = 0;
+  Engine::RoutineHandle cards_;
+  Engine::Subscription anyKey_;
+};
+
+// On the splash's background: a tap skips the cards.
+class SplashSkipArea : public Engine::Component, public Engine::IPointerClickHandler {
+ public:
+  Engine::Weak<SplashSequence> splash;
+  void OnPointerClick(const Engine::PointerEvent&) override {
+    if (auto* s = splash.Get()) s->Skip();
+  }
 };
 
 }  // namespace Tessary

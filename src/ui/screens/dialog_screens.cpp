@@ -1,3 +1,4 @@
+#include "engine/render/font.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/widgets.h"
 #include "text_audio/localized_text.h"
@@ -61,6 +62,7 @@ void Heading(const Shell& shell, Object* panel, const std::string& key) {
   rule->raycastTarget = false;
   Text* heading = Say(band->GetObject(), "Heading", key, kHeading - 4, kPaper, TextAlign::Center);
   heading->bold = true;
+  heading->family = std::string(Fonts::kSerif);
   heading->wrap = false;
   heading->minFontSize = kSmall + 8;
   heading->GetObject()->Transform().Stretch(32, 6, 32, 12);
@@ -93,14 +95,22 @@ void Buttons(const Shell& shell, const std::vector<Button*>& buttons, float bott
 // A line of status text in a panel of its own ("Reconnecting...", "Could not reach the server").
 Object* StatusPanel(const Shell& shell, const std::string& name, const std::string& key, Color color) {
   Object* panel = Panel(shell.card, name);
+  float y = shell.portrait ? -120.0f : -40.0f;
   Text* text = Say(panel, "Text", key, kBody + 2, color, TextAlign::Center);
-  Place(text->GetObject(), {shell.Inner(), 120}, {0, shell.portrait ? -120.0f : -40.0f});
+  Place(text->GetObject(), {shell.Inner(), 120}, {0, y});
+  if (color == kOxblood) {  // a failure says so with a sign too, not by colour alone
+    Image* sign = Widgets::Panel(panel, "Sign", kOxblood, 32);
+    sign->raycastTarget = false;
+    Place(sign->GetObject(), {64, 64}, {0, y - 110});
+    Text* mark = Widgets::Label(sign->GetObject(), "Mark", "!", 44, kPaper, TextAlign::Center, VerticalAlign::Middle);
+    mark->bold = true;
+  }
   panel->SetActive(false);
   return panel;
 }
 
 LoginMobile* BuildLogin(const ScreenCanvas& where) {
-  Shell shell = MakeShell(where, "LoginMobile", {1100, 720}, {960, 1240});
+  Shell shell = MakeShell(where, "LoginMobile", {1100, 720}, {960, 1080});
   auto* login = shell.root->AddComponent<LoginMobile>();
   login->m_id = "LoginMobile";
   float bodyY = shell.portrait ? -300.0f : -120.0f;
@@ -185,11 +195,11 @@ LoginWeb* BuildLoginWeb(const ScreenCanvas& where) {
 // The frame of a disconnected dialog: heading, explanation, and the reconnecting and failed lines.
 template <typename T>
 T* Disconnected(const ScreenCanvas& where, const std::string& id, const std::string& keyPrefix, Shell& shell) {
-  shell = MakeShell(where, id, {1100, 660}, {960, 1200});
+  shell = MakeShell(where, id, {1100, 660}, {960, 1020});
   auto* dialog = shell.root->AddComponent<T>();
   dialog->m_id = id;
+  Heading(shell, shell.card, keyPrefix + "/Title");  // stays over every view of the dialog
   Object* content = Panel(shell.card, "Content");
-  Heading(shell, content, keyPrefix + "/Title");
   Body(shell, content, "Body", keyPrefix + "/Body", shell.portrait ? -300.0f : -110.0f, shell.portrait ? 320.0f : 180.0f);
   dialog->content = content;
   dialog->reconnecting = StatusPanel(shell, "Reconnecting", "UI/Dialogs/PleaseWait", kNavy);
@@ -198,18 +208,18 @@ T* Disconnected(const ScreenCanvas& where, const std::string& id, const std::str
 }
 
 ResolveSaveConflictUI* BuildConflict(const ScreenCanvas& where) {
-  Shell shell = MakeShell(where, "ResolveSaveConflict", {1200, 760}, {960, 1360});
+  Shell shell = MakeShell(where, "ResolveSaveConflict", {1200, 760}, {960, 1160});
   auto* dialog = shell.root->AddComponent<ResolveSaveConflictUI>();
   dialog->m_id = "ResolveSaveConflict";
+  Heading(shell, shell.card, "UI/Dialogs/Conflict/Title");
   Object* content = Panel(shell.card, "Content");
-  Heading(shell, content, "UI/Dialogs/Conflict/Title");
-  float bodyY = shell.portrait ? -420.0f : -170.0f;
+  float bodyY = shell.portrait ? -340.0f : -170.0f;
   Body(shell, content, "Body", "UI/Dialogs/Conflict/Body", bodyY, shell.portrait ? 220.0f : 120.0f);
   // The two copies side by side (stacked in portrait), each a manila index card with its time.
   const char* copies[][3] = {{"LocalCopy", "UI/Dialogs/Conflict/ThisDevice", ""}, {"RemoteCopy", "UI/Dialogs/Conflict/Online", ""}};
   Text* stamps[2];
   for (int i = 0; i < 2; ++i) {
-    Vec2 at = shell.portrait ? Vec2{0, -170.0f + i * 190.0f} : Vec2{(i == 0 ? -1 : 1) * 270.0f, -10};
+    Vec2 at = shell.portrait ? Vec2{0, -150.0f + i * 180.0f} : Vec2{(i == 0 ? -1 : 1) * 270.0f, -10};
     Image* card = Widgets::Panel(content, copies[i][0], kManila, 10);
     card->raycastTarget = false;
     Place(card->GetObject(), {500, 160}, at);
@@ -256,9 +266,12 @@ DialogScreens BuildDialogs(const ScreenCanvas& where) {
   Shell shell;
   auto* load = Disconnected<DisconnectedLoadUI>(where, "DisconnectedLoad", "UI/Dialogs/DisconnectedLoad", shell);
   Object* content = load->content.Get();
-  Text* stamp = Widgets::Label(content, "LastSaved", "", kBody - 2, kSlate, TextAlign::Center, VerticalAlign::Middle);
+  // When this device last saved, under its caption (both hidden when there is nothing to go on with).
+  Text* stamp = Widgets::Label(content, "LastSaved", "", kBody, kInk, TextAlign::Center, VerticalAlign::Middle);
   stamp->family = "DejaVu Sans Mono";
-  Place(stamp->GetObject(), {shell.Inner(), 50}, {0, shell.portrait ? -90.0f : 10.0f});
+  Place(stamp->GetObject(), {shell.Inner(), 50}, {0, shell.portrait ? -60.0f : 40.0f});
+  Text* caption = Say(stamp->GetObject(), "Caption", "UI/Dialogs/DisconnectedLoad/LastSaved", kBody - 4, kSlate, TextAlign::Center);
+  Place(caption->GetObject(), {shell.Inner(), 40}, {0, -44});
   load->timestampText = stamp;
   {
     Button* retry = Action(content, "Retry", "UI/Dialogs/Retry", Kind::Primary, {320, kTarget});

@@ -1,5 +1,6 @@
 #include "ui/screens/frontend_screens.h"
 
+#include "engine/render/font.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/stack_layout.h"
@@ -24,7 +25,6 @@ Object* Seal(Object* parent, const std::string& name, float diameter, Vec2 offse
   Image* disc = Widgets::Panel(parent, name, kBrass, diameter / 2);
   Place(disc->GetObject(), {diameter, diameter}, offset);
   disc->raycastTarget = false;
-  if (UsePictureIfPresent(disc, "title_seal")) return disc->GetObject();
   Image* ring = Widgets::Panel(disc->GetObject(), "Ring", kNavy, diameter * 0.42f);
   Place(ring->GetObject(), {diameter * 0.84f, diameter * 0.84f}, {0, 0});
   ring->raycastTarget = false;
@@ -34,6 +34,27 @@ Object* Seal(Object* parent, const std::string& name, float diameter, Vec2 offse
   return disc->GetObject();
 }
 
+// A domed government building in silhouette, its base centred at base, drawn from simple shapes.
+void Capitol(Object* parent, Vec2 base, float k) {
+  const Color ink = Color::Hex(0x1B2A41);
+  const Color window = Color::Hex(0x3B5680);
+  auto block = [&](const std::string& name, Vec2 size, Vec2 centre, Color color, float radius = 0) {
+    Image* image = Widgets::Panel(parent, name, color, radius * k);
+    image->raycastTarget = false;
+    Place(image->GetObject(), {size.x * k, size.y * k}, {base.x + centre.x * k, base.y + centre.y * k});
+    return image;
+  };
+  block("CapitolDome", {250, 250}, {0, -250}, ink, 125);
+  block("CapitolLantern", {34, 70}, {0, -390}, ink, 6);
+  block("CapitolMast", {6, 50}, {0, -440}, ink);
+  block("CapitolDrum", {300, 70}, {0, -165}, ink);
+  block("CapitolAttic", {520, 50}, {0, -115}, ink);
+  block("CapitolHall", {820, 100}, {0, -45}, ink);
+  for (int i = 0; i < 14; ++i)  // lit windows between the columns
+    block("CapitolWindow" + std::to_string(i), {22, 56}, {-351.0f + i * 54.0f, -45}, window, 3);
+  block("CapitolSteps", {900, 16}, {0, 4}, ink);
+}
+
 SplashSequence* BuildSplash(const ScreenCanvas& where) {
   Object* root = ScreenRoot(where.canvas, "Splash");
   auto* splash = root->AddComponent<SplashSequence>();
@@ -41,17 +62,20 @@ SplashSequence* BuildSplash(const ScreenCanvas& where) {
   splash->mainGroup = root->AddComponent<CanvasGroup>();
   Image* background = Widgets::Panel(root, "Background", kParchment);
   background->raycastTarget = true;
-  UsePictureIfPresent(background, "splash_background");
-  const char* cards[][2] = {{"Studio", "UI/Title/Splash/Studio"}, {"Sponsor", "UI/Title/Splash/Sponsor"}};
+  background->GetObject()->AddComponent<SplashSkipArea>()->splash = splash;
+  // Each card: the authored emblem picture (a seal drawn from shapes until it exists) and its line.
+  const char* cards[][3] = {{"Studio", "UI/Title/Splash/Studio", "splash/studio"},
+                            {"Sponsor", "UI/Title/Splash/Sponsor", "splash/organisation"}};
   for (auto& card : cards) {
     Object* group = Object::Create(card[0], root);
     group->Transform().Stretch();
     splash->groups.push_back(group->AddComponent<CanvasGroup>());
-    Object* seal = Seal(group, "Seal", 180, {0, -110});
-    (void)seal;
+    bool pictured = CanvasPicture(group, "Picture", card[2], where.portrait, false) != nullptr;
+    if (!pictured) Seal(group, "Seal", 180, {0, -110});
     Text* line = Say(group, "Line", card[1], kHeading, kInk, TextAlign::Center);
+    line->family = std::string(Fonts::kSerif);
     line->wrap = true;
-    Place(line->GetObject(), {where.portrait ? 900.0f : 1400.0f, 160}, {0, 110});
+    Place(line->GetObject(), {where.portrait ? 900.0f : 1400.0f, 160}, {0, pictured ? 250.0f : 110.0f});
     group->SetActive(false);
   }
   return splash;
@@ -65,35 +89,62 @@ Titlescreen* BuildTitle(const ScreenCanvas& where) {
 
   Image* sky = Widgets::Panel(root, "Sky", kNavy);
   sky->raycastTarget = true;
-  if (!UsePictureIfPresent(sky, "title_background")) {
+  if (!CanvasPicture(root, "Scene", "title/whole", portrait, true)) {  // the night scene, drawn from shapes until its picture exists
     Image* glow = Widgets::Panel(root, "Horizon", Color::Hex(0x2E4A73));
-    glow->GetObject()->Transform().Stretch(0, portrait ? 1100.0f : 560.0f, 0, 0);
+    glow->GetObject()->Transform().Stretch(0, portrait ? 1000.0f : 560.0f, 0, 0);
     glow->raycastTarget = false;
     Image* desk = Widgets::Panel(root, "Desk", Color::Hex(0x6B4A2E));
-    desk->GetObject()->Transform().Stretch(0, portrait ? 1640.0f : 880.0f, 0, 0);
+    desk->GetObject()->Transform().Stretch(0, portrait ? 1690.0f : 880.0f, 0, 0);
     desk->raycastTarget = false;
+    // On the desk: a dossier with a memo on it, and a pencil.
+    float folderX = portrait ? 0.0f : 300.0f, folderWidth = portrait ? 720.0f : 900.0f;
+    Image* tab = Widgets::Panel(desk->GetObject(), "FolderTab", Color::Hex(0xD9BF86), 8);
+    Place(tab->GetObject(), {200, 40}, {folderX - folderWidth / 2 + 130, 20}, {0.5f, 0});
+    tab->raycastTarget = false;
     Image* folder = Widgets::Panel(desk->GetObject(), "Folder", kManila, 8);
-    Place(folder->GetObject(), {portrait ? 720.0f : 900.0f, 120}, {portrait ? 0.0f : -380.0f, 40}, {0.5f, 0});
+    Place(folder->GetObject(), {folderWidth, 120}, {folderX, 40}, {0.5f, 0});
     folder->raycastTarget = false;
-    const float stars[][2] = {{-820, -470}, {-600, -390}, {-300, -450}, {150, -480}, {420, -400}, {760, -460}, {880, -330}};
+    Image* memo = Widgets::Panel(folder->GetObject(), "Memo", kPaper, 4);
+    Place(memo->GetObject(), {folderWidth - 160, 90}, {30, 24}, {0.5f, 0});
+    memo->raycastTarget = false;
+    for (int line = 0; line < 3; ++line) {
+      Image* rule = Widgets::Panel(memo->GetObject(), "Line" + std::to_string(line), Color::Hex(0x1B2A41, 0.25f), 2);
+      Place(rule->GetObject(), {folderWidth - 460.0f - line * 90.0f, 6}, {-110.0f - line * 45.0f, 22.0f + line * 20.0f}, {0.5f, 0});
+      rule->raycastTarget = false;
+    }
+    Image* stamp = Widgets::Panel(memo->GetObject(), "Stamp", Color::Hex(0x8C2F39, 0.0f), 6);
+    stamp->outlineColor = Color::Hex(0x8C2F39, 0.85f);
+    stamp->outlineWidth = 4;
+    Place(stamp->GetObject(), {130, 56}, {folderWidth / 2 - 170, 16}, {0.5f, 0});
+    stamp->raycastTarget = false;
+    Image* pencil = Widgets::Panel(desk->GetObject(), "Pencil", Color::Hex(0xE0B04A), 4);
+    Place(pencil->GetObject(), {360, 16}, {portrait ? 240.0f : -560.0f, portrait ? 185.0f : 150.0f}, {0.5f, 0});
+    pencil->raycastTarget = false;
+    Image* tip = Widgets::Panel(pencil->GetObject(), "Tip", Color::Hex(0x1B2A41), 4);
+    Place(tip->GetObject(), {24, 16}, {-168, 0});
+    tip->raycastTarget = false;
+    const float landscapeStars[][2] = {{-820, -470}, {-600, -390}, {-120, -460}, {150, -480}, {420, -400}, {760, -460}, {880, -330}, {60, -360}};
+    const float portraitStars[][2] = {{-460, -900}, {-440, -690}, {420, -860}, {460, -640}, {-400, -330}, {430, -280}, {-250, -930}, {300, -380}};
     int i = 0;
-    for (auto& s : stars) {
+    for (auto& star : portrait ? portraitStars : landscapeStars) {
       Image* dot = Widgets::Panel(root, "Star" + std::to_string(i++), Color::Hex(0xF3EBDD, 0.8f), 4);
-      Place(dot->GetObject(), {8, 8}, portrait ? Vec2{s[0] * 0.5f, s[1] * 1.6f} : Vec2{s[0], s[1]});
+      Place(dot->GetObject(), {8, 8}, {star[0], star[1]});
       dot->raycastTarget = false;
     }
+    Capitol(root, portrait ? Vec2{0, 140} : Vec2{140, 340}, portrait ? 0.95f : 0.8f);
   }
 
-  Vec2 heading = portrait ? Vec2{0, -600} : Vec2{-400, -170};
-  Seal(root, "Seal", 150, {heading.x, heading.y - 170});
+  // The title across the sky, the menu on a paper card beside the building (below it in portrait).
+  Vec2 heading = portrait ? Vec2{0, -700} : Vec2{0, -390};
   Text* name = Say(root, "GameTitle", "UI/Title/GameTitle", 72, kPaper, TextAlign::Center);
   name->bold = true;
-  Place(name->GetObject(), {portrait ? 960.0f : 1000.0f, 200}, heading);
+  name->family = std::string(Fonts::kSerif);
+  Place(name->GetObject(), {portrait ? 960.0f : 1500.0f, portrait ? 200.0f : 110.0f}, heading);
   Text* tagline = Say(root, "Tagline", "UI/Title/Tagline", kBody + 2, kParchment, TextAlign::Center);
-  Place(tagline->GetObject(), {portrait ? 900.0f : 900.0f, 110}, {heading.x, heading.y + 150});
+  Place(tagline->GetObject(), {portrait ? 900.0f : 1400.0f, 90}, {heading.x, heading.y + (portrait ? 150.0f : 100.0f)});
 
-  Vec2 menuAt = portrait ? Vec2{0, 330} : Vec2{480, 40};
-  Image* menu = Card(root, "Menu", {600, 560}, menuAt);
+  Vec2 menuAt = portrait ? Vec2{0, 430} : Vec2{-600, 110};
+  Image* menu = Card(root, "Menu", {540, 540}, menuAt);
   Object* m = menu->GetObject();
   Image* band = Widgets::Panel(m, "Band", kBrass, 0);
   band->GetObject()->Transform().anchorMin = {0, 0};
@@ -105,7 +156,7 @@ Titlescreen* BuildTitle(const ScreenCanvas& where) {
   Button* cont = Action(m, "Continue", "UI/Title/Continue", Kind::Primary, {480, kTarget});
   Button* credits = Action(m, "Credits", "UI/Title/Credits", Kind::Secondary, {480, kTarget});
   Button* settings = Action(m, "Settings", "UI/Title/Settings", Kind::Secondary, {480, kTarget});
-  Row({cont->GetObject(), newGame->GetObject(), settings->GetObject(), credits->GetObject()}, {480, kTarget}, {0, 20},
+  Row({cont->GetObject(), newGame->GetObject(), settings->GetObject(), credits->GetObject()}, {440, kTarget}, {0, 20},
       true, 20);
   title->newButton = newGame;
   title->continueButton = cont;
@@ -150,6 +201,7 @@ Credits* BuildCredits(const ScreenCanvas& where) {
   Object* d = paper->GetObject();
   Text* heading = Say(d, "Heading", "UI/Title/Credits", kHeading + 8, kInk, TextAlign::Center);
   heading->bold = true;
+  heading->family = std::string(Fonts::kSerif);
   Place(heading->GetObject(), {size.x - 96, 90}, {0, -size.y / 2 + 80});
 
   ScrollRect* view = Widgets::MakeScrollView(d, "Roll");

@@ -1,6 +1,9 @@
+#include "engine/render/font.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/widgets.h"
 #include "text_audio/language_manager.h"
+#include "text_audio/localized_text.h"
 #include "ui/screens/frontend_screens.h"
 #include "ui/screens/paper_style.h"
 #include "ui/settings/self_voicing.h"
@@ -12,6 +15,7 @@ using namespace Engine;
 using namespace Paper;
 
 SettingsPanel* BuildSettings(const ScreenCanvas& where) {
+  SelfVoicing::InstallStringTableNames();  // the sliders are named by string-table keys
   bool portrait = where.portrait;
   Object* root = ScreenRoot(where.canvas, "Settings");
   auto* panel = root->AddComponent<Vantor::VantorSettingsPanel>();
@@ -31,6 +35,7 @@ SettingsPanel* BuildSettings(const ScreenCanvas& where) {
   band->raycastTarget = false;
   Text* heading = Say(band->GetObject(), "Heading", "UI/Settings/Title", kHeading, kPaper, TextAlign::Center);
   heading->bold = true;
+  heading->family = std::string(Fonts::kSerif);
   heading->GetObject()->Transform().Stretch(32, 6, 32, 6);
 
   // Audio: a column of labelled sliders under the master switch.
@@ -45,7 +50,7 @@ SettingsPanel* BuildSettings(const ScreenCanvas& where) {
     Text* label = Say(c, std::string(sliders[i][0]) + "Label", sliders[i][1], kBody, kInk);
     Place(label->GetObject(), {columnWidth, 44}, {audioAt.x, y});
     made[i] = Volume(c, sliders[i][0], {columnWidth, 56});
-    made[i]->GetObject()->AddComponent<SpokenLabel>(sliders[i][1]);
+    made[i]->GetObject()->AddComponent<Accessible>()->labelKey = sliders[i][1];
     Place(made[i]->GetObject(), {columnWidth, 56}, {audioAt.x, y + 56});
   }
   Text* voiceNote = Say(c, "VoiceNote", "UI/Settings/VoiceEnglishOnly", kSmall, kSlate);
@@ -68,6 +73,24 @@ SettingsPanel* BuildSettings(const ScreenCanvas& where) {
   Button* confirm = Action(c, "Confirm", "UI/Settings/Done", Kind::Primary, {420, kTarget});
   Row({exit->GetObject(), confirm->GetObject()}, {420, kTarget}, {0, size.y / 2 - 56 - (portrait ? 154.0f : 44.0f)},
       portrait, portrait ? 20.0f : kGap);
+
+  Object* ask = Object::Create("ExitConfirm", root);
+  ask->Transform().Stretch();
+  Scrim(ask);
+  Image* askCard = Card(ask, "Card", portrait ? Vec2{900, 600} : Vec2{1000, 480});
+  askCard->GetObject()->AddComponent<Appear>();
+  askCard->GetObject()->AddComponent<ModalScope>();
+  Text* question = Say(askCard->GetObject(), "Question", "UI/Settings/ExitConfirm/NotLoggedIn", kBody + 2, kInk,
+                       TextAlign::Center);
+  Place(question->GetObject(), {portrait ? 800.0f : 880.0f, 220}, {0, portrait ? -120.0f : -80.0f});
+  Button* stay = Action(askCard->GetObject(), "Cancel", "UI/Settings/ExitConfirm/Stay", Kind::Secondary, {380, kTarget});
+  Button* leave = Action(askCard->GetObject(), "Confirm", "UI/Settings/ExitConfirm/Leave", Kind::Danger, {380, kTarget});
+  Row({stay->GetObject(), leave->GetObject()}, {380, kTarget}, {0, portrait ? 140.0f : 130.0f}, portrait);
+  ask->SetActive(false);
+  panel->exitConfirmation = ask;
+  panel->exitQuestion = question->GetObject()->GetComponent<Brindle::LocalizedText>();
+  panel->exitConfirmButton = leave;
+  panel->exitCancelButton = stay;
 
   panel->masterAudioOnOff = master;
   panel->voiceSlider = made[0];

@@ -63,7 +63,23 @@ void SettingsPanel::HandleInitialize() {
     wiring_.push_back(confirm->onClick.Scoped([this] {
       if (!closing_.IsRunning() && IsOpen()) closing_ = StartRoutine(CloseCR());
     }));
-  if (auto* exit = exitToTitleButton.Get()) wiring_.push_back(exit->onClick.Scoped([this] { OnExitToTitle.Raise(); }));
+  if (auto* exit = exitToTitleButton.Get())
+    wiring_.push_back(exit->onClick.Scoped([this] {
+      bool loggedIn = Services::SessionManager && Services::SessionManager->IsLoggedIn();
+      if (auto* question = exitQuestion.Get())
+        question->SetKey(Brindle::LocalizationKey(loggedIn ? returnToTitleKey : returnToTitleKeyNotLoggedIn));
+      if (auto* confirmation = exitConfirmation.Get()) confirmation->SetActive(true);
+      else OnExitToTitle.Raise();
+    }));
+  if (auto* yes = exitConfirmButton.Get())
+    wiring_.push_back(yes->onClick.Scoped([this] {
+      DialogTimelines::Show(exitConfirmation, false);
+      SetSettings();
+      Close();
+      OnExitToTitle.Raise();
+    }));
+  if (auto* no = exitCancelButton.Get())
+    wiring_.push_back(no->onClick.Scoped([this] { DialogTimelines::Show(exitConfirmation, false); }));
   FollowFrontend();
   // A front end created later (the player returns to the title) is followed too.
   wiring_.push_back(FrontendBase::Started.Scoped([this](FrontendBase*) { FollowFrontend(); }));
@@ -133,6 +149,7 @@ void SettingsPanel::HandleLoadEnd() {
 }
 
 void SettingsPanel::HandleOpen() {
+  DialogTimelines::Show(exitConfirmation, false);
   UIRoot::HandleOpen();
   LoadSettings();
   if (auto* exit = exitToTitleButton.Get())

@@ -18,6 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "text_audio/localization_language.h"
+#include "text_audio/localized_text.h"
 #include "ui/ui_root.h"
 
 namespace Tessary {
@@ -44,12 +45,18 @@ class SettingsPanel : public UIRoot {
   std::string soundEffectsVolumeParam = "SoundEffectsVolume";
   std::string BGMVolumeParam = "BGMVolume";
   Engine::Weak<Engine::Button> exitToTitleButton;  // optional; shown only during a game
+  // Asks before leaving the game: the question (per login state) with its two answers.
+  Engine::Weak<Engine::Object> exitConfirmation;
+  Engine::Weak<Brindle::LocalizedText> exitQuestion;
+  Engine::Weak<Engine::Button> exitConfirmButton, exitCancelButton;
+  std::string returnToTitleKey = "UI/Settings/ExitConfirm/LoggedIn";
+  std::string returnToTitleKeyNotLoggedIn = "UI/Settings/ExitConfirm/NotLoggedIn";
   Engine::Weak<Engine::Button> confirmButton;
   std::string titleScreenSceneName = "Frontend";
   Engine::Weak<Engine::Timeline> toOnTimeline, toOffTimeline;  // optional
 
   Engine::Event<bool> OnScreenReaderChange;  // the screen-reader toggle changed
-  Engine::Event<> OnExitToTitle;             // the exit-to-title button was pressed
+  Engine::Event<> OnExitToTitle;             // the player confirmed leaving the game for the title
 
   static float MapSliderValueToDb(float value);
 

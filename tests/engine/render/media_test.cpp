@@ -181,12 +181,39 @@ TEST_F(MediaTest, EncodesPngAndJpeg) {
   EXPECT_EQ(error, "the picture is empty");
 }
 
-TEST(ImageCodecWithoutBackend, FailsWithAReason) {
+TEST(ImageCodecWithoutBackend, EncodesPngAndFailsOtherwiseWithAReason) {
   ASSERT_EQ(ImageCodec::Current(), nullptr);
   std::string error;
-  EXPECT_FALSE(ImageCodec::EncodeBytes(PixelBuffer(2, 2), ImageFormat::Png, 90, &error));
+  auto png = ImageCodec::EncodeBytes(PixelBuffer(2, 2), ImageFormat::Png, 90, &error);  // needs no backend
+  ASSERT_TRUE(png) << error;
+  EXPECT_EQ(png->substr(1, 3), "PNG");
+  EXPECT_FALSE(ImageCodec::EncodeBytes(PixelBuffer(2, 2), ImageFormat::Jpeg, 90, &error));
   EXPECT_EQ(error, "no image codec is installed");
   EXPECT_FALSE(ImageCodec::DecodeBytes("x", &error));
+}
+
+// Frames with opaque, translucent and transparent rows come back as they were (translucent colours
+// within the rounding of straight alpha), at sizes that are not multiples of anything.
+TEST_F(MediaTest, PngKeepsEveryKindOfRow) {
+  for (auto [width, height] : {std::pair{1, 1}, std::pair{37, 5}, std::pair{1920, 3}}) {
+    SCOPED_TRACE(width);
+    PixelBuffer frame(width, height, PackPixel(12, 200, 90, 255));
+    if (height > 1) {
+      for (int x = 0; x < width; ++x) frame.At(x, 1) = PackPixel(64, 32, 16, 128);  // translucent, premultiplied
+      frame.At(width - 1, 2) = PackPixel(0, 0, 0, 0);                              // one transparent pixel
+    }
+    auto png = ImageCodec::EncodeBytes(frame, ImageFormat::Png);
+    ASSERT_TRUE(png);
+    auto decoded = ImageCodec::DecodeBytes(*png);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width, width);
+    ASSERT_EQ(decoded->height, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        for (int k = 0; k < 32; k += 8)
+          ASSERT_NEAR(static_cast<int>((decoded->At(x, y) >> k) & 0xFF), static_cast<int>((frame.At(x, y) >> k) & 0xFF), 1)
+              << x << "," << y;
+  }
 }
 
 }  // namespace

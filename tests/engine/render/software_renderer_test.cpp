@@ -104,6 +104,22 @@ TEST(PixelBuffer, ResizingAveragesWhenShrinking) {
   EXPECT_EQ(back[3], 128);
 }
 
+TEST(PixelBuffer, StraightRowsMatchTheRoundedDivisionForEveryAlphaAndChannel) {
+  std::vector<uint32_t> row(256);
+  std::vector<uint8_t> rgba(256 * 4);
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (uint32_t c = 0; c < 256; ++c) row[c] = PackPixel(c, 255 - c, c / 2, a);
+    StraightenRow(row.data(), 256, rgba.data());
+    for (uint32_t c = 0; c < 256; ++c) {
+      auto expected = [a](uint32_t v) { return a == 0 ? 0u : std::min(255u, (v * 255 + a / 2) / a); };
+      ASSERT_EQ(rgba[4 * c], expected(c)) << a << " " << c;
+      ASSERT_EQ(rgba[4 * c + 1], expected(255 - c)) << a << " " << c;
+      ASSERT_EQ(rgba[4 * c + 2], expected(c / 2)) << a << " " << c;
+      ASSERT_EQ(rgba[4 * c + 3], a);
+    }
+  }
+}
+
 TEST(SoftwareRenderer, LayersTurnAboutTheirPivotAndCutSectors) {
   // A bar 20 x 4 across the middle of a 40 x 40 frame, turned 90 degrees about the centre: upright.
   SoftwareRenderer r(40, 40);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/canvas.h"
+#include "engine/render/layout.h"
 #include "game/contracts/stage_events.h"
 #include "game/introduction/introduction_builder.h"
 #include "game/screens_fixture.h"
@@ -39,11 +40,12 @@ TEST_P(IntroductionTest, PresidentChallengeAndReportThenOneProceed) {
   view->OpenPresidentSelection();
   runtime.RunFor(1);
   EXPECT_EQ(view->Page(), 1);
-  // One president ships: its card is set up, the other slots are hidden.
-  EXPECT_TRUE(PresidentCard(0)->ActiveInHierarchy());
-  EXPECT_FALSE(PresidentCard(1)->ActiveSelf());
-  EXPECT_FALSE(PresidentCard(2)->ActiveSelf());
-  EXPECT_EQ(view->presidentSelectButtons[0]->presidentName->GetText(), "John F. Kennedy");
+  // Three presidents ship: each card is set up, in the catalogue's order.
+  const char* names[] = {"John F. Kennedy", "Abraham Lincoln", "Franklin D. Roosevelt"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(PresidentCard(i)->ActiveInHierarchy()) << i;
+    EXPECT_EQ(view->presidentSelectButtons[i]->presidentName->GetText(), names[i]);
+  }
   Shot("president", Tag());
 
   ASSERT_TRUE(Click(PresidentCard(0)));
@@ -51,6 +53,22 @@ TEST_P(IntroductionTest, PresidentChallengeAndReportThenOneProceed) {
   EXPECT_EQ(view->Page(), 2);
   EXPECT_EQ(challenge->President(), content->catalogue.presidents[0]);
   Shot("challenge", Tag());
+
+  // Turning the window lays the page out again: the folders sit side by side in landscape and one
+  // above the other in portrait, inside the screen.
+  auto [language, w, h] = GetParam();
+  Engine::Display::SetWindowSize(h, w);
+  runtime.RunFrames(2);
+  Engine::Rect first = Engine::CanvasRectOf(*ChallengeCard(0)), second = Engine::CanvasRectOf(*ChallengeCard(1));
+  Engine::Vec2 canvas = Engine::Display::CanvasSize();
+  if (canvas.y > canvas.x)
+    EXPECT_GE(second.y, first.Bottom());
+  else
+    EXPECT_GE(second.x, first.Right());
+  EXPECT_TRUE(second.Right() <= canvas.x && second.Bottom() <= canvas.y && first.x >= 0 && first.y >= 0);
+  Shot("challenge_turned", Tag());
+  Engine::Display::SetWindowSize(w, h);
+  runtime.RunFrames(2);
 
   // Back to the presidents, and a second visit does not add a second portrait.
   view->OpenPresidentSelection();

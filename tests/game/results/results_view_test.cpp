@@ -1,0 +1,114 @@
+// The results stage played through its controls: the comparison, the results with their stars and
+// tooltips, the star sounds of the scoring timeline, and the way to the certificate.
+#include <gtest/gtest.h>
+
+#include "content/score_manager.h"
+#include "engine/render/canvas.h"
+#include "game/results/certificate_builder.h"
+#include "game/results/results_builder.h"
+#include "game/screens_fixture.h"
+#include "ui/ui_directory.h"
+
+namespace {
+
+using namespace Vantor;
+
+class ResultsViewTest : public VantorTest::ScreensFixture,
+                        public testing::WithParamInterface<std::tuple<const char*, int, int>> {
+ protected:
+  void SetUp() override {
+    ScreensFixture::SetUp();
+    auto [language, w, h] = GetParam();
+    StartPlatform(w, h);
+    UseLanguage(language);
+    scores = Engine::Object::Create("Scores")->AddComponent<ScoreManager>();
+    ChooseMoon();
+    auto& interviews = challenge->interviewsData.value();
+    interviews[0]->hasStarted = interviews[1]->hasStarted = interviews[2]->hasStarted = true;
+    interviews[0]->ahaMomentsFound = 3;
+    interviews[1]->ahaMomentsFound = 2;
+    Discover({"moon_a_race_we_can_win", "moon_lives_at_risk", "moon_world_is_watching", "moon_robots_cost_less",
+              "moon_cooperation_shared_cost"});
+    challenge->SelectSuggestion(*Find<SuggestionData>("moon_landing"));
+    challenge->SelectAhaMoment(Find<AhaMomentData>("moon_lives_at_risk"));  // a CON
+    scores->GenerateScore(*challenge);
+    Engine::Scene* scene = runtime.Scenes().ActiveScene();
+    Engine::Object::Create("UIDirectory")->AddComponent<Tessary::UIDirectory>();
+    certificate = BuildCertificateScreen(*scene);
+    Tessary::UIDirectory::Instance()->Register(certificate);
+    certificate->SetContent();
+    Engine::Object* canvas = scene->CreateRoot("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    view = BuildResultsView({scene, canvas, h > w});
+  }
+  std::string Tag() const {
+    auto [language, w, h] = GetParam();
+    return std::string(language) + "_" + std::to_string(w) + "x" + std::to_string(h);
+  }
+  int Lit(const std::vector<Engine::Weak<Engine::Object>>& stars) {
+    int n = 0;
+    for (auto& star : stars) n += star->ActiveSelf();
+    return n;
+  }
+  Engine::Object* At(const std::string& path) { return view->GetObject()->Find(path); }
+
+  ScoreManager* scores = nullptr;
+  CertificateUI* certificate = nullptr;
+  ResultsView* view = nullptr;
+};
+
+TEST_P(ResultsViewTest, ComparisonResultsAndCertificate) {
+  view->OpenHistoricalComparisonScreen();
+  runtime.RunFor(1);
+  EXPECT_EQ(view->Page(), 1);
+  auto& comparison = *view->historicalComparison;
+  EXPECT_EQ(comparison.historicalReportBodyText->Key().ToString(), "Content/RaceToTheMoon/HistoricalReport");
+  EXPECT_EQ(comparison.selectedFindings->ShownCount(), 3);
+  Shot("comparison", Tag());
+
+  Engine::Object* proceed = At("ProceedButton/Proceed");
+  ASSERT_TRUE(Click(proceed));
+  Click(proceed);  // the transition runs once
+  EXPECT_TRUE(view->IsResultsTransitionRunning());
+  runtime.RunFor(6);
+  EXPECT_EQ(view->Page(), 2);
+  EXPECT_EQ(view->totalScoreText->GetText(), std::to_string(scores->TotalScore()));
+  EXPECT_EQ(Lit(view->insightStars), 2);     // five findings
+  EXPECT_EQ(Lit(view->interviewStars), 2);   // a CON highlighted
+  EXPECT_EQ(Lit(view->overallStars), scores->GetOverallStarCount());
+  // One star sound per star earned: insight 2, interview 2, overall.
+  auto* audio = view->GetObject()->GetComponent<ScoringAudioManager>();
+  EXPECT_EQ(audio->StarsPlayed(), 4 + scores->GetOverallStarCount());
+
+  // The tooltip opens from its question mark, bounces on a second press, and closes when tapped;
+  // set up again by a second proceed, its listeners are not doubled.
+  view->OpenResultsScreen();
+  auto* tip = view->resultsTooltipManager->insightsTooltipController.Get();
+  ASSERT_TRUE(Click(tip->questionMarkButton->GetObject()));
+  EXPECT_TRUE(tip->IsShown());
+  EXPECT_FALSE(tip->tooltipAnimator->IsInState("Bounce", "Bounce"));  // one listener: shown, not bounced
+  runtime.RunFor(0.5);
+  ASSERT_TRUE(Click(tip->questionMarkButton->GetObject()));
+  EXPECT_TRUE(tip->tooltipAnimator->IsInState("Bounce", "Bounce"));  // a second press bounces it
+  runtime.RunFor(0.5);
+  Shot("results_tooltip", Tag());
+  ASSERT_TRUE(Click(tip->tooltip->GetObject()));
+  runtime.RunFor(0.5);
+  EXPECT_FALSE(tip->IsShown());
+  Shot("results", Tag());
+
+  ASSERT_TRUE(Click(At("Results/Certificate")));
+  runtime.RunFor(1);
+  EXPECT_TRUE(certificate->IsOpen());
+  ASSERT_TRUE(Click(certificate->takeaScreenshotPopup->cancelButton->GetObject()));
+  EXPECT_FALSE(certificate->IsOpen());
+  view->CloseCertificate();
+  runtime.RunFor(1);
+  EXPECT_TRUE(At("Results")->ActiveInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndOrientations, ResultsViewTest,
+                         testing::Values(std::tuple{"en", 1920, 1080}, std::tuple{"es", 1920, 1080},
+                                         std::tuple{"en", 1080, 1920}, std::tuple{"es", 1080, 1920}));
+
+}  // namespace
