@@ -1,6 +1,6 @@
 #include "ui/settings/self_voicing.h"
 
-#include "engine/log.h"
+#include "engine/speech.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/selectable.h"
@@ -9,37 +9,25 @@
 namespace Tessary {
 
 namespace {
-struct VoicingState {
-  SelfVoicing::SpeechOutput output;
-  bool enabled = false;
-  Engine::Subscription focus;
-};
-VoicingState& State() {
-  static VoicingState state;
-  return state;
+std::string CurrentLanguage() {
+  auto* languages = Brindle::LanguageManager::Instance();
+  return languages && languages->Current() ? languages->Current()->GetLanguageCode().ToString() : "en";
 }
 }  // namespace
 
-void SelfVoicing::SetSpeechOutput(SpeechOutput output) { State().output = std::move(output); }
-
 void SelfVoicing::SetEnabled(bool enabled) {
-  auto& state = State();
-  state.enabled = enabled;
-  state.focus.Reset();
+  Engine::Speech::SetLanguage(CurrentLanguage());
+  Engine::Speech::SetEnabled(enabled);
   if (!enabled) return;
-  state.focus = Engine::EventSystem::Current().OnFocusChanged.Scoped([](Engine::Selectable* focused) {
-    if (focused) Speak(Describe(*focused));
-  });
   if (auto* focused = Engine::EventSystem::Current().Focused()) Speak(Describe(*focused));
 }
 
-bool SelfVoicing::IsEnabled() { return State().enabled; }
+bool SelfVoicing::IsEnabled() { return Engine::Speech::Enabled(); }
 
 void SelfVoicing::Speak(const std::string& utterance) {
-  auto& state = State();
-  if (!state.enabled || utterance.empty()) return;
-  if (state.output) state.output(utterance);
-  else Engine::Log::Info("[SelfVoicing] " + utterance);
+  if (!Engine::Speech::Enabled() || utterance.empty()) return;
+  Engine::Speech::SetLanguage(CurrentLanguage());
+  Engine::Speech::Say(utterance);
 }
 
 std::string SelfVoicing::Describe(const Engine::Selectable& control) {

@@ -2,6 +2,8 @@
 // the screen-reader mode, the exit button, and settings kept from the title.
 #include <gtest/gtest.h>
 
+#include "engine/speech.h"
+#include "engine/ui/self_voicing.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/slider.h"
@@ -84,9 +86,18 @@ TEST_F(Settings, ASavedSpanishLanguageTurnsTheToggleOnAndChangesTheLanguage) {
 }
 
 TEST_F(Settings, TheScreenReaderSpeaksTheFocusedControlAndMutesTheMusic) {
+  // What the engine's speech output would say, read from a recording synthesiser instead of audio.
+  struct Recorder : Engine::SpeechSynthesizer {
+    explicit Recorder(std::vector<std::string>& lines) : said(lines) {}
+    void Speak(std::string_view text, std::string_view) override { said.emplace_back(text); }
+    void Stop() override {}
+    bool IsSpeaking() const override { return false; }
+    std::vector<std::string>& said;
+  };
   std::vector<std::string> spoken;
-  Tessary::SelfVoicing::SetSpeechOutput([&](const std::string& line) { spoken.push_back(line); });
+  Engine::Speech::SetSynthesizer(std::make_shared<Recorder>(spoken));
   LoadCore();
+  Engine::Object::Create("SelfVoicing", Find("Settings")->Parent())->AddComponent<Engine::SelfVoicing>();
   Open();
   SliderAt("Music")->SetValue(70);
   ToggleAt("ScreenReader")->SetIsOn(true);
