@@ -33,13 +33,27 @@ std::vector<AutoplayCandidate> AutoplayDriver::Pressable() {
       if (!control || !control->IsInteractable() || !object->ActiveInHierarchy()) continue;
       Engine::PaintState state = Engine::PaintStateOf(*object);
       Engine::Rect visible = state.frame.rect.Intersect(state.clip);
-      if (visible.IsEmpty() || state.opacity < 0.05f || !state.interactable) continue;
+      if (visible.IsEmpty() || state.opacity < 0.75f || !state.interactable) continue;  // readable, not fading in
       Engine::Vec2 centre = visible.Center();
       if (!IsUnder(events.Raycast(centre), object)) continue;  // covered (or not a pointer target)
       auto* toggle = dynamic_cast<Engine::Toggle*>(control);
       found.push_back({hint, centre.x, centre.y, toggle && toggle->IsOn()});
     }
   return found;
+}
+
+int AutoplayDriver::FadingIn() {
+  int fading = 0;
+  std::vector<Engine::Scene*> scenes = Engine::Scenes().LoadedScenes();
+  for (Engine::Scene* scene : scenes)
+    for (AutoplayHint* hint : scene->FindComponents<AutoplayHint>(false)) {
+      Engine::Object* object = hint->GetObject();
+      auto* control = object->GetComponent<Engine::Selectable>();
+      if (!control || !control->IsInteractable() || !object->ActiveInHierarchy()) continue;
+      Engine::PaintState state = Engine::PaintStateOf(*object);
+      if (!state.frame.rect.Intersect(state.clip).IsEmpty() && state.opacity < 0.75f) ++fading;
+    }
+  return fading;
 }
 
 void AutoplayDriver::EnterStage(const std::string& stage) {
@@ -73,6 +87,15 @@ void AutoplayDriver::Update() {
       Finish(false, "no control could be pressed for " + std::to_string(static_cast<int>(stuckSeconds)) + " seconds");
     return;
   }
+  std::vector<const AutoplayHint*> seen;
+  for (const AutoplayCandidate& c : candidates) seen.push_back(c.hint);
+  if (seen != lastSeen_) {
+    lastSeen_ = std::move(seen);
+    seenSince_ = now;
+  }
+  if (now - seenSince_ < settleSeconds) return;
+  // Controls still fading in (the next options of a line) are waited for, a few seconds at most.
+  if (FadingIn() > 0 && now - seenSince_ < maxFadeWaitSeconds) return;
   for (const AutoplayCandidate& c : candidates)
     if (c.hint->stage == AutoplayStage::Certificate) {
       EnterStage(AutoplayStage::Certificate);
@@ -90,6 +113,7 @@ void AutoplayDriver::Update() {
   if (hint->stage == AutoplayStage::Interview && holdScreenshot)
     holdScreenshot("interview" + std::to_string(interviews_) + "_last_" + language);
   presses_.push_back(hint->stage + "/" + hint->action + (hint->value.empty() ? "" : "/" + hint->value));
+  Engine::Log::Info("Autoplay presses " + presses_.back());
   Engine::EventSystem::Current().Click(hint->GetObject());
   lastProgress_ = now;
   nextPress_ = now + pressInterval;

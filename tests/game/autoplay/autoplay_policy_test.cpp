@@ -54,9 +54,9 @@ TEST_F(AutoplayPolicyTest, BestTakesTheLineTowardsAnUndiscoveredFindingAndRandom
   ChooseBridge();
   auto session = manager->GenerateNewGame();
   session->InterviewContext = content->database.Get<Halden::Data::InterviewContext>(1);
-  // Line 5 leads into a detour, line 3 to the finding "jobs".
-  auto* detour = Hint(AutoplayStage::Interview, AutoplayAction::Option, "5");
-  auto* finding = Hint(AutoplayStage::Interview, AutoplayAction::Option, "3");
+  // "AskRust" leads into a detour, "AskJobs" to the finding "jobs".
+  auto* detour = Hint(AutoplayStage::Interview, AutoplayAction::Option, "I/Ann/AskRust");
+  auto* finding = Hint(AutoplayStage::Interview, AutoplayAction::Option, "I/Ann/AskJobs");
   EXPECT_GT(ScoreBestChoice(*finding), ScoreBestChoice(*detour));
   AutoplayPolicy best(AutoplayPolicy::Mode::Best, 1);
   best.scorer = ScoreBestChoice;
