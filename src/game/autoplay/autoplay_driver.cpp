@@ -58,9 +58,12 @@ int AutoplayDriver::FadingIn() {
 
 void AutoplayDriver::EnterStage(const std::string& stage) {
   if (stage == stage_) return;
-  if (stage_ == AutoplayStage::Interview && flushHeld) flushHeld();
+  // An interview runs from the contact list to the next stage other than its award pop-ups.
+  bool inInterview = stage == AutoplayStage::Interview || stage == AutoplayStage::Award;
+  bool wasInInterview = stage_ == AutoplayStage::Interview || stage_ == AutoplayStage::Award;
+  if (wasInInterview && !inInterview && flushHeld) flushHeld();
+  if (stage == AutoplayStage::Interview && !wasInInterview) ++interviews_;
   stage_ = stage;
-  if (stage == AutoplayStage::Interview) ++interviews_;
   if (std::find(stages_.begin(), stages_.end(), stage) == stages_.end()) stages_.push_back(stage);
   std::string name = stage == AutoplayStage::Interview
                          ? "interview" + std::to_string(interviews_) + "_first_" + language
