@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <functional>
 #include <map>
 
 #include "engine/anim/animator.h"
-#include "engine/files.h"
 #include "engine/prefabs.h"
 #include "engine/ui/image.h"
 #include "game/interview_stage/character_view.h"
@@ -76,15 +74,10 @@ Object* Layer(Object* parent, const std::string& name) {
   return o;
 }
 
-bool ArtExists(const std::string& name, const char* part) {
-  std::error_code error;
-  return std::filesystem::exists(Engine::Files::ReadOnlyDataPath() / "images" / "characters" / name / (std::string(part) + ".svg"), error);
-}
-
-Image* Picture(Object* parent, const std::string& name, const std::string& character, const char* part) {
+Image* Picture(Object* parent, const std::string& name, const std::string& path) {
   Object* o = Layer(parent, name);
   Image* image = o->AddComponent<Image>();
-  image->SetPicture("characters/" + character + "/" + part + ".svg");
+  image->SetPicture(path);
   image->preserveAspect = true;
   image->raycastTarget = false;
   return image;
@@ -192,14 +185,15 @@ void DrawnBust(Object* root, const Look& look) {
   talk->SetActive(false);
 }
 
-void PictureBust(Object* root, const std::string& name) {
+// A picture per face, each a whole bust; the talking pictures lie over them under "Talk".
+void PictureBust(Object* root, const Pictures& pictures) {
   Object* head = Layer(root, "Head");
-  for (const char* expression : CharacterView::kExpressionNames) {
-    std::string part = expression;
-    std::transform(part.begin(), part.end(), part.begin(), [](unsigned char c) { return std::tolower(c); });
-    Picture(head, expression, name, part.c_str());
-  }
-  Picture(head, "Talk", name, "talk")->GetObject()->SetActive(false);
+  for (size_t i = 0; i < CharacterView::kExpressionNames.size(); ++i)
+    Picture(head, CharacterView::kExpressionNames[i], pictures.faces[i]);
+  Object* talk = Layer(head, "Talk");
+  for (size_t i = 0; i < CharacterView::kExpressionNames.size(); ++i)
+    if (!pictures.talking[i].empty()) Picture(talk, CharacterView::kExpressionNames[i], pictures.talking[i]);
+  talk->SetActive(false);
 }
 
 }  // namespace
@@ -212,16 +206,16 @@ std::string ShortName(const std::string& resourceOrPath) {
   return name;
 }
 
-CharacterView* Build(Object* parent, const std::string& characterName) {
-  std::string name = ShortName(characterName);
+CharacterView* Build(Object* parent, const std::string& characterName, const Pictures* pictures) {
   Object* root = Object::Create("Bust", parent);
   root->Transform().Stretch();
-  if (ArtExists(name, "neutral")) PictureBust(root, name);
-  else DrawnBust(root, LookOf(name));
+  if (pictures) PictureBust(root, *pictures);
+  else DrawnBust(root, LookOf(ShortName(characterName)));
   // The view reads its fields when it wakes: set them on an inactive object.
   root->SetActive(false);
   auto* view = root->AddComponent<CharacterView>();
   view->head = root->Find("Head");
+  view->talk = root->Find("Head/Talk");
   view->characterName = characterName;
   view->animator = root->AddComponent<Engine::Animator>(std::filesystem::path("animators/interview_character.json"));
   root->SetActive(true);
@@ -229,9 +223,9 @@ CharacterView* Build(Object* parent, const std::string& characterName) {
   return view;
 }
 
-void RegisterPrefab(const std::string& resourceName) {
-  Engine::Prefabs::Instance().Register(resourceName, [resourceName](Object* parent) {
-    return Build(parent, resourceName)->GetObject();
+void RegisterPrefab(const std::string& resourceName, std::optional<Pictures> pictures) {
+  Engine::Prefabs::Instance().Register(resourceName, [resourceName, pictures](Object* parent) {
+    return Build(parent, resourceName, pictures ? &*pictures : nullptr)->GetObject();
   });
 }
 

@@ -14,6 +14,7 @@
 #include "game/contracts/screen_registry.h"
 #include "game/interview_stage/contact_list.h"
 #include "game/interview_stage/interview_view.h"
+#include "game/interview_stage/stage_prefabs.h"
 #include "game/paper/paper_widgets.h"
 #include "text_audio/vo_widget.h"
 
@@ -31,8 +32,16 @@ Image* Fill(Object* parent, const std::string& name, Color color, float radius =
   return image;
 }
 
-// The desk the list lies on when the president has no interview setting of their own.
-Object* DeskSetting(Object* mount) {
+// The president's interview room from the picture prefabs, with the list on a desk blotter over
+// it; the desk alone when the room has no pictures.
+Object* DeskSetting(Object* mount, const std::string& settingName) {
+  if (Object* room = BuildRoom(mount, settingName)) {
+    Image* blotter = Fill(room, "Blotter", Color::Hex(0x1B2A41, 0.8f), 8);
+    blotter->GetObject()->Transform().Stretch(16, 16, 16, 16);
+    blotter->outlineColor = Color::Hex(0x5A3E2B);
+    blotter->outlineWidth = 10;
+    return room;
+  }
   Image* desk = Fill(mount, "DeskSetting", Desk::kDesk);
   Object* o = desk->GetObject();
   Fill(o, "Grain", Color::Hex(0x6A4A33))->GetObject()->Transform().Stretch(0, 0, 0, 0);

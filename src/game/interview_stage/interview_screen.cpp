@@ -5,7 +5,6 @@
 #include <array>
 
 #include "engine/log.h"
-#include "engine/render/display.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "game/interview_stage/interview_buttons.h"
@@ -40,21 +39,7 @@ void VantorInterviewUI::HandleInitialize() {
   ToggleOptionRaycast(false);
 }
 
-void VantorInterviewUI::HandleOpen() {
-  if (backgroundColor && !previousBackground_) {
-    previousBackground_ = Engine::Display::Background();
-    Engine::Display::Background() = *backgroundColor;
-  }
-  Tessary::UIRoot::HandleOpen();
-}
-
-void VantorInterviewUI::HandleClose() {
-  if (previousBackground_) Engine::Display::Background() = *std::exchange(previousBackground_, std::nullopt);
-  Tessary::UIRoot::HandleClose();
-}
-
 void VantorInterviewUI::OnDestroy() {
-  if (previousBackground_) Engine::Display::Background() = *std::exchange(previousBackground_, std::nullopt);
   if (auto* observer = labelObserver.Get())
     for (size_t i = 0; i < labelHandlers_.size() && i < kLabels.size(); ++i)
       observer->OnEnter.RemoveListener(kLabels[i], labelHandlers_[i]);

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,9 +57,6 @@ class VantorInterviewUI : public Tessary::UIRoot, public IVantorInterviewUI {
   std::vector<Engine::Weak<Engine::AudioSource>> timelineAudioSources;  // 1 and 2: the second and third choice
   std::vector<Engine::Weak<Engine::Object>> optionContainers;           // the three choice slots
   Engine::Weak<Engine::Object> skipShield;  // over the screen while a presentation can be skipped
-  // The colour behind the screen while it is open (the room's wall), painted as the frame's
-  // background instead of as one more full-screen layer; none: the background stays as it is.
-  std::optional<Engine::Color> backgroundColor;
   double skipAfterSeconds = 1;
 
   // ---- what the interview rules call ----
@@ -100,8 +96,6 @@ class VantorInterviewUI : public Tessary::UIRoot, public IVantorInterviewUI {
 
  protected:
   void HandleInitialize() override;  // subscribes to the labels, the skip keys and the slots' buttons
-  void HandleOpen() override;        // takes the background colour
-  void HandleClose() override;       // gives it back
   void Update() override;            // the skip shield follows the presentation
   void OnDestroy() override;
 
@@ -125,7 +119,6 @@ class VantorInterviewUI : public Tessary::UIRoot, public IVantorInterviewUI {
   bool swappedThisPresentation_ = false;
   std::vector<Brindle::TimelineLabel::TimelineLabelObserver::LabelEvent::HandlerId> labelHandlers_;
   Engine::Subscription keyDown_;
-  std::optional<Engine::Color> previousBackground_;
 };
 
 }  // namespace Vantor

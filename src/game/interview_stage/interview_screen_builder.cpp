@@ -46,7 +46,7 @@ Layout LayoutFor(Vec2 canvas) {
     float m = Desk::kMarginPortrait, w = canvas.x - 2 * m;
     l.banner = {m, 48, w, 150};
     l.altLocation = {m, 212, w, 56};
-    l.character = {canvas.x / 2 - 270, 280, 540, 540 * 860 / 640};
+    l.character = {canvas.x / 2 - 280, 290, 560, 672};
     l.desk = {0, 960, canvas.x, 200};
     l.notepad = {m, 990, w, 150};
     l.slotHeight = 110;
@@ -58,7 +58,7 @@ Layout LayoutFor(Vec2 canvas) {
     float rx = m + left + 48, right = canvas.x - m - rx;
     l.banner = {m, 48, left, 150};
     l.altLocation = {m, 212, left, 56};
-    l.character = {m, 190, left, left * 860 / 640};
+    l.character = {m + 40, 300, left - 80, (left - 80) * 1.2f};
     l.desk = {0, canvas.y - 120, rx - 24, 120};
     l.notepad = {rx, 48, right, 150};
     l.slotHeight = 128;
@@ -85,10 +85,11 @@ struct Room {
 };
 
 Room BuildRoom(Object* parent) {
-  // The wall and the wainscot below it meet without overlapping, so each pixel is filled once.
+  // Opaque, so the game scene beneath never shows; the wall and the wainscot below it meet without
+  // overlapping, so each pixel is filled once.
   Object* o = Object::Create("Backdrop", parent);
   o->Transform().Stretch();
-  Image* wall = Fill(o, "Wall", kWall.WithAlpha(0));  // the screen's background colour shows through
+  Image* wall = Fill(o, "Wall", kWall);
   wall->raycastTarget = true;  // a tap on the room skips the presentation
   wall->GetObject()->Transform().anchorMax = {1, 0.74f};
   Image* wainscot = Fill(o, "Wainscot", Color::Hex(0xCDB892));
@@ -323,7 +324,6 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
   timelines->Transform().Stretch();
   auto* observer = timelines->AddComponent<Brindle::TimelineLabel::TimelineLabelObserver>();
   auto* screen = screenObject->AddComponent<VantorInterviewUI>();
-  screen->backgroundColor = kWall;
   screen->labelObserver = observer;
   screen->response = replyText;
   screen->localizedResponse = replyKey;
@@ -373,9 +373,11 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
   controller->englishText = &ReferencerEnglishText::Shared();
   controller->soundEffects = &AudioManagerSoundEffects::Shared();
   Weak<VantorInterviewController> weakController = controller;
-  characterTap->onTap.Subscribe([weakController] {
-    if (weakController) weakController->OnCharacterTapped();
-  });
+  // A tap on the character, or on its shown plate, flips the plate.
+  for (TapRelay* tap : {characterTap, tapPlateObject->AddComponent<TapRelay>()})
+    tap->onTap.Subscribe([weakController] {
+      if (weakController) weakController->OnCharacterTapped();
+    });
 
   // ---- layout, now and whenever the window turns ----
   Weak<Object> wRoom = room.window, wCharacter = characterArea, wDesk = desk->GetObject(), wBanner = bannerObject,

@@ -7,6 +7,7 @@
 #include "game/interview_stage/contact_list_builder.h"
 #include "game/interview_stage/interview_screen_builder.h"
 #include "game/interview_stage/interview_view.h"
+#include "game/interview_stage/stage_prefabs.h"
 #include "interview/halden/character.h"
 #include "interview/halden/game_manager.h"
 
@@ -22,7 +23,10 @@ struct ViewResourceName : Halden::InterviewController {
 void RegisterCharacterViews(const Halden::Data::Database& database) {
   for (auto* character : database.Get<Halden::Data::Character>()) {
     std::string name = ViewResourceName::Of(character->Prefab());
-    if (!name.empty() && !Engine::Prefabs::Instance().Has(name)) Bust::RegisterPrefab(name);
+    if (name.empty() || Engine::Prefabs::Instance().Has(name)) continue;
+    const auto& pictures = StagePrefabs().characters;
+    auto art = pictures.find(name);
+    Bust::RegisterPrefab(name, art != pictures.end() ? std::optional<Bust::Pictures>(art->second) : std::nullopt);
   }
 }
 

@@ -78,7 +78,7 @@ void VantorInterviewViewManager::SetDress() {
   if (Engine::Prefabs::Instance().Has(dressedFor_))
     instantiatedBackground = Engine::Prefabs::Instance().Instantiate(dressedFor_, mount);
   else if (fallbackSetting)
-    instantiatedBackground = fallbackSetting(mount);
+    instantiatedBackground = fallbackSetting(mount, dressedFor_);
 }
 
 void VantorInterviewViewManager::OpenInterviewContactList() {

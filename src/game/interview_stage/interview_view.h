@@ -22,8 +22,8 @@ class VantorInterviewViewManager : public InterviewViewManager {
   Engine::Weak<Engine::Object> interviewSettingsMount;
   Engine::Weak<Engine::Object> instantiatedBackground;
   Engine::Weak<Engine::Text> progressText;  // optional: "Interviews: 1 of 3"
-  // Builds the setting when the president's is not a registered prefab (null: none).
-  std::function<Engine::Object*(Engine::Object* mount)> fallbackSetting;
+  // Builds the setting of that name when it is not a registered prefab (null: none).
+  std::function<Engine::Object*(Engine::Object* mount, const std::string& settingName)> fallbackSetting;
 
   std::string activeBool = "Active";
   std::string contactListBool = "ContactList";

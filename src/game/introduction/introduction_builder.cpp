@@ -5,6 +5,8 @@
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
+#include "game/paper/relayout.h"
+#include "game/paper/relayout.h"
 
 namespace Vantor {
 
@@ -167,6 +169,8 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   view->proceedButton = proceed;
 
   animator->Advance(0);  // every page starts hidden
+  // A resized or turned window lays the view out again for its new canvas.
+  Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildIntroductionView(c)->GetObject(); });
   return view;
 }
 

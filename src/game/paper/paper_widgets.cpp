@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/files.h"
 #include "engine/render/font.h"
 #include "engine/ui/widgets.h"
 
@@ -98,7 +99,24 @@ Toggle* MakeChoiceRow(Object* parent, std::string name) {
   return toggle;
 }
 
+Image* PictureIfPresent(Object* parent, std::string name, const std::string& file) {
+  if (!Files::IsFile(Files::ReadOnlyDataPath() / "images" / file)) return nullptr;
+  Object* o = Object::Create(std::move(name), parent);
+  o->Transform().Stretch();
+  auto* image = o->AddComponent<Image>();
+  image->SetPicture(file);
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  if (image->picture) return image;
+  Object::Destroy(o);
+  return nullptr;
+}
+
 Object* Seal(Object* parent, std::string name, float size) {
+  if (Image* art = PictureIfPresent(parent, name, "certificate/seal.svg")) {
+    art->GetObject()->Transform().Place({0.5f, 0.5f}, {size, size * 340 / 300});
+    return art->GetObject();
+  }
   Image* outer = Widgets::Panel(parent, std::move(name), Desk::kBrass, size / 2);
   Object* o = outer->GetObject();
   o->Transform().Place({0.5f, 0.5f}, {size, size});
@@ -116,12 +134,12 @@ Object* Seal(Object* parent, std::string name, float size) {
   return o;
 }
 
-Text* Star(Object* parent, std::string name, float size, bool lit) {
-  Text* star = Widgets::Label(parent, std::move(name), lit ? "\u2605" : "\u2606", size, Desk::kBrass, TextAlign::Center,
-                              VerticalAlign::Middle);
+Object* Star(Object* parent, std::string name, float size, bool lit) {
+  if (Image* art = PictureIfPresent(parent, name, lit ? "ui/stars/full.svg" : "ui/stars/empty.svg")) return art->GetObject();
+  Text* star = Widgets::Label(parent, std::move(name), lit ? "\u2605" : "\u2606", size, lit ? Desk::kBrass : Color::Hex(0xB08D57, 0.5f),
+                              TextAlign::Center, VerticalAlign::Middle);
   star->wrap = false;
-  star->GetObject()->Transform().Place({0, 0.5f}, {size * 1.1f, size * 1.2f});
-  return star;
+  return star->GetObject();
 }
 
 Rect ClearOfQuitCorner(Rect r, Vec2 canvas) {

@@ -36,10 +36,13 @@ Engine::Button* MakeButton(Engine::Object* parent, std::string name, const std::
                            ButtonLook look = ButtonLook::Primary, Engine::Vec2 size = {360, Desk::kTouch});
 // A selectable row: a check box on the left and a wrapped, localized text (child "Label").
 Engine::Toggle* MakeChoiceRow(Engine::Object* parent, std::string name);
-// A brass seal: a ring with a star, size x size.
+// The brass seal (the picture images/certificate/seal.svg, else a drawn ring with a star), size wide.
 Engine::Object* Seal(Engine::Object* parent, std::string name, float size);
-// A star glyph in brass (child of parent), size tall; the lit look when on, an outline when off.
-Engine::Text* Star(Engine::Object* parent, std::string name, float size, bool lit = true);
+// A star, size tall, stretched over its parent until placed: the picture images/ui/stars/full.svg
+// (empty.svg when not lit), else a brass star glyph.
+Engine::Object* Star(Engine::Object* parent, std::string name, float size, bool lit = true);
+// An image of assets/images/<file> stretched over parent; null (nothing made) when there is no such file.
+Engine::Image* PictureIfPresent(Engine::Object* parent, std::string name, const std::string& file);
 // r moved left, when needed, so it stays out of the bottom-right corner of a canvas of that size
 // that the game scene keeps for its quit-to-title button.
 Engine::Rect ClearOfQuitCorner(Engine::Rect r, Engine::Vec2 canvas);

@@ -5,6 +5,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/display.h"
 #include "engine/scene.h"
+#include "engine/ui/canvas_layout.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/stack_layout.h"
 #include "engine/ui/widgets.h"
@@ -69,12 +70,8 @@ CertificateContact* ContactRow(Object* parent, int index) {
     // An outline behind each star shows the ones not earned.
     Object* slot = Object::Create("Slot" + std::to_string(s + 1), stars);
     slot->Transform().sizeDelta = {48, 44};
-    Text* empty = Paper::Star(slot, "Empty", 38, false);
-    empty->color = Color::Hex(0xB08D57, 0.45f);
-    empty->GetObject()->Transform().Stretch();
-    Text* lit = Paper::Star(slot, "Lit", 38, true);
-    lit->GetObject()->Transform().Stretch();
-    contact->contactInsightsCollectedStars.emplace_back(lit->GetObject());
+    Paper::Star(slot, "Empty", 38, false);  // shows the stars not earned
+    contact->contactInsightsCollectedStars.emplace_back(Paper::Star(slot, "Lit", 38, true));
   }
   row->SetActive(false);
   return contact;
@@ -84,9 +81,9 @@ CertificateThought* ThoughtRow(Object* parent, int index) {
   Object* row = Object::Create("Finding" + std::to_string(index + 1), parent);
   row->Transform().sizeDelta.y = 96;
   auto* thought = row->AddComponent<CertificateThought>();
-  Text* mark = Paper::Star(row, "Mark", 26, true);
-  mark->GetObject()->Transform().Place({0, 0}, {30, 34});
-  mark->GetObject()->Transform().pivot = {0, 0};
+  Object* mark = Paper::Star(row, "Mark", 26, true);
+  mark->Transform().Place({0, 0}, {30, 34});
+  mark->Transform().pivot = {0, 0};
   Text* text = Paper::Localized(row, "Text", "", D::kSmall, D::kInk);
   text->minFontSize = 18;
   text->lineSpacing = 1.1f;
@@ -203,8 +200,13 @@ void BuildPage(Object* page, CertificateUI* ui) {
   ui->impactScoreField = Field(page, "Score", "UI/Decision/Certificate/Score", {848, 1186, 320, 100});
   ui->insightsCollectedText = Field(page, "Discovered", "UI/Decision/Certificate/Discovered", {1192, 1186, 340, 100});
   Object* seal = Paper::Seal(page, "Seal", 190);
-  seal->Transform().Place({0, 0}, {190, 190}, {1580, 1106});
-  seal->Transform().pivot = {0, 0};
+  RectTransform& sealAt = seal->Transform();
+  sealAt.anchorMin = sealAt.anchorMax = sealAt.pivot = {0, 0};
+  sealAt.anchoredPosition = {1580, 1090};
+  // The president's framed portrait beside the heading.
+  Object* portrait = Object::Create("Portrait", page);
+  Paper::PlaceAt(portrait, {150, 272, 200, 240});
+  ui->presidentPortraitMount = portrait;
 }
 
 // The prompt shown when the certificate opens: save it as a picture, or close it.
@@ -246,29 +248,14 @@ CertificateUI* BuildCertificateScreen(Scene& scene) {
   auto* ui = root->AddComponent<CertificateUI>();
   Widgets::Panel(root, "Backdrop", D::kDeskDark);
 
-  Vec2 canvas = Display::CanvasSize();
-  bool portrait = canvas.y > canvas.x;
-  float margin = portrait ? D::kMarginPortrait : 40;
-  float buttonsBand = portrait ? 360 : 150;
-  float scale = std::min((canvas.x - 2 * margin) / CERTIFICATE_PAGE.x, (canvas.y - 2 * margin - buttonsBand) / CERTIFICATE_PAGE.y);
-  // Portrait centres the page, its buttons and the notice on the tall screen.
-  float pageTop = portrait ? std::max(margin, (canvas.y - CERTIFICATE_PAGE.y * scale - 24 - 200 - 96) / 2) : margin;
   Object* page = Object::Create("Page", root);
-  page->Transform().Place({0.5f, 0}, CERTIFICATE_PAGE, {0, pageTop});
-  page->Transform().pivot = {0.5f, 0};
-  page->Transform().localScale = {scale, scale};
   page->AddComponent<Canvas>();  // a capture of the page fills the picture
   BuildPage(page, ui);
   ui->certificateCanvas = page;
 
-  float pageBottom = pageTop + CERTIFICATE_PAGE.y * scale;
   Object* buttons = Object::Create("Buttons", root);
-  buttons->Transform().Place({0.5f, 0}, {portrait ? 420.f : 860.f, portrait ? 200.f : D::kTouch}, {0, pageBottom + 24});
-  buttons->Transform().pivot = {0.5f, 0};
   auto* row = buttons->AddComponent<StackLayout>();
-  row->vertical = portrait;
   row->spacing = 24;
-  row->stretchAcross = portrait;
   Button* save = Paper::MakeButton(buttons, "Save", "UI/Decision/Certificate/SavePicture", Paper::ButtonLook::Primary, {420, D::kTouch});
   Button* back = Paper::MakeButton(buttons, "Back", "UI/Decision/Certificate/Back", Paper::ButtonLook::Secondary, {420, D::kTouch});
   save->GetObject()->AddComponent<AutoplayHint>(AutoplayStage::Certificate, AutoplayAction::Accept);
@@ -277,9 +264,37 @@ CertificateUI* BuildCertificateScreen(Scene& scene) {
   ui->backButton = back;
 
   Text* notice = Centered(Paper::Plain(root, "SavedNotice", "", D::kSmall, D::kPaper));
-  notice->GetObject()->Transform().TopBand(pageBottom + (portrait ? 236 : 24 + D::kTouch + 8), 72, margin, margin);
   notice->GetObject()->SetActive(false);
   ui->savedNotice = notice;
+
+  // The page scaled to the screen, the buttons under it (stacked in portrait, where the three are
+  // centred on the tall screen); laid out again whenever the window changes size or turns.
+  Weak<Object> weakPage = page, weakButtons = buttons;
+  Weak<Text> weakNotice = notice;
+  root->AddComponent<CanvasLayout>()->SetLayout([weakPage, weakButtons, weakNotice](Vec2 canvas) {
+    Object* page = weakPage.Get();
+    Object* buttons = weakButtons.Get();
+    Text* notice = weakNotice.Get();
+    if (!page || !buttons || !notice) return;
+    bool portrait = canvas.y > canvas.x;
+    float margin = portrait ? D::kMarginPortrait : 40;
+    float buttonsBand = portrait ? 360 : 150;
+    float scale =
+        std::min((canvas.x - 2 * margin) / CERTIFICATE_PAGE.x, (canvas.y - 2 * margin - buttonsBand) / CERTIFICATE_PAGE.y);
+    float pageTop = portrait ? std::max(margin, (canvas.y - CERTIFICATE_PAGE.y * scale - 24 - 200 - 96) / 2) : margin;
+    page->Transform().Place({0.5f, 0}, CERTIFICATE_PAGE, {0, pageTop});
+    page->Transform().pivot = {0.5f, 0};
+    page->Transform().localScale = {scale, scale};
+    float pageBottom = pageTop + CERTIFICATE_PAGE.y * scale;
+    buttons->Transform().Place({0.5f, 0}, {portrait ? 420.f : 864.f, portrait ? 200.f : D::kTouch}, {0, pageBottom + 24});
+    buttons->Transform().pivot = {0.5f, 0};
+    for (Object* button : buttons->Children()) button->Transform().Place({0.5f, 0.5f}, {420, D::kTouch});
+    auto* row = buttons->GetComponent<StackLayout>();
+    row->vertical = portrait;
+    row->stretchAcross = portrait;
+    row->Arrange();
+    notice->GetObject()->Transform().TopBand(pageBottom + (portrait ? 236 : 24 + D::kTouch + 8), 72, margin, margin);
+  });
 
   Object* cameraObject = Object::Create("ScreenshotCamera", root);
   auto* camera = cameraObject->AddComponent<ScreenshotCamera>();

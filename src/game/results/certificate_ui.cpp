@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/render/display.h"
 #include "engine/time.h"
+#include "game/paper/paper_widgets.h"
 #include "game/results/certificate_text.h"
 #include "services/services.h"
 #include "services/session_manager.h"
@@ -123,6 +124,13 @@ void CertificateUI::SetContent() {
   SetText(impactScoreField, std::to_string(scores ? scores->TotalScore() : challenge->Score));
   PresidentData* president = challenge->President();
   SetText(presidentName, president ? president->presidentName : std::string());
+  if (auto* mount = presidentPortraitMount.Get()) {
+    for (auto* old : mount->Children()) Engine::Object::Destroy(old);
+    // The framed portrait lies beside the president's portrait ("…/Portrait" → "…/Framed.svg").
+    std::string icon = president ? president->icon : std::string();
+    if (auto slash = icon.rfind('/'); slash != std::string::npos)
+      Paper::PictureIfPresent(mount, "Framed", icon.substr(0, slash) + "/Framed.svg");
+  }
   std::optional<std::string> player = playerNameSource ? playerNameSource() : LoggedInPlayerName();
   if (auto* name = playerName.Get()) {
     name->SetText(player.value_or(""));

@@ -45,6 +45,7 @@ class CertificateUI : public Tessary::UIRoot, public ICertificate {
   // Content.
   Engine::Weak<Engine::Text> dateField, playtimeField, impactScoreField;
   Engine::Weak<Engine::Text> presidentName;          // as written
+  Engine::Weak<Engine::Object> presidentPortraitMount;  // the president's framed portrait, where the art has one
   Engine::Weak<Engine::Text> playerName;             // the logged-in player's name; hidden when none is known
   Engine::Weak<Engine::Object> anonymousName;        // shown instead when no name is known
   Engine::Weak<Brindle::LocalizedText> challengeTitleKey, selectedSuggestionTitleKey;

@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
+#include "game/paper/relayout.h"
 #include "game/suggestions/findings_builder.h"
 
 namespace Vantor {
@@ -40,12 +41,8 @@ std::vector<Weak<Object>> StarRow(Object* parent, float size, Rect at) {
   for (int s = 0; s < 3; ++s) {
     Object* slot = Object::Create("Slot" + std::to_string(s + 1), stars);
     slot->Transform().sizeDelta = {size * 1.1f, size * 1.15f};
-    Text* empty = Paper::Star(slot, "Empty", size, false);
-    empty->color = Color::Hex(0xB08D57, 0.5f);
-    empty->GetObject()->Transform().Stretch();
-    Text* star = Paper::Star(slot, "Lit", size, true);
-    star->GetObject()->Transform().Stretch();
-    lit.emplace_back(star->GetObject());
+    Paper::Star(slot, "Empty", size, false);  // shows the stars not earned
+    lit.emplace_back(Paper::Star(slot, "Lit", size, true));
   }
   return lit;
 }
@@ -236,6 +233,8 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   view->scoringResultsDirector = timeline;
 
   animator->Advance(0);
+  // A resized or turned window lays the view out again for its new canvas.
+  Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildResultsView(c)->GetObject(); });
   return view;
 }
 

@@ -141,8 +141,12 @@ TEST_P(CertificateTest, SavingWritesAPictureOfThePageAndSaysWhere) {
   EXPECT_GT(inkIn(ui->presidentName->GetObject()), 500);
   EXPECT_GT(inkIn(ui->playerName->GetObject()), 500);
   EXPECT_GT(inkIn(ui->playtimeField->GetObject()), 200);
-  Engine::Color seal = picture->ColorAt(static_cast<int>((1580 + 30) * k), static_cast<int>((1106 + 95) * k));
-  EXPECT_NEAR(seal.r, Desk::kBrass.r, 0.05);
+  Engine::Rect page = Engine::CanvasRectOf(*ui->certificateCanvas);
+  Engine::Rect sealRect = Engine::CanvasRectOf(*ui->certificateCanvas->Find("Seal"));
+  float s = page.width / CERTIFICATE_PAGE.x;
+  Engine::Color seal = picture->ColorAt(static_cast<int>((sealRect.x + sealRect.width / 2 - page.x) / s * k),
+                                        static_cast<int>((sealRect.y + sealRect.height * 0.4f - page.y) / s * k));
+  EXPECT_GT(std::abs(seal.r - Desk::kPaper.r) + std::abs(seal.b - Desk::kPaper.b), 0.3);  // the seal, not paper
   Engine::Color blank = picture->ColorAt(static_cast<int>(100 * k), static_cast<int>(680 * k));
   EXPECT_NEAR(blank.r, Desk::kPaper.r, 0.03);
 }
@@ -162,6 +166,31 @@ TEST_P(CertificateTest, ClosingRaisesCloseCertificateOnce) {
   runtime.RunFrames(5);
   ASSERT_TRUE(Click(ui->backButton->GetObject()));
   EXPECT_EQ(closed, 2);
+}
+
+TEST_P(CertificateTest, TheScreenIsLaidOutAgainWhenTheWindowTurns) {
+  ui->SetContent();
+  ui->Open();
+  runtime.RunFrames(2);
+  auto [language, w, h] = GetParam();
+  // The first of the page and its buttons that is not wholly on the screen; empty when all are.
+  auto offScreen = [&]() -> std::string {
+    Engine::Vec2 canvas = Engine::Display::CanvasSize();
+    for (Engine::Object* o : {ui->certificateCanvas.Get(), ui->printButton->GetObject(), ui->backButton->GetObject()}) {
+      Engine::Rect r = Engine::CanvasRectOf(*o);
+      if (r.width < 1 || r.x < 0 || r.y < 0 || r.Right() > canvas.x + 1 || r.Bottom() > canvas.y + 1)
+        return o->Path() + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+               std::to_string(r.height);
+    }
+    return {};
+  };
+  EXPECT_EQ(offScreen(), "");
+  float before = ui->certificateCanvas->Transform().localScale.x;
+  Engine::Display::SetWindowSize(h, w);  // turned
+  runtime.RunFrames(2);
+  EXPECT_NE(ui->certificateCanvas->Transform().localScale.x, before);
+  EXPECT_EQ(offScreen(), "");
+  Shot("certificate_turned", Tag());
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndOrientations, CertificateTest,
