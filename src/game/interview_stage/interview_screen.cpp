@@ -1,5 +1,7 @@
 #include "game/interview_stage/interview_screen.h"
 
+#include "game/contracts/autoplay_hint.h"
+
 #include <array>
 
 #include "engine/ui/rich_text.h"
@@ -168,6 +170,7 @@ void VantorInterviewUI::SwapOptions() {
         if (onClick) onClick();
         ChoiceClicked(i);
       });
+      if (auto* hint = choice->GetComponent<AutoplayHint>()) hint->value = option.Content;  // the line it stands for
     } else if (option.Type == OptionType::Award && award) {
       award->GetObject()->SetActive(true);
       award->SetContent(option.ContentHeader, kAwardLabelKey, std::move(option.OnClick));
