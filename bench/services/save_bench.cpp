@@ -1,4 +1,4 @@
-// A local save (serialize, write both files safely), and a remote save and load over loopback.
+// A remote save and load over loopback (the local save is measured in bench/saving).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -58,37 +58,6 @@ std::filesystem::path TempFolder() {
   std::filesystem::create_directories(path);
   return path;
 }
-
-void BM_LocalSave(benchmark::State& state) {
-  Engine::Runtime runtime;
-  std::filesystem::path folder = TempFolder();
-  Engine::Files::SetPersistentDataPath(folder);
-  class Anonymous : public IAuthService {
-   public:
-    std::string UserId() const override { return "-1"; }
-    std::optional<std::string> UserDisplayName() const override { return std::nullopt; }
-    int32_t ActivityId() const override { return 30; }
-    bool IsLoggedIn() const override { return false; }
-    bool ShowLoginPrompt() const override { return true; }
-    Engine::Task<LoginResult> Login(const std::string&, const std::string&) override { return {}; }
-    Engine::Task<LoginResult> Login() override { return {}; }
-    void Logout() override {}
-    Engine::WebRequest CreateRequest(const std::string&, const std::string&, const std::string&,
-                                     const std::optional<std::string>&) override {
-      return {};
-    }
-  };
-  SaveManager manager(std::make_shared<Anonymous>(), std::make_shared<NullStateService>(),
-                      std::make_shared<BenchState>());
-  runtime.RunUntilComplete(manager.Load());
-  for (auto _ : state) {
-    auto result = runtime.RunUntilComplete(manager.Save());
-    benchmark::DoNotOptimize(result.LocalSuccess);
-  }
-  state.counters["bytes"] = static_cast<double>(manager.SaveState().ToString().size());
-  std::filesystem::remove_all(folder);
-}
-BENCHMARK(BM_LocalSave)->Unit(benchmark::kMicrosecond);
 
 void BM_RemoteSaveAndLoadRoundTrip(benchmark::State& state) {
   Engine::Runtime runtime;

@@ -2,23 +2,29 @@
 
 #include <ostream>
 
+#include "engine/http/http.h"
 #include "engine/object.h"
+#include "engine/platform/curl/curl_transport.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "game/autoplay/autoplay_driver.h"
 #include "game/autoplay/autoplay_screenshots.h"
+#include "game/autoplay/best_choice.h"
 
 namespace Vantor::App {
 
 int RunAutoplay(Engine::Runtime& runtime, const AppOptions& options, std::ostream& out, std::ostream& err) {
   AutoplayPolicy policy(options.autoplay == "random" ? AutoplayPolicy::Mode::Random : AutoplayPolicy::Mode::Best,
                         options.seed);
+  policy.scorer = ScoreBestChoice;
   policy.challengeId = options.challenge;
   policy.preferContinue = options.preferContinue;
   Engine::Object* object = Engine::Object::Create("Autoplay");
   Engine::Object::DontDestroyOnLoad(object);
   auto* driver = object->AddComponent<AutoplayDriver>(std::move(policy));
   driver->language = options.language;
+  if (auto curl = std::dynamic_pointer_cast<Engine::CurlTransport>(Engine::Http::GetTransport()))
+    driver->busy = [curl] { return curl->ActiveTransfers() > 0; };
   std::unique_ptr<AutoplayScreenshots> shots;
   if (!options.screenshots.empty()) {
     shots = std::make_unique<AutoplayScreenshots>(options.screenshots);

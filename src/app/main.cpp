@@ -1,4 +1,5 @@
 // The vantor executable: parses the command line, starts the engine with the SDL backend and opens a scene.
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -7,14 +8,28 @@
 #include "app/app_options.h"
 #include "app/app_scenes.h"
 #include "app/autoplay_run.h"
+#include "debug/debug_console.h"
 #include "engine/files.h"
+#include "engine/http/http.h"
+#include "engine/platform/curl/curl_transport.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/sdl_mixer/sdl_mixer_output.h"
+#include "engine/platform/speech/espeak_synthesizer.h"
+#include "engine/speech.h"
 #include "engine/render/display.h"
 #include "engine/runtime.h"
 #include "game/scenes/game_scenes.h"
 #include "services/config_file.h"
 #include "services/services.h"
+
+namespace {
+// A desktop session to open a window in: X11 or Wayland, or a video driver chosen explicitly.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace Vantor::App;
@@ -42,6 +57,10 @@ int main(int argc, char** argv) {
     }
   }
   bool autoplay = !options->autoplay.empty();
+  if (!options->headless && !HasDisplay()) {
+    std::cerr << NoDisplayText();
+    return 1;
+  }
 
   Engine::Runtime::Options runtimeOptions;
   runtimeOptions.virtualClock = options->headless && (options->frames > 0 || autoplay);
@@ -56,6 +75,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!options->headless) Engine::SdlMixer::Install();  // headless runs keep the silent output
+  auto http = Engine::CurlTransport::Install();
+  // Self-voicing speaks through espeak-ng once the player turns it on.
+  if (!options->headless) Engine::Speech::SetSynthesizer(Engine::Speak::EspeakSynthesizer::Create());
 
   RegisterAppScenes(runtime.Scenes(), options->language);
   Vantor::RegisterGameScenes(runtime.Scenes(), gameOptions);
@@ -66,9 +88,11 @@ int main(int argc, char** argv) {
   if (autoplay) {
     int code = RunAutoplay(runtime, *options, std::cout, std::cerr);
     Tessary::Services::Clear();
+    Engine::Http::SetTransport(nullptr);
     if (!options->headless) Engine::SdlMixer::Uninstall();
     return code;
   }
+  Brindle::Debugging::BuildDebugConsole(nullptr);  // development builds: back-quote opens it
   runtime.Scenes().LoadNow(options->scene);
   if (options->frames > 0) runtime.RunFrames(options->frames);
   else runtime.Run();
@@ -85,6 +109,8 @@ int main(int argc, char** argv) {
     std::cout << (dir / name).string() << "\n";
   }
   Tessary::Services::Clear();
+  Engine::Http::SetTransport(nullptr);
   if (!options->headless) Engine::SdlMixer::Uninstall();
+  Engine::Speech::SetSynthesizer(nullptr);
   return 0;
 }

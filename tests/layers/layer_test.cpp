@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "layer_check.h"
 #include "source_dir.h"
@@ -33,6 +34,31 @@ TEST(Layers, TheBuildAddsTheSourceFoldersInLayerOrder) {
           std::filesystem::exists(root / folder / "CMakeLists.txt"))
         expected.push_back(folder);
   EXPECT_EQ(LayerCheck::AddedSourceFolders(root / "CMakeLists.txt"), expected);
+}
+
+// A renamed target or a new folder must fail the build, not drop code silently.
+TEST(Layers, TheBuildNamesItsPartsExplicitly) {
+  const auto root = TestSupport::SourceDir();
+  std::vector<std::string> found;
+  for (const char* top : {"CMakeLists.txt", "cmake", "src", "tools", "server", "tests", "bench"}) {
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_regular_file(root / top)) files.push_back(root / top);
+    else if (std::filesystem::is_directory(root / top))
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(root / top))
+        if (entry.path().filename() == "CMakeLists.txt" || entry.path().extension() == ".cmake") files.push_back(entry.path());
+    for (const auto& file : files) {
+      std::ifstream in(file);
+      int number = 0;
+      for (std::string line; std::getline(in, line);) {
+        ++number;
+        std::string code = line.substr(0, line.find('#'));
+        for (const char* guard : {"file(GLOB", "if(TARGET"})
+          if (code.find(guard) != std::string::npos)
+            found.push_back(std::filesystem::relative(file, root).string() + ":" + std::to_string(number) + ": " + guard);
+      }
+    }
+  }
+  EXPECT_TRUE(found.empty()) << Joined(found);
 }
 
 TEST(Layers, TheCheckFindsUpwardIncludesPlatformHeadersAndLimitedLayers) {

@@ -19,7 +19,7 @@ import icons
 import people_art
 import rooms
 import ui_art
-from bust import FACES
+from bust import FACES, bust_parts
 
 # Prefab names the content uses for each president: (folder, briefing room).
 PRESIDENT_PREFABS = {
@@ -49,7 +49,7 @@ def characters(images, prefabs, folder_name, person):
         write(images, f"{base}/{name}", text)
     prefabs[f"Characters/{folder_name.capitalize()}"] = {
         "kind": "character", "faces": {FACE_NAMES[f]: f"images/{base}/{f}.svg" for f in FACES},
-        "talk": f"images/{base}/talk.svg"}
+        "talking": {FACE_NAMES[f]: f"images/{base}/{f}_talking.svg" for f in FACES}}
 
 
 def room(images, prefabs, name, pictures):
@@ -71,7 +71,7 @@ def build(assets):
         write(images, f"{base}/Portrait.svg", people_art.icon_file(person))
         write(images, f"{base}/Framed.svg", people_art.portrait_file(person))
         prefabs[f"{base}/Portrait"] = {"kind": "picture", "picture": f"images/{base}/Portrait.svg"}
-        room(images, prefabs, f"{base}/{briefing}", rooms.briefing_room(pid))
+        room(images, prefabs, f"{base}/{briefing}", rooms.briefing_room(pid, bust_parts(person, "neutral")))
         room(images, prefabs, f"{base}/InterviewBackground", rooms.interview_background(pid))
         characters(images, prefabs, pid, person)
     for cid, person in cast.CONTACTS.items():

@@ -78,8 +78,9 @@ def _fireplace(e, x):
         rect(x - 200, 470, 400, 330, stone),
         rect(x - 230, 450, 460, 34, shade(stone, 0.85), rx=6),
         rect(x - 130, 560, 260, 240, "#2A2220"),
-        path(f"M {x - 70} 800 C {x - 60} 720 {x - 20} 700 {x} 640 C {x + 20} 700 {x + 64} 720 {x + 70} 800 Z", "#C8743A"),
-        path(f"M {x - 34} 800 C {x - 28} 750 {x - 8} 740 {x} 700 C {x + 10} 740 {x + 30} 750 {x + 34} 800 Z", "#E8B45A"),
+        # A brass fire screen in front of an unlit hearth (the president stands before it).
+        rect(x - 120, 600, 240, 200, BRASS, opacity=0.25, rx=110),
+        "".join(line(x + dx, 606, x + dx, 796, shade(BRASS, 0.8), 3, opacity=0.6) for dx in range(-100, 101, 25)),
         rect(x - 110, 780, 220, 20, shade(e["wood"], 0.6)),
     ])
 
@@ -222,10 +223,13 @@ def _stacked(layers):
     return document(W, H, [group([b]) for b in bodies])
 
 
-def briefing_room(era):
-    """{layer name: svg} back to front, and the whole room as one picture under ""."""
+def briefing_room(era, president_parts):
+    """{layer name: svg} back to front, and the whole room as one picture under "". The president
+    (the shapes of a 400 x 480 bust) stands between the furniture and the desk."""
     e = ERAS[era]
-    layers = {"wall": _wall(e), "window": _windows(e), "furniture": _furniture(e, era), "desk": _desk(e, era)}
+    president = document(W, H, [group(president_parts, "translate(600 158) scale(1.4)")])
+    layers = {"wall": _wall(e), "window": _windows(e), "furniture": _furniture(e, era), "president": president,
+              "desk": _desk(e, era)}
     return {**layers, "": _stacked(layers.values())}
 
 

@@ -130,9 +130,9 @@ int RunSteps(const Options& options, Report& report) {
     std::string text = load.State.value_or("");
     int32_t format = load.StateFormat;
     if (load.StatusCode == 404) {
-      Vantor::RuntimeChallenge newGame;
-      text = Serializer::Write<BaseSaveState>(newGame);
-      format = newGame.Version();
+      std::shared_ptr<BaseSaveState> newGame = BuiltInAddresses().SaveState();
+      text = Serializer::Write<BaseSaveState>(*newGame);
+      format = newGame->Version();
       report.Ok("load", "nothing stored yet (status 404)");
     } else {
       report.Ok("load", StatusText(load.StatusCode, std::nullopt) + ", serial " + std::to_string(load.SerialNumber));

@@ -39,6 +39,10 @@ std::optional<AudioFileInfo> ReadWav(const std::string& b, std::string* error) {
       byteRate = Le32(b, body + 8);
     } else if (id == "data") {
       if (byteRate == 0) break;
+      if (info.channels == 0 || info.sampleRate == 0) {
+        if (error) *error = info.channels == 0 ? "WAVE file with 0 channels" : "WAVE file with a sample rate of 0 Hz";
+        return std::nullopt;
+      }
       uint64_t available = std::min<uint64_t>(size, b.size() - body);  // a truncated file plays what it has
       info.lengthSeconds = static_cast<double>(available) / byteRate;
       return info;
@@ -64,8 +68,8 @@ std::optional<AudioFileInfo> ReadOgg(const std::string& b, std::string* error) {
   AudioFileInfo info{AudioFormat::OggVorbis};
   info.channels = static_cast<uint8_t>(b[packet + 11]);
   info.sampleRate = static_cast<int>(Le32(b, packet + 12));
-  if (info.sampleRate <= 0) {
-    if (error) *error = "Ogg Vorbis stream with no sample rate";
+  if (info.sampleRate <= 0 || info.channels == 0) {
+    if (error) *error = info.channels == 0 ? "Ogg Vorbis stream with 0 channels" : "Ogg Vorbis stream with no sample rate";
     return std::nullopt;
   }
   // The length is the granule position (samples) of the last page.

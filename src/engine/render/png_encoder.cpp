@@ -76,7 +76,7 @@ std::optional<std::string> EncodePng(const PixelBuffer& pixels, const PngOptions
     return std::nullopt;
   }
   std::string out;
-  out.reserve(static_cast<size_t>(pixels.width) * pixels.height / 2);
+  out.reserve(static_cast<size_t>(pixels.width) * pixels.height / 8);  // a screen compresses to about this
   Sink sink{&out, {0}};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

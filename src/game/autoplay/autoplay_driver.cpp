@@ -21,7 +21,7 @@ bool IsUnder(const Engine::Object* hit, const Engine::Object* target) {
 }
 }  // namespace
 
-std::vector<AutoplayCandidate> AutoplayDriver::Gather() const {
+std::vector<AutoplayCandidate> AutoplayDriver::Pressable() {
   std::vector<AutoplayCandidate> found;
   std::vector<Engine::Scene*> scenes = Engine::Scenes().LoadedScenes();
   scenes.push_back(&Engine::Scenes().Persistent());
@@ -36,8 +36,10 @@ std::vector<AutoplayCandidate> AutoplayDriver::Gather() const {
       if (visible.IsEmpty() || state.opacity < 0.05f || !state.interactable) continue;
       Engine::Vec2 centre = visible.Center();
       if (!IsUnder(events.Raycast(centre), object)) continue;  // covered (or not a pointer target)
+      // A toggle counts as chosen when it is on, or when another of its group is (one choice per group).
       auto* toggle = dynamic_cast<Engine::Toggle*>(control);
-      found.push_back({hint, centre.x, centre.y, toggle && toggle->IsOn()});
+      bool chosen = toggle && (toggle->IsOn() || (toggle->Group() && toggle->Group()->AnyTogglesOn()));
+      found.push_back({hint, centre.x, centre.y, chosen});
     }
   return found;
 }
@@ -65,9 +67,9 @@ void AutoplayDriver::Finish(bool succeeded, std::string reason) {
 void AutoplayDriver::Update() {
   if (outcome_.finished) return;
   double now = Engine::Time::time;
-  if (lastProgress_ < 0) lastProgress_ = now;
+  if (lastProgress_ < 0 || (busy && busy())) lastProgress_ = now;
   if (now < nextPress_) return;
-  std::vector<AutoplayCandidate> candidates = Gather();
+  std::vector<AutoplayCandidate> candidates = Pressable();
   if (candidates.empty()) {
     if (now - lastProgress_ >= stuckSeconds)
       Finish(false, "no control could be pressed for " + std::to_string(static_cast<int>(stuckSeconds)) + " seconds");
@@ -81,6 +83,7 @@ void AutoplayDriver::Update() {
     }
   int chosen = policy.Choose(candidates);
   if (chosen < 0) {
+    EnterStage(candidates.front().hint->stage);  // shown, though nothing on it may be pressed
     if (now - lastProgress_ >= stuckSeconds) Finish(false, "no control it may press for " + std::to_string(static_cast<int>(stuckSeconds)) + " seconds");
     return;
   }

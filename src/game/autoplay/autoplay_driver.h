@@ -34,10 +34,16 @@ class AutoplayDriver : public Engine::Component {
   std::string language = "en";
   double stuckSeconds = 30;    // game seconds without a pressable control before it gives up
   double pressInterval = 0.4;  // game seconds between two presses, as a quick player
+  // True while real-time work is under way (network transfers): the virtual clock runs far ahead of
+  // it, so those frames do not count towards being stuck.
+  std::function<bool()> busy;
   // Writes a screenshot now; hold renders one now and writes it only when flushHeld is called.
   std::function<void(const std::string& name)> takeScreenshot;
   std::function<void(const std::string& name)> holdScreenshot;
   std::function<void()> flushHeld;
+
+  // The hinted controls a player could press right now, in every loaded scene.
+  static std::vector<AutoplayCandidate> Pressable();
 
   const Outcome& Result() const { return outcome_; }
   bool Finished() const { return outcome_.finished; }
@@ -48,7 +54,6 @@ class AutoplayDriver : public Engine::Component {
   void Update() override;
 
  private:
-  std::vector<AutoplayCandidate> Gather() const;
   void EnterStage(const std::string& stage);
   void Finish(bool succeeded, std::string reason);
 

@@ -12,6 +12,7 @@
 #include "ui/dialogs/login_mobile.h"
 #include "ui/dialogs/resolve_save_conflict_ui.h"
 #include "ui/frontend/frontend.h"
+#include "ui/frontend/loader.h"
 #include "ui/frontend/splash_sequence.h"
 #include "ui/frontend/titlescreen.h"
 #include "ui/screens/frontend_screens.h"
@@ -103,7 +104,15 @@ void InstallFrontendDialogHooks() {
 
 void RegisterFrontendScreens(ScreenRegistry& registry) {
   registry.RegisterScenePart(SceneNames::Core, ScenePartNames::Loader, [](const ScreenContext& context) {
-    Tessary::BuildLoader({context.canvas, context.portrait});
+    Tessary::Loader* loader = Tessary::BuildLoader({context.canvas, context.portrait});
+    VantorGameManager* manager = VantorGameManager::VantorInstance();
+    if (!loader || !manager) return;
+    // The game manager's scene loads report their progress on the loader.
+    Engine::Weak<Tessary::Loader> weak(loader);
+    manager->loaderProgress = [weak](const std::string& key, float progress) {
+      if (Tessary::Loader* l = weak.Get()) l->SetProgress(Brindle::LocalizationKey(key), progress);
+    };
+    manager->loaderFadeDuration = [weak] { return weak ? weak->FadeDuration() : 0.5f; };
   });
   registry.RegisterScenePart(SceneNames::Core, ScenePartNames::Dialogs, [](const ScreenContext& context) {
     HintDialogs(Tessary::BuildDialogs({context.canvas, context.portrait}));

@@ -91,6 +91,7 @@ AhaVisualTracker* BuildTracker(Object* parent, int index) {
 
 std::vector<AhaVisualTracker*> BuildNotepad(Object* host) {
   Image* pad = Paper::Sheet(host, "Notepad", Desk::kPaper);
+  pad->shadowSize = 8;
   Object* o = pad->GetObject();
   Fill(o, "Binding", Desk::kNavy, 6)->GetObject()->Transform().TopBand(0, 16);
   Text* heading = Paper::Localized(o, "Heading", "UI/Interview/Findings", Desk::kBody, Desk::kInk, true);

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <functional>
 #include <map>
 
 #include "engine/anim/animator.h"
-#include "engine/files.h"
 #include "engine/prefabs.h"
 #include "engine/ui/image.h"
 #include "game/interview_stage/character_view.h"
@@ -53,7 +51,8 @@ Look LookOf(const std::string& name) {
 
 Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-// A flat shape at (x, y, w, h) in the bust's own units, scaled with the bust's rectangle.
+// A flat shape at (x, y, w, h) in the bust's own units, scaled with the bust's rectangle. Radii stay
+// moderate: the rows a rounded corner spans are drawn pixel by pixel, and the bust is drawn every frame.
 Image* Shape(Object* parent, const std::string& name, Color color, float x, float y, float w, float h, float radius = 0) {
   Object* o = Object::Create(name, parent);
   auto& t = o->Transform();
@@ -75,15 +74,10 @@ Object* Layer(Object* parent, const std::string& name) {
   return o;
 }
 
-bool ArtExists(const std::string& name, const char* part) {
-  std::error_code error;
-  return std::filesystem::exists(Engine::Files::ReadOnlyDataPath() / "images" / "characters" / name / (std::string(part) + ".svg"), error);
-}
-
-Image* Picture(Object* parent, const std::string& name, const std::string& character, const char* part) {
+Image* Picture(Object* parent, const std::string& name, const std::string& path) {
   Object* o = Layer(parent, name);
   Image* image = o->AddComponent<Image>();
-  image->SetPicture("characters/" + character + "/" + part + ".svg");
+  image->SetPicture(path);
   image->preserveAspect = true;
   image->raycastTarget = false;
   return image;
@@ -141,7 +135,7 @@ void Hairdo(Object* head, const Look& look, bool back) {
       }
       break;
     case Hair::Bob:
-      if (back) Shape(head, "HairBack", Shade(c, 0.85f), 168, 120, 304, 360, 110);
+      if (back) Shape(head, "HairBack", Shade(c, 0.85f), 168, 120, 304, 360, 64);
       else Shape(head, "Fringe", c, 194, 116, 252, 100, 50);
       break;
     case Hair::Bun:
@@ -153,9 +147,8 @@ void Hairdo(Object* head, const Look& look, bool back) {
 
 void DrawnBust(Object* root, const Look& look) {
   Object* body = Layer(root, "Body");
-  Shape(body, "Shadow", Desk::kShadow, 48, 612, 544, 300, 150);
-  Shape(body, "Neck", Shade(look.skin, 0.88f), 262, 440, 116, 200, 40);
-  Shape(body, "Suit", look.suit, 56, 590, 528, 320, 150);
+  Shape(body, "Neck", Shade(look.skin, 0.88f), 262, 440, 116, 200, 24);
+  Shape(body, "Suit", look.suit, 56, 590, 528, 320, 64);
   Shape(body, "Shirt", Color::Hex(0xF6F3EC), 250, 588, 140, 150, 24);
   Shape(body, "LapelLeft", Shade(look.suit, 0.82f), 200, 600, 60, 260, 24);
   Shape(body, "LapelRight", Shade(look.suit, 0.82f), 380, 600, 60, 260, 24);
@@ -170,7 +163,7 @@ void DrawnBust(Object* root, const Look& look) {
   Hairdo(head, look, true);
   Shape(head, "EarLeft", Shade(look.skin, 0.92f), 180, 292, 50, 84, 25);
   Shape(head, "EarRight", Shade(look.skin, 0.92f), 410, 292, 50, 84, 25);
-  Shape(head, "Skin", look.skin, 200, 140, 240, 330, 118);
+  Shape(head, "Skin", look.skin, 200, 140, 240, 330, 84);
   Shape(head, "Nose", Shade(look.skin, 0.86f), 306, 312, 28, 66, 14);
   Shape(head, "EyeLeft", Desk::kInk, 262, 298, 26, 26, 13);
   Shape(head, "EyeRight", Desk::kInk, 352, 298, 26, 26, 13);
@@ -192,14 +185,15 @@ void DrawnBust(Object* root, const Look& look) {
   talk->SetActive(false);
 }
 
-void PictureBust(Object* root, const std::string& name) {
+// A picture per face, each a whole bust; the talking pictures lie over them under "Talk".
+void PictureBust(Object* root, const Pictures& pictures) {
   Object* head = Layer(root, "Head");
-  for (const char* expression : CharacterView::kExpressionNames) {
-    std::string part = expression;
-    std::transform(part.begin(), part.end(), part.begin(), [](unsigned char c) { return std::tolower(c); });
-    Picture(head, expression, name, part.c_str());
-  }
-  Picture(head, "Talk", name, "talk")->GetObject()->SetActive(false);
+  for (size_t i = 0; i < CharacterView::kExpressionNames.size(); ++i)
+    Picture(head, CharacterView::kExpressionNames[i], pictures.faces[i]);
+  Object* talk = Layer(head, "Talk");
+  for (size_t i = 0; i < CharacterView::kExpressionNames.size(); ++i)
+    if (!pictures.talking[i].empty()) Picture(talk, CharacterView::kExpressionNames[i], pictures.talking[i]);
+  talk->SetActive(false);
 }
 
 }  // namespace
@@ -212,16 +206,16 @@ std::string ShortName(const std::string& resourceOrPath) {
   return name;
 }
 
-CharacterView* Build(Object* parent, const std::string& characterName) {
-  std::string name = ShortName(characterName);
+CharacterView* Build(Object* parent, const std::string& characterName, const Pictures* pictures) {
   Object* root = Object::Create("Bust", parent);
   root->Transform().Stretch();
-  if (ArtExists(name, "neutral")) PictureBust(root, name);
-  else DrawnBust(root, LookOf(name));
+  if (pictures) PictureBust(root, *pictures);
+  else DrawnBust(root, LookOf(ShortName(characterName)));
   // The view reads its fields when it wakes: set them on an inactive object.
   root->SetActive(false);
   auto* view = root->AddComponent<CharacterView>();
   view->head = root->Find("Head");
+  view->talk = root->Find("Head/Talk");
   view->characterName = characterName;
   view->animator = root->AddComponent<Engine::Animator>(std::filesystem::path("animators/interview_character.json"));
   root->SetActive(true);
@@ -229,9 +223,9 @@ CharacterView* Build(Object* parent, const std::string& characterName) {
   return view;
 }
 
-void RegisterPrefab(const std::string& resourceName) {
-  Engine::Prefabs::Instance().Register(resourceName, [resourceName](Object* parent) {
-    return Build(parent, resourceName)->GetObject();
+void RegisterPrefab(const std::string& resourceName, std::optional<Pictures> pictures) {
+  Engine::Prefabs::Instance().Register(resourceName, [resourceName, pictures](Object* parent) {
+    return Build(parent, resourceName, pictures ? &*pictures : nullptr)->GetObject();
   });
 }
 

@@ -14,6 +14,16 @@ void CharacterView::Awake() {
                          this);
     expressions_[i] = face;
   }
+  Engine::Object* layer = talk.Get();
+  talkReplacesFace_ = layer && layer->Find(kExpressionNames[0]);
+  SetExpression(current_);  // one face shows, also when the expression was set before the view woke
+}
+
+void CharacterView::LateUpdate() {
+  if (!talkReplacesFace_) return;
+  Engine::Object* layer = talk.Get();
+  Engine::Object* face = Face(current_);
+  if (layer && face && face->ActiveSelf() == layer->ActiveSelf()) face->SetActive(!layer->ActiveSelf());
 }
 
 Engine::Object* CharacterView::Face(Halden::Expression expression) const {
@@ -25,6 +35,9 @@ void CharacterView::SetExpression(Halden::Expression expression) {
   current_ = expression;
   for (size_t i = 0; i < expressions_.size(); ++i)
     if (Engine::Object* face = expressions_[i].Get()) face->SetActive(i == static_cast<size_t>(expression));
+  if (Engine::Object* layer = talk.Get())
+    for (size_t i = 0; i < kExpressionNames.size(); ++i)
+      if (Engine::Object* talking = layer->Find(kExpressionNames[i])) talking->SetActive(i == static_cast<size_t>(expression));
 }
 
 void CharacterView::PlayTalk() {

@@ -1,6 +1,7 @@
 // CharacterView: the interviewee's bust on the interview screen. Its head holds one face per
 // expression (children named "Neutral", "Happy", "Unsure", "Concerned"), of which one shows at a
-// time; the animator bobs the head and opens the mouth (the head's "Talk" layer) when it talks.
+// time; the animator bobs the head and shows the talking layer (the head's "Talk") when it talks.
+// A talking layer with a child per expression shows the one of the current face.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@ class CharacterView : public Engine::Component, public Halden::ICharacterView {
   static constexpr std::array<const char*, 4> kExpressionNames{"Neutral", "Happy", "Unsure", "Concerned"};
 
   Engine::Weak<Engine::Object> head;         // its children are the faces
+  Engine::Weak<Engine::Object> talk;         // optional: the talking layer
   Engine::Weak<Engine::Animator> animator;   // the one on the same object when not set
   std::string characterName;                 // for log lines
 
@@ -28,11 +30,13 @@ class CharacterView : public Engine::Component, public Halden::ICharacterView {
   Engine::Object* Face(Halden::Expression expression) const;  // null when the face is missing
 
  protected:
-  void Awake() override;  // finds the faces; a missing one is logged as an error
+  void Awake() override;       // finds the faces; a missing one is logged as an error
+  void LateUpdate() override;  // a talking picture stands in for its face while it shows
 
  private:
   std::array<Engine::Weak<Engine::Object>, 4> expressions_;
   Halden::Expression current_ = Halden::Expression::Neutral;
+  bool talkReplacesFace_ = false;  // the talking layer holds whole pictures, one per face
 };
 
 }  // namespace Vantor

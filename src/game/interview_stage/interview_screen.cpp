@@ -15,11 +15,8 @@ using Brindle::TimelineLabel::TimelineLabel;
 
 constexpr std::array<const char*, 9> kLabels{"Option2Mute", "Option3Mute", "Option2",       "Option3",       "CharTalk",
                                              "SwapResponse", "SwapOptions", "ResetBindings", "ResetPositions"};
-// Labels a skip still has to act on; the entrance labels of missing choices only shorten the entrance.
-bool ActsOnSkip(const std::string& name) {
-  return name == "SwapResponse" || name == "CharTalk" || name == "SwapOptions" || name == "ResetBindings" ||
-         name == "ResetPositions";
-}
+// Labels a skip still acts on; "Option2" and "Option3" only shorten an entrance the skip jumps over.
+bool ActsOnSkip(const std::string& name) { return name != "Option2" && name != "Option3" && name != "OptionsOff"; }
 }  // namespace
 
 void VantorInterviewUI::HandleInitialize() {
@@ -93,7 +90,9 @@ void VantorInterviewUI::PlayNPCVO(const std::string& suffix) {
 // ---- the presentation ----
 
 void VantorInterviewUI::PlayTimeline(Halden::TimelineType type) {
-  for (auto* timeline : {introTimeline.Get(), introTransitionTimeline.Get(), transitionTimeline.Get()})
+  // Every presentation stops, the option change too: one left playing would report its labels into
+  // the next presentation (its "Option3" would skip the new one past its choices).
+  for (auto* timeline : {introTimeline.Get(), introTransitionTimeline.Get(), transitionTimeline.Get(), optionChangeTimeline.Get()})
     if (timeline) timeline->Stop();
   switch (type) {
     case Halden::TimelineType::Intro:
@@ -197,6 +196,7 @@ void VantorInterviewUI::SkipOptionOff() {
 
 void VantorInterviewUI::ToggleOptionRaycast(bool enable) {
   optionInput_ = enable;
+  if (auto* shield = skipShield.Get(); shield && enable) shield->SetActive(false);  // the choices take the taps now
   for (auto* group : GetObject()->GetComponentsInChildren<Engine::CanvasGroup>(true)) {
     group->interactable = enable;
     group->blocksRaycasts = enable;

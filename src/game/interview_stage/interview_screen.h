@@ -90,6 +90,7 @@ class VantorInterviewUI : public Tessary::UIRoot, public IVantorInterviewUI {
   int CurrentOptionCount() const { return currentOptionCount; }
   Engine::Timeline* ActiveTimeline() const { return activeTimeline.Get(); }
   bool OptionInputEnabled() const { return optionInput_; }
+  bool OptionsShown() const { return swappedThisPresentation_; }  // the last presentation has shown its choices
   const std::vector<Option>& QueuedOptions() const { return newOptions; }
   const std::string& ShownResponse() const { return shownResponse_; }
 

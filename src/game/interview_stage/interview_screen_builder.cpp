@@ -46,7 +46,7 @@ Layout LayoutFor(Vec2 canvas) {
     float m = Desk::kMarginPortrait, w = canvas.x - 2 * m;
     l.banner = {m, 48, w, 150};
     l.altLocation = {m, 212, w, 56};
-    l.character = {canvas.x / 2 - 270, 280, 540, 540 * 860 / 640};
+    l.character = {canvas.x / 2 - 280, 290, 560, 672};
     l.desk = {0, 960, canvas.x, 200};
     l.notepad = {m, 990, w, 150};
     l.slotHeight = 110;
@@ -58,7 +58,7 @@ Layout LayoutFor(Vec2 canvas) {
     float rx = m + left + 48, right = canvas.x - m - rx;
     l.banner = {m, 48, left, 150};
     l.altLocation = {m, 212, left, 56};
-    l.character = {m, 190, left, left * 860 / 640};
+    l.character = {m + 40, 300, left - 80, (left - 80) * 1.2f};
     l.desk = {0, canvas.y - 120, rx - 24, 120};
     l.notepad = {rx, 48, right, 150};
     l.slotHeight = 128;
@@ -75,6 +75,9 @@ Image* Fill(Object* parent, const std::string& name, Color color, float radius =
   return image;
 }
 
+inline constexpr Color kWall = Color::Hex(0xE6D9C2);
+inline constexpr float kShadow = 8;  // the sheets' shadows: a frame draws each one's rings
+
 // The room behind the contact: wall, wainscot and a window with the sky.
 struct Room {
   Object* root;
@@ -82,10 +85,15 @@ struct Room {
 };
 
 Room BuildRoom(Object* parent) {
-  Image* wall = Fill(parent, "Backdrop", Color::Hex(0xE6D9C2));
+  // Opaque, so the game scene beneath never shows; the wall and the wainscot below it meet without
+  // overlapping, so each pixel is filled once.
+  Object* o = Object::Create("Backdrop", parent);
+  o->Transform().Stretch();
+  Image* wall = Fill(o, "Wall", kWall);
   wall->raycastTarget = true;  // a tap on the room skips the presentation
-  Object* o = wall->GetObject();
+  wall->GetObject()->Transform().anchorMax = {1, 0.74f};
   Image* wainscot = Fill(o, "Wainscot", Color::Hex(0xCDB892));
+  wainscot->raycastTarget = true;
   wainscot->GetObject()->Transform().anchorMin = {0, 0.74f};
   Fill(o, "Rail", Color::Hex(0xA88C62))->GetObject()->Transform().TopBand(0, 10);
   o->Find("Rail")->Transform().anchorMin = {0, 0.74f};
@@ -183,15 +191,16 @@ Object* BuildSlot(Object* options, int index) {
 // A name card: the name in serif, the occupation and, below, the location.
 Nameplate* BuildNameplate(Object* parent, const std::string& name, bool withLocation) {
   Image* card = Paper::Sheet(parent, name, Desk::kManila);
+  card->shadowSize = kShadow;
   Object* o = card->GetObject();
   Text* who = Paper::Plain(o, "Name", "", 40, Desk::kInk, true);
   who->bold = true;
   who->wrap = false;
   who->minFontSize = Desk::kSmall;
-  who->GetObject()->Transform().TopBand(16, 50, 28, 28);
+  who->GetObject()->Transform().TopBand(12, 58, 28, 28);
   Text* job = Paper::Localized(o, "Occupation", "", 26, Desk::kInk);
   job->minFontSize = Desk::kSmall;
-  job->GetObject()->Transform().TopBand(70, withLocation ? 64 : 70, 28, 28);
+  job->GetObject()->Transform().TopBand(70, withLocation ? 64 : 72, 28, 28);
   auto* plate = o->AddComponent<Nameplate>();
   plate->characterName = who;
   plate->occupation = job->GetObject()->GetComponent<Brindle::LocalizedText>();
@@ -251,6 +260,7 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
   canvasController->intervieweeName = bannerPlate->characterName;
   canvasController->intervieweeOccupation = bannerPlate->occupation;
   Image* tag = Paper::Sheet(screenObject, "AltLocation", Desk::kPaper);
+  tag->shadowSize = kShadow;
   tag->outlineColor = Desk::kOxblood;
   tag->outlineWidth = 3;
   Object* tagObject = tag->GetObject();
@@ -269,9 +279,11 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
 
   // The reply on a sheet of paper, with the opening banner before the first reply.
   Image* replySheet = Paper::Sheet(screenObject, "Reply", Desk::kPaper);
+  replySheet->shadowSize = kShadow;
   Object* reply = replySheet->GetObject();
-  Text* quote = Paper::Plain(reply, "Quote", "\u201C", 96, Desk::kBrass, true);
-  quote->GetObject()->Transform().Place({0, 0}, {80, 100}, {20, 0});
+  Text* quote = Paper::Plain(reply, "Quote", "\u201C", 84, Desk::kBrass, true);
+  quote->wrap = false;
+  quote->GetObject()->Transform().Place({0, 0}, {80, 120}, {16, 0});
   quote->GetObject()->Transform().pivot = {0, 0};
   Object* replyTextObject = Object::Create("Text", reply);
   replyTextObject->Transform().Stretch(76, 32, 40, 28);
@@ -338,7 +350,7 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
       timeline->SetTrackBinding("Option" + std::to_string(i + 1) + "Sound", timelines->Find("OptionSound" + std::to_string(i + 1)));
     screen->RebindChoices(timeline, slots[0]);
   }
-  room.root->AddComponent<TapRelay>()->onTap.Subscribe([screen] { screen->SkipPresentation(); });
+  room.root->AddComponent<TapRelay>()->onTap.Subscribe([screen] { screen->SkipPresentation(); });  // taps bubble up
   Image* shield = Fill(screenObject, "SkipShield", {0, 0, 0, 0});
   shield->raycastTarget = true;
   shield->GetObject()->AddComponent<TapRelay>()->onTap.Subscribe([screen] { screen->SkipPresentation(); });
@@ -361,9 +373,11 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
   controller->englishText = &ReferencerEnglishText::Shared();
   controller->soundEffects = &AudioManagerSoundEffects::Shared();
   Weak<VantorInterviewController> weakController = controller;
-  characterTap->onTap.Subscribe([weakController] {
-    if (weakController) weakController->OnCharacterTapped();
-  });
+  // A tap on the character, or on its shown plate, flips the plate.
+  for (TapRelay* tap : {characterTap, tapPlateObject->AddComponent<TapRelay>()})
+    tap->onTap.Subscribe([weakController] {
+      if (weakController) weakController->OnCharacterTapped();
+    });
 
   // ---- layout, now and whenever the window turns ----
   Weak<Object> wRoom = room.window, wCharacter = characterArea, wDesk = desk->GetObject(), wBanner = bannerObject,

@@ -4,6 +4,7 @@
 
 #include "content/content_loader.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/timeline.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/render/canvas.h"
@@ -21,6 +22,7 @@
 #include "game/controls/quit_to_title_ui_button.h"
 #include "game/director/banner_view_manager.h"
 #include "game/director/game_director.h"
+#include "game/flow/autosave_notification.h"
 #include "game/flow/transition_fader_manager.h"
 #include "game/scenes/placeholder_views.h"
 #include "game/scenes/shipped_screens.h"
@@ -142,10 +144,25 @@ void BuildCore(Engine::Scene& scene, const GameSceneOptions& options) {
 
   Object* overlay = MakeCanvas(scene, "CoreCanvas", 100);
   ScreenContext context = ContextFor(scene, overlay);
-  BuildPart(SceneNames::Core, ScenePartNames::Loader, context, &Placeholders::BuildLoader);
+  BuildPart(SceneNames::Core, ScenePartNames::Loader, context, nullptr);
   BuildPart(SceneNames::Core, ScenePartNames::Dialogs, context, nullptr);
   BuildPart(SceneNames::Core, ScenePartNames::Settings, context, nullptr);
   BuildOtherParts(SceneNames::Core, {ScenePartNames::Loader, ScenePartNames::Dialogs, ScenePartNames::Settings}, context);
+
+  // The "saving" mark in the corner, shown while a save runs.
+  Object* autosave = Object::Create("Autosave", overlay);
+  autosave->Transform().Place({1, 0}, {360, 72}, {-32, 32});
+  autosave->Transform().pivot = {1, 0};
+  Engine::Image* mark = Engine::Widgets::Panel(autosave, "Mark", Engine::Color::Hex(0x23395B, 0.9f), 12);
+  mark->raycastTarget = false;
+  Engine::Text* saving = Engine::Widgets::Label(mark->GetObject(), "Text", "", T::kBodySize, Engine::Color::Hex(0xFBF8F2),
+                                                Engine::TextAlign::Center, Engine::VerticalAlign::Middle);
+  saving->GetObject()->Transform().Stretch();
+  saving->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey("UI/Flow/Saving"));
+  mark->GetObject()->SetActive(false);
+  auto* notification = autosave->AddComponent<AutosaveNotification>();
+  notification->timeline = autosave->AddComponent<Engine::Timeline>(std::filesystem::path("timelines/autosave.json"));
+  notification->content = mark->GetObject();
 
   // The input blocker sits above everything and swallows the pointer while it is shown.
   Object* blockerRoot = MakeCanvas(scene, "InputBlocker", 1000);
@@ -162,7 +179,7 @@ void BuildFrontend(Engine::Scene& scene) {
   Object* canvas = MakeCanvas(scene, "Frontend", 10);
   Engine::Widgets::Panel(canvas, "Background", Engine::Color::Hex(0x23395B));
   ScreenContext context = ContextFor(scene, canvas);
-  BuildPart(SceneNames::Frontend, ScenePartNames::FrontEnd, context, &Placeholders::BuildFrontEnd);
+  BuildPart(SceneNames::Frontend, ScenePartNames::FrontEnd, context, nullptr);
   BuildOtherParts(SceneNames::Frontend, {ScenePartNames::FrontEnd}, context);
 }
 

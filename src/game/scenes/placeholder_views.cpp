@@ -15,10 +15,8 @@
 #include "game/contracts/stage_events.h"
 #include "game/contracts/suggestion_view_manager.h"
 #include "game/director/game_director.h"
-#include "game/flow/frontend_manager.h"
 #include "game/scenes/placeholder_panel.h"
 #include "game/vantor_game_manager.h"
-#include "services/services.h"
 #include "text_audio/localized_text.h"
 #include "ui/ui_directory.h"
 
@@ -209,56 +207,6 @@ class CertificatePlaceholder : public Tessary::UIRoot, public ICertificate {
   }
 };
 
-// ---- the title ----
-class FrontEndPlaceholder : public Engine::Component {
- public:
-  Engine::Event<> OnNewGame, OnContinueGame;
-  Engine::Weak<Engine::Object> title;
-  Engine::Weak<Engine::Button> continueButton;
-
-  void StartNewGame() {
-    if (std::exchange(loading, true)) return;
-    StartRoutine(PrepareCR(true));
-  }
-  void StartContinueGame() {
-    if (std::exchange(loading, true)) return;
-    StartRoutine(PrepareCR(false));
-  }
-
- protected:
-  void Start() override { StartRoutine(RetrieveCR()); }
-
- private:
-  Engine::Routine RetrieveCR() {
-    if (auto saves = Tessary::Services::SaveManager) {
-      auto load = saves->Load();
-      Engine::Until loaded([load] { return load.IsCompleted(); });
-      co_await loaded;
-    }
-    bool progress = Tessary::Services::SaveManager && Tessary::Services::SaveManager->SaveState().HasProgress;
-    if (Engine::Button* button = continueButton.Get()) button->GetObject()->SetActive(progress);
-    Show(title, true);
-  }
-  Engine::Routine PrepareCR(bool fresh) {
-    if (auto saves = Tessary::Services::SaveManager) {
-      if (fresh) {
-        auto started = saves->StartNew();
-        Engine::Until done([started] { return started.IsCompleted(); });
-        co_await done;
-      } else {
-        auto load = saves->Load();
-        Engine::Until done([load] { return load.IsCompleted(); });
-        co_await done;
-      }
-    }
-    (fresh ? OnNewGame : OnContinueGame).Raise();
-  }
-  bool loading = false;
-};
-
-// ---- the loader ----
-class LoaderPlaceholder : public Tessary::UIRoot {};
-
 // ---- the interview scene ----
 class InterviewScreenPlaceholder : public Engine::Component {
  public:
@@ -363,34 +311,6 @@ void BuildInterviewScreen(const ScreenContext& context) {
   OnClick(ActionButton(screen, "Goodbye", "UI/Flow/Interview/Goodbye", AutoplayStage::Interview, AutoplayAction::Proceed),
           placeholder, [](InterviewScreenPlaceholder& p) { p.Leave(); });
   screen->SetActive(true);
-}
-
-void BuildFrontEnd(const ScreenContext& context) {
-  Engine::Object* title = Screen(context.canvas, "Titlescreen", "UI/Flow/Title/Heading", "UI/Flow/Title/Body", context.portrait);
-  Engine::Object* controller = Engine::Object::Create("Frontend", context.canvas);
-  auto* frontEnd = controller->AddComponent<FrontEndPlaceholder>();
-  frontEnd->title = title;
-  OnClick(ActionButton(title, "NewGame", "UI/Flow/Title/NewGame", AutoplayStage::Title, AutoplayAction::NewGame, 0), frontEnd,
-          [](FrontEndPlaceholder& f) { f.StartNewGame(); });
-  Engine::Button* continueButton =
-      ActionButton(title, "Continue", "UI/Flow/Title/Continue", AutoplayStage::Title, AutoplayAction::Continue, 1);
-  OnClick(continueButton, frontEnd, [](FrontEndPlaceholder& f) { f.StartContinueGame(); });
-  continueButton->GetObject()->SetActive(false);
-  frontEnd->continueButton = continueButton;
-  auto* manager = controller->AddComponent<FrontendManager>();
-  manager->Bind(&frontEnd->OnNewGame, &frontEnd->OnContinueGame);
-}
-
-void BuildLoader(const ScreenContext& context) {
-  Engine::Object* screen = Engine::Object::Create("Loader", context.canvas);
-  screen->Transform().Stretch();
-  Engine::Widgets::Panel(screen, "Shade", Engine::Color::Hex(0x23395B));
-  Engine::Text* caption = Engine::Widgets::Label(screen, "Caption", "", 44, Engine::Color::Hex(0xFBF8F2),
-                                                 Engine::TextAlign::Center, Engine::VerticalAlign::Middle);
-  caption->GetObject()->Transform().Stretch();
-  caption->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey("Core/Loading/Loading"));
-  auto* loader = screen->AddComponent<LoaderPlaceholder>();
-  loader->m_id = "Loader";
 }
 
 }  // namespace Vantor::Placeholders

@@ -5,10 +5,19 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "game/startup/vantor_game_initializer.h"
+#include "game/vantor_game_manager.h"
 #include "services/services.h"
 #include "ui/ui_directory.h"
 
 namespace Vantor {
+
+namespace {
+// The last step, run on the game manager because the boot scene (and this component) is gone by then.
+Engine::Routine UnloadUnusedAssetsAfter(Engine::Task<void> bootUnloaded) {
+  co_await bootUnloaded;
+  co_await Engine::Scenes().UnloadUnusedAssets();
+}
+}  // namespace
 
 void Startup::Start() { StartRoutine(StartupCR()); }
 
@@ -64,7 +73,10 @@ Engine::Routine Startup::StartupCR() {
   if (Engine::Scene* core = scenes.GetSceneByName(coreScene)) scenes.SetActiveScene(core);
   if (boot && boot != scenes.GetSceneByName(coreScene)) {
     std::string bootName = boot->Name();
-    co_await scenes.UnloadAsync(bootName);  // ends this routine with its scene
+    Engine::Task<void> unloaded = scenes.UnloadAsync(bootName);
+    if (VantorGameManager* manager = VantorGameManager::VantorInstance())
+      manager->StartRoutine(UnloadUnusedAssetsAfter(unloaded));
+    co_await unloaded;  // ends this routine with its scene
   }
 }
 

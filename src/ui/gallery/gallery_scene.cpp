@@ -12,6 +12,7 @@
 #include "engine/render/display.h"
 #include "engine/render/font.h"
 #include "engine/scene.h"
+#include "engine/speech.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_layout.h"
 #include "engine/ui/gestures.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/self_voicing.h"
 #include "engine/ui/stack_layout.h"
 #include "engine/ui/text_fit_group.h"
 #include "engine/ui/theme.h"
@@ -144,11 +146,14 @@ struct Builder {
     }
     Toggle* subtitles = Widgets::MakeCheckbox(body, "Subtitles", "", true);
     Toggle* links = Widgets::MakeCheckbox(body, "GlossaryLinks", "", true);
-    for (Toggle* t : {subtitles, links}) {
+    Toggle* readAloud = Widgets::MakeCheckbox(body, "ReadAloud", "", Speech::Enabled());
+    for (auto [t, key] : {std::pair{subtitles, "UI/Gallery/Subtitles"}, std::pair{links, "UI/Gallery/GlossaryLinks"},
+                          std::pair{readAloud, "UI/Gallery/ReadAloud"}}) {
       t->GetObject()->Transform().sizeDelta.y = 48;
-      Widgets::LabelOf(t->GetObject())->GetObject()->AddComponent<Brindle::LocalizedText>(
-          Brindle::LocalizationKey(t == subtitles ? "UI/Gallery/Subtitles" : "UI/Gallery/GlossaryLinks"));
+      Widgets::LabelOf(t->GetObject())->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey(key));
     }
+    // Self-voicing: the focused control is read aloud in the current language.
+    readAloud->onValueChanged.Subscribe([](bool on) { Speech::SetEnabled(on); });
     links->onValueChanged.Subscribe([](bool on) {
       if (auto* glossary = Brindle::GlossaryManager::Instance()) glossary->SetLinksEnabled(on);
     });
@@ -163,10 +168,6 @@ struct Builder {
         if (auto* image = t->GetObject()->Find(part)->GetComponent<Image>()) image->cornerRadius = 22;  // round: one of a group
       t->SetGroup(group);
     }
-    Say(body, "SpeedLabel", "UI/Gallery/Progress", T::kSmallSize, T::kTextMuted)->GetObject()->Transform().sizeDelta.y = 30;
-    Slider* speed = Widgets::MakeSlider(body, "Speed", 0, 100, 60);
-    speed->wholeNumbers = true;
-    speed->GetObject()->Transform().sizeDelta.y = 44;
     Object* fields = Pair(body, "Fields", 64);
     InputField* name = Widgets::MakeInputField(fields, "Name", "");
     InputField* password = Widgets::MakeInputField(fields, "Password", "", true);
@@ -509,6 +510,8 @@ void BuildGalleryScene(Scene& scene, const std::string& language) {
   b.root->AddComponent<Canvas>();
   Object* managers = Object::Create("Managers", b.root);
   EnsureManagers(managers, language);
+  managers->AddComponent<SelfVoicing>();
+  Speech::SetLanguage(language == "es" ? "es" : "en");
   auto* board = managers->AddComponent<Gallery::SoundBoard>();
   board->Prepare();
 
@@ -534,6 +537,7 @@ void BuildGalleryScene(Scene& scene, const std::string& language) {
     for (size_t i = 0; i < all.size(); ++i)
       if (all[i] == languages->Current()) next = (i + 1) % all.size();
     languages->ChangeLanguage(all[next]);
+    Speech::SetLanguage(languages->Current() ? languages->Current()->GetLanguageCode().ToString() : "en");
   });
 
   // Footer: the status line and the keyboard hint.

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,25 @@ TEST(AudioClip, CountsMpegFramesAfterATag) {
     EXPECT_EQ(info->format, Engine::AudioFormat::Mpeg);
     EXPECT_EQ(info->sampleRate, 44100);
     EXPECT_NEAR(info->lengthSeconds, 100 * 1152 / 44100.0, 1e-9);
+  }
+}
+
+// A WAVE header with the given channels and rate, and a second of 16-bit data.
+std::string Wave(uint16_t channels, uint32_t rate) {
+  auto le16 = [](uint32_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; };
+  auto le32 = [&](uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); };
+  uint32_t byteRate = 2 * 2 * 8000;  // what a stereo 8 kHz file would say
+  std::string fmt = le16(1) + le16(channels) + le32(rate) + le32(byteRate) + le16(4) + le16(16);
+  std::string data(byteRate, '\0');
+  return "RIFF" + le32(4 + 8 + 16 + 8 + byteRate) + "WAVE" + "fmt " + le32(16) + fmt + "data" + le32(byteRate) + data;
+}
+
+TEST(AudioClip, RejectsWavesWithoutChannelsOrRate) {
+  ASSERT_TRUE(Engine::AudioClip::ReadInfo(Wave(2, 8000)));
+  for (auto [channels, rate, reason] : {std::tuple{0, 8000, "0 channels"}, std::tuple{2, 0, "0 Hz"}}) {
+    std::string error;
+    EXPECT_FALSE(Engine::AudioClip::ReadInfo(Wave(channels, rate), &error)) << reason;
+    EXPECT_NE(error.find(reason), std::string::npos) << error;
   }
 }
 

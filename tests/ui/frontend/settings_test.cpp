@@ -8,6 +8,8 @@
 #include "engine/ui/toggle.h"
 #include "frontend_fixture.h"
 #include "text_audio/language_manager.h"
+#include "engine/ui/button.h"
+#include "ui/settings/language_toggles.h"
 #include "ui/settings/self_voicing.h"
 #include "ui/settings/settings_panel.h"
 
@@ -147,6 +149,54 @@ TEST_F(Settings, TheFrontEndsAnnouncementsApplyTheSavedSettings) {
   ASSERT_TRUE(runtime.RunUntil([&] { return retrieved == 1; }, 5));
   EXPECT_EQ(SliderAt("Music")->Value(), 25);
   EXPECT_NEAR(Db("BGMVolume"), SettingsPanel::MapSliderValueToDb(25), 1e-4);
+}
+
+}  // namespace
+}  // namespace FrontendTest
+
+namespace FrontendTest {
+namespace {
+
+TEST_F(Settings, TheLanguageButtonOffersTheOtherLanguageAndTheSliderShowsItsGroups) {
+  LoadCore("en");
+  auto* languages = Brindle::LanguageManager::Instance();
+  auto en = languages->GetAvailableLanguages()[0], es = languages->GetAvailableLanguages()[1];
+  Engine::Object* row = Engine::Object::Create("LanguageRow");
+  auto* button = row->AddComponent<Engine::Button>();
+  Engine::Text* label = Engine::Object::Create("Label", row)->AddComponent<Engine::Text>();
+  row->SetActive(false);
+  auto* toggle = row->AddComponent<Tessary::LanguageToggleButton>();
+  toggle->label = label;
+  toggle->language1 = en;
+  toggle->language2 = es;
+  row->SetActive(true);
+  runtime.Step();
+  EXPECT_EQ(label->GetText(), es->Get("Core/ChangeLanguage"));  // offers Spanish, written in Spanish
+  button->Press();
+  EXPECT_EQ(languages->Current(), es);
+  EXPECT_EQ(label->GetText(), en->Get("Core/ChangeLanguage"));
+
+  Engine::Object* sliderRow = Engine::Object::Create("LanguageSlider");
+  auto* slider = sliderRow->AddComponent<Engine::Slider>();
+  slider->maxValue = 1;
+  slider->wholeNumbers = true;
+  Engine::Object* englishMark = Engine::Object::Create("English", sliderRow);
+  Engine::Object* spanishMark = Engine::Object::Create("Spanish", sliderRow);
+  auto* two = sliderRow->AddComponent<Tessary::LanguageSlider>();
+  two->language1 = en;
+  two->language2 = es;
+  two->language1OnGroup = {englishMark};
+  two->language2OnGroup = {spanishMark};
+  runtime.Step();
+  slider->SetValue(1);
+  slider->SetValue(0);
+  EXPECT_EQ(languages->Current(), en);
+  EXPECT_TRUE(englishMark->ActiveSelf());
+  EXPECT_FALSE(spanishMark->ActiveSelf());
+  slider->SetValue(1);
+  EXPECT_EQ(languages->Current(), es);
+  EXPECT_FALSE(englishMark->ActiveSelf());
+  EXPECT_TRUE(spanishMark->ActiveSelf());
 }
 
 }  // namespace

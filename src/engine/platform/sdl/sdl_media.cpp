@@ -11,15 +11,47 @@
 #include "engine/log.h"
 #include "engine/render/font.h"
 #include "engine/render/image_codec.h"
+#include "engine/render/picture.h"
 
 namespace Engine::Sdl {
 
 namespace {
 
+// Whether every table a TrueType or OpenType file lists lies inside the file; a cut-off download or
+// copy would otherwise open and then draw nothing for the glyphs past the cut.
+bool TablesComplete(const std::string& b, std::string* why) {
+  auto be16 = [&](size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(b[at]) << 8 | static_cast<uint8_t>(b[at + 1])); };
+  auto be32 = [&](size_t at) { return be16(at) << 16 | be16(at + 2); };
+  if (b.size() < 12) {
+    *why = "the file is too short to be a font";
+    return false;
+  }
+  if (b.compare(0, 4, "ttcf") == 0) return true;  // a collection: the loader checks its faces
+  uint32_t tables = be16(4);
+  if (12 + 16ull * tables > b.size()) {
+    *why = "the table directory is cut off";
+    return false;
+  }
+  for (uint32_t i = 0; i < tables; ++i) {
+    size_t record = 12 + 16ull * i;
+    uint64_t end = static_cast<uint64_t>(be32(record + 8)) + be32(record + 12);
+    if (end > b.size()) {
+      *why = "the table '" + b.substr(record, 4) + "' ends past the end of the file (" + std::to_string(b.size()) +
+             " bytes): the file is truncated";
+      return false;
+    }
+  }
+  return true;
+}
+
 // One DejaVu (or other TrueType) face at one pixel size.
 class TtfFont final : public Font {
  public:
   static std::unique_ptr<Font> Open(const std::shared_ptr<const std::string>& bytes, int size, std::string* error) {
+    if (std::string why; !TablesComplete(*bytes, &why)) {
+      if (error) *error = why;
+      return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
     if (!font) {
@@ -177,6 +209,19 @@ Media::Media() {
     return;
   }
   Fonts::SetLoader(&TtfFont::Open);
+  // SVG pictures are rasterised again at the size they are drawn.
+  Pictures::SetSvgRasterizer([](std::string_view svg, int w, int h) -> std::optional<PixelBuffer> {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) return std::nullopt;
+    PixelBuffer out = FromStraightRgba(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    SDL_FreeSurface(rgba);
+    return out;
+  });
   ok_ = true;
 }
 
@@ -184,6 +229,7 @@ Media::~Media() {
   if (!owns_) return;
   if (ok_) {
     Fonts::SetLoader({});  // closes every font before SDL2_ttf stops
+    Pictures::SetSvgRasterizer({});
     TTF_Quit();
   }
   if (ImageCodec::Current() == &codec) ImageCodec::Install(nullptr);

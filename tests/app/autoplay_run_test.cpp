@@ -1,0 +1,223 @@
+// The whole game played headless by the autoplay run, from the boot scene to the certificate: the
+// checkpoints it saves, the events it journals, the screenshots of every stage, continuing from each
+// checkpoint, quitting to the title, and a process killed while it saves.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "game/autoplay/autoplay_driver.h"
+#include "game/contracts/autoplay_hint.h"
+#include "game/director/game_director.h"
+#include "game/vantor_game_manager.h"
+#include "game_run.h"
+
+namespace {
+
+using VantorTest::GameRun;
+using Vantor::App::AppOptions;
+
+std::filesystem::path ShotsFolder(const std::string& name) {
+  const char* chosen = std::getenv("VANTOR_SCREENSHOTS");
+  auto dir = (chosen && *chosen ? std::filesystem::path(chosen)
+                                : std::filesystem::temp_directory_path() / ("vantor_autoplay_shots_" + std::to_string(getpid()))) /
+             name;
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// True when wanted appears in seen in this order (other names may come between).
+bool InOrder(const std::vector<std::string>& seen, const std::vector<std::string>& wanted) {
+  auto at = seen.begin();
+  for (const std::string& name : wanted) {
+    at = std::find(at, seen.end(), name);
+    if (at == seen.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
+// Presses the control of a stage and action if a player could press it now, through the event
+// system; a dialog in the way (the login prompt) is answered first, as the autoplay run would.
+bool Press(const char* stage, const char* action) {
+  for (const Vantor::AutoplayCandidate& c : Vantor::AutoplayDriver::Pressable())
+    if (c.hint->stage == Vantor::AutoplayStage::Dialog && c.hint->action == Vantor::AutoplayAction::Accept) {
+      Engine::EventSystem::Current().Click(c.hint->GetObject());
+      return false;
+    }
+  for (const Vantor::AutoplayCandidate& c : Vantor::AutoplayDriver::Pressable())
+    if (c.hint->stage == stage && c.hint->action == action) return Engine::EventSystem::Current().Click(c.hint->GetObject());
+  return false;
+}
+
+struct PlayCase {
+  const char* challenge;
+  const char* language;
+  int width, height;
+};
+
+class AutoplayRun : public testing::TestWithParam<PlayCase> {};
+
+TEST_P(AutoplayRun, BestReachesTheCertificateSavingEachCheckpointAndJournalingInOrder) {
+  const PlayCase& c = GetParam();
+  GameRun game(c.width, c.height, c.language);
+  AppOptions options;
+  options.challenge = c.challenge;
+  options.language = c.language;
+  std::string shots = std::string(c.challenge) + "_" + c.language + "_" + std::to_string(c.width) + "x" + std::to_string(c.height);
+  options.screenshots = ShotsFolder(shots).string();
+  ASSERT_EQ(game.Play(options), 0) << game.err.str();
+
+  // ContactList after the briefing and the first two interviews, SuggestionSelection, Results.
+  EXPECT_EQ(game.checkpoints, (std::vector<int>{1, 1, 1, 2, 3}));
+  std::vector<std::string> events = game.JournalEventNames();
+  EXPECT_TRUE(InOrder(events, {"appLaunch", "startGame", "intervieweeSelected", "intervieweeSelected",
+                               "intervieweeSelected", "suggestionSelected", "completeGame"}))
+      << testing::PrintToString(events);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "completeGame"), 1);
+  for (const char* stage : {"title", "challenge", "briefing", "contacts", "interview1_first", "interview3_last", "suggestions",
+                            "submission", "comparison", "results", "certificate"})
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.screenshots) / (std::string(stage) + "_" + c.language + ".png")))
+        << stage;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedChallenges, AutoplayRun,
+                         testing::Values(PlayCase{"race_to_the_moon", "en", 1920, 1080},
+                                         PlayCase{"cuban_missile_crisis", "en", 1920, 1080},
+                                         PlayCase{"cuban_missile_crisis", "es", 1080, 1920},
+                                         // the screenshots of every stage in the other two combinations
+                                         PlayCase{"race_to_the_moon", "es", 1920, 1080},
+                                         PlayCase{"race_to_the_moon", "en", 1080, 1920}),
+                         [](const testing::TestParamInfo<PlayCase>& info) {
+                           return std::string(info.param.challenge) + "_" + info.param.language +
+                                  (info.param.height > info.param.width ? "_portrait" : "_landscape");
+                         });
+
+TEST(AutoplayRunEnds, RandomPlaysToTheEndAndAStuckRunNamesItsStage) {
+  {
+    GameRun game;
+    AppOptions options;
+    options.autoplay = "random";
+    options.seed = 7;
+    EXPECT_EQ(game.Play(options), 0) << game.err.str();
+  }
+  GameRun game;
+  AppOptions options;
+  options.challenge = "no_such_challenge";  // nothing on the challenge page may be pressed
+  EXPECT_EQ(game.Play(options), 3);
+  EXPECT_NE(game.err.str().find("stage challenge"), std::string::npos) << game.err.str();
+}
+
+// Every save of a play-through, as the files were right after it.
+struct SavedFiles {
+  int checkpoint;
+  std::string data, meta;
+};
+
+std::vector<SavedFiles> PlayAndKeepEverySave() {
+  GameRun game;
+  std::vector<SavedFiles> saves;
+  auto keep = Vantor::SaveManager::OnSaveEnd.Scoped([&] {
+    auto& manager = *Tessary::Services::SaveManager;
+    saves.push_back({game.SavedCheckpoint(), *Engine::Files::ReadAllText(manager.GetSaveDataPath()),
+                     *Engine::Files::ReadAllText(manager.GetMetaDataPath())});
+  });
+  EXPECT_EQ(game.Play(AppOptions{}), 0) << game.err.str();
+  return saves;
+}
+
+TEST(ContinueGame, OpensTheStageOfEachCheckpointAndSavesNothingByItself) {
+  std::vector<SavedFiles> saves = PlayAndKeepEverySave();
+  ASSERT_EQ(saves.size(), 5u);
+  using Stage = Vantor::GameDirector::Stage;
+  const std::map<int, Stage> expected = {{1, Stage::ContactList}, {2, Stage::SuggestionSelection}, {3, Stage::Results}};
+  for (size_t i : {size_t{0}, size_t{3}, size_t{4}}) {
+    SCOPED_TRACE("checkpoint " + std::to_string(saves[i].checkpoint));
+    GameRun game;
+    std::filesystem::path folder = game.DataFolder() / "SaveData" / "-1";
+    std::filesystem::create_directories(folder);
+    Engine::Files::WriteAllText(folder / "data.json", saves[i].data);
+    Engine::Files::WriteAllText(folder / "meta.json", saves[i].meta);
+    game.runtime.Scenes().LoadNow("Boot");
+    ASSERT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::Title, Vantor::AutoplayAction::Continue); }, 30));
+    ASSERT_TRUE(game.runtime.RunUntil([] { return Vantor::GameDirector::Instance() != nullptr; }, 30));
+    game.runtime.RunFor(5);
+    EXPECT_EQ(Vantor::GameDirector::Instance()->CurrentStage(), expected.at(saves[i].checkpoint));
+    EXPECT_TRUE(game.checkpoints.empty());
+    EXPECT_EQ(*Engine::Files::ReadAllText(folder / "data.json"), saves[i].data);
+  }
+}
+
+TEST(QuitToTitle, LeavesOnlyTheCoreAndTheFrontEndLoaded) {
+  GameRun game;
+  game.runtime.Scenes().LoadNow("Boot");
+  ASSERT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::Title, Vantor::AutoplayAction::NewGame); }, 30));
+  ASSERT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::Challenge, Vantor::AutoplayAction::Select); }, 30));
+  game.runtime.RunFor(2);
+  auto click = [](const char* path) {
+    Engine::Scene* scene = Engine::Scenes().GetSceneByName("Game");
+    return scene && Engine::EventSystem::Current().Click(scene->Find(path));
+  };
+  ASSERT_TRUE(click("Game/QuitToTitle"));
+  game.runtime.RunFor(1);
+  ASSERT_TRUE(click("Game/QuitDialog/Card/Leave"));
+  Vantor::VantorGameManager::VantorInstance()->LoadTitleScreen();  // a second request while the first runs
+  ASSERT_TRUE(game.runtime.RunUntil([&] { return !Engine::Scenes().GetSceneByName("Game"); }, 30));
+  game.runtime.RunFor(1);
+  EXPECT_EQ(game.LoadedSceneNames(), (std::vector<std::string>{"Core", "Frontend"}));
+  // The title plays again from there (nothing was saved yet, so only a new game is offered).
+  EXPECT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::Title, Vantor::AutoplayAction::NewGame); }, 30));
+  EXPECT_TRUE(game.runtime.RunUntil([] { return Vantor::GameDirector::Instance() != nullptr; }, 30));
+}
+
+// The executable itself, killed at moments spread over its run; each time the save on disk is whole,
+// and the game continues from it to the certificate.
+TEST(KilledDuringASave, ContinuesAtTheLastCheckpointWithNothingTorn) {
+  TestSupport::TempDataFolder data("vantor-killed");
+  std::string assets = (TestSupport::SourceDir() / "assets").string();
+  auto run = [&](std::vector<std::string> extra, int killAfterMicros) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      std::vector<std::string> args{VANTOR_BINARY, "--assets", assets, "--data-dir", data.Path().string(), "--headless",
+                                    "--autoplay"};
+      args.insert(args.end(), extra.begin(), extra.end());
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      freopen("/dev/null", "w", stdout);
+      freopen("/dev/null", "w", stderr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    if (killAfterMicros > 0) {
+      usleep(killAfterMicros);  // the other process runs meanwhile; this one only picks the moment
+      kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  };
+  for (int micros : {2000, 8000, 15000, 25000, 40000}) {
+    SCOPED_TRACE(micros);
+    std::filesystem::remove_all(data.Path() / "SaveData");
+    run({}, micros);
+    std::filesystem::path saved = data.Path() / "SaveData" / "-1" / "data.json";
+    if (std::filesystem::exists(saved)) {
+      auto json = nlohmann::json::parse(*Engine::Files::ReadAllText(saved), nullptr, false);
+      ASSERT_FALSE(json.is_discarded()) << "torn data.json";
+      auto meta = nlohmann::json::parse(*Engine::Files::ReadAllText(saved.parent_path() / "meta.json"), nullptr, false);
+      ASSERT_FALSE(meta.is_discarded()) << "torn meta.json";
+    }
+    int status = run({"--continue"}, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+}
+
+}  // namespace

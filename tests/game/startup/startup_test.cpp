@@ -1,0 +1,91 @@
+// The boot scene's start-up: the order of its steps, and a start that goes on anonymously with local
+// saves when the services fail to initialise and no login dialog exists.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/files.h"
+#include "engine/http/http.h"
+#include "engine/http/scripted_web_transport.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "game/contracts/screen_registry.h"
+#include "game/scenes/game_scenes.h"
+#include "game/startup/startup.h"
+#include "game/startup/vantor_game_initializer.h"
+#include "game/vantor_game_manager.h"
+#include "services/services.h"
+#include "source_dir.h"
+#include "temp_data_folder.h"
+#include "ui/ui_directory.h"
+
+using namespace Vantor;
+
+namespace {
+
+// An initializer whose every attempt fails before a service exists.
+class BrokenInitializer : public VantorGameInitializer {
+ protected:
+  std::shared_ptr<Tessary::IPlatformProvider> CreatePlatformProvider() const override {
+    throw std::runtime_error("no platform today");
+  }
+};
+
+class StartupTest : public testing::Test {
+ protected:
+  StartupTest() {
+    Tessary::Services::Clear();
+    Engine::Files::SetReadOnlyDataPath(TestSupport::SourceDir() / "assets");
+    Engine::Http::SetTransport(std::make_shared<Engine::ScriptedWebTransport>());
+    GameSceneOptions options;
+    options.useSystemCredentialStore = false;
+    RegisterGameScenes(runtime.Scenes(), options);
+  }
+  ~StartupTest() override {
+    Tessary::Services::Clear();
+    Engine::Http::SetTransport(nullptr);
+  }
+  TestSupport::TempDataFolder data;
+  Engine::Runtime runtime;
+};
+
+TEST_F(StartupTest, BrokenServicesAndNoLoginDialogStillReachTheTitleWithLocalSaves) {
+  ScreenRegistry::Instance().RegisterScenePart(SceneNames::Core, ScenePartNames::Dialogs, [](const ScreenContext&) {});
+  bool ready = false;
+  runtime.Scenes().Register("BrokenBoot", [&](Engine::Scene& scene) {
+    Engine::Object* boot = scene.CreateRoot("Boot");
+    boot->AddComponent<BrokenInitializer>();
+    auto* startup = boot->AddComponent<Startup>();
+    startup->onServicesReady = [&] { ready = true; };
+  });
+  runtime.Scenes().LoadNow("BrokenBoot");
+  ASSERT_TRUE(runtime.RunUntil([&] { return runtime.Scenes().GetSceneByName("Frontend") &&
+                                            !runtime.Scenes().GetSceneByName("BrokenBoot"); }, 30));
+  EXPECT_TRUE(ready);
+  ASSERT_TRUE(Tessary::Services::SaveManager && Tessary::Services::SessionManager && Tessary::Services::AnalyticsManager);
+  EXPECT_FALSE(Tessary::Services::SessionManager->IsLoggedIn());
+  EXPECT_EQ(runtime.Scenes().ActiveScene()->Name(), "Core");
+  EXPECT_NE(VantorGameManager::VantorInstance()->ActiveChallenge(), nullptr);  // the game's own state
+  EXPECT_TRUE(runtime.RunUntilComplete(Tessary::Services::SaveManager->Save()).LocalSuccess);
+}
+
+TEST_F(StartupTest, TheLoginDialogHoldsTheStartUntilItCloses) {
+  Engine::Weak<Tessary::UIRoot> login;
+  ScreenRegistry::Instance().RegisterScenePart(SceneNames::Core, ScenePartNames::Dialogs, [&](const ScreenContext& c) {
+    Engine::Object* object = Engine::Object::Create("LoginMobile", c.canvas);
+    object->SetActive(false);
+    auto* root = object->AddComponent<Tessary::UIRoot>();
+    root->m_id = "LoginMobile";
+    login = root;
+  });
+  runtime.Scenes().LoadNow("Boot");
+  ASSERT_TRUE(runtime.RunUntil([&] { return login && login->IsOpen(); }, 30));
+  runtime.RunFor(10);
+  EXPECT_EQ(runtime.Scenes().GetSceneByName("Frontend"), nullptr);  // nothing after the login yet
+  EXPECT_NE(runtime.Scenes().GetSceneByName("Boot"), nullptr);
+  login->Close();
+  EXPECT_TRUE(runtime.RunUntil([&] { return runtime.Scenes().GetSceneByName("Frontend") &&
+                                           !runtime.Scenes().GetSceneByName("Boot"); }, 30));
+}
+
+}  // namespace
