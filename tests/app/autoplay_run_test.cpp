@@ -159,8 +159,9 @@ TEST(QuitToTitle, LeavesOnlyTheCoreAndTheFrontEndLoaded) {
   GameRun game;
   game.runtime.Scenes().LoadNow("Boot");
   ASSERT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::Title, Vantor::AutoplayAction::NewGame); }, 30));
+  ASSERT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::President, Vantor::AutoplayAction::Select); }, 30));
   ASSERT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::Challenge, Vantor::AutoplayAction::Select); }, 30));
-  game.runtime.RunFor(2);
+  game.runtime.RunFor(4);  // the challenge's report has come in and input is open again
   auto click = [](const char* path) {
     Engine::Scene* scene = Engine::Scenes().GetSceneByName("Game");
     return scene && Engine::EventSystem::Current().Click(scene->Find(path));
