@@ -143,10 +143,7 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   title->GetObject()->Transform().TopBand(80, 80, 64, 64);
   Image* rule = Widgets::Panel(sheet->GetObject(), "Rule", D::kBrass);
   rule->GetObject()->Transform().TopBand(168, 3, 64, 64);
-  Text* body = Paper::Localized(sheet->GetObject(), "Body", "", portrait ? 32 : D::kBody, D::kInk, true);
-  body->lineSpacing = 1.3f;
-  body->minFontSize = D::kSmall;
-  body->GetObject()->Transform().Stretch(64, 196, 64, 48);
+  Text* body = Paper::ScrollingText(sheet->GetObject(), "Body", "", portrait ? 32 : D::kBody, {56, 196, 56, 40}, D::kPaper);
   body->GetObject()->AddComponent<Tessary::VOWidget>(Tessary::VOWidget::EnableBehavior::None);
   view->challengeName = Paper::KeyOf(title);
   view->challengeIntroduction = Paper::KeyOf(body);

@@ -138,10 +138,7 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
 
   Image* notes = DocumentSheet(documents, "Consequences", {doc.x, doc.y, doc.width, doc.height}, false);
   DocumentLabel(notes->GetObject(), "UI/Decision/Room/NotesLabel");
-  Text* description = Paper::Localized(notes->GetObject(), "Notes", "", D::kBody, D::kInk, true);
-  description->lineSpacing = 1.3f;
-  description->minFontSize = D::kSmall;
-  description->GetObject()->Transform().Stretch(56, 90, 56, 56 + D::kTouch);
+  Text* description = Paper::ScrollingText(notes->GetObject(), "Notes", "", D::kBody, {48, 90, 48, 48 + D::kTouch}, D::kPaper);
   view->challengeDescription = Paper::KeyOf(description);
   ActionButton(notes->GetObject(), "Next", "UI/Decision/Room/Next", {doc.width - 56 - 300, doc.height - 32 - D::kTouch}, 300,
                AutoplayStage::Briefing, AutoplayAction::Proceed, [weak] {

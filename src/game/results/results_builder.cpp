@@ -152,10 +152,8 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   Text* historyTitle = Paper::Localized(historySheet->GetObject(), "Title", "UI/Decision/Comparison/HistoryTitle", 40, D::kNavy, true);
   historyTitle->bold = true;
   historyTitle->GetObject()->Transform().TopBand(76, 60, 48, 48);
-  Text* report = Paper::Localized(historySheet->GetObject(), "Report", "", portrait ? 28 : D::kBody, D::kInk, true);
-  report->lineSpacing = 1.3f;
-  report->minFontSize = D::kSmall;
-  report->GetObject()->Transform().Stretch(48, 150, 48, 32);
+  Text* report =
+      Paper::ScrollingText(historySheet->GetObject(), "Report", "", portrait ? 28 : D::kBody, {40, 150, 40, 24}, D::kManila);
   historical->historicalReportTitle = Paper::KeyOf(historyTitle);
   historical->historicalReportBodyText = Paper::KeyOf(report);
   view->historicalComparison = historical;
