@@ -1,8 +1,9 @@
 // A local save (serialize the state, replace "data.json" and "meta.json" together) beside its
-// baseline in the same run: one durable write (temporary file, flush, rename, folder flush) of the
-// same state text.
+// baseline, measured in turns: one durable write (temporary file, flush, rename, folder flush) of
+// the same state text.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 
@@ -63,27 +64,31 @@ struct DataFolder {
   ~DataFolder() { std::filesystem::remove_all(path); }
 };
 
-void BM_LocalSave(benchmark::State& state) {
+// Alternates a local save and one durable write of the same bytes in every iteration, so both meet
+// the same disk load; the counters give each one's mean and their ratio.
+void BM_LocalSaveBesideOneDurableWrite(benchmark::State& state) {
   Engine::Runtime runtime;
   DataFolder folder;
   SaveManager manager(std::make_shared<Anonymous>(), std::make_shared<NoRemote>(), std::make_shared<BenchState>());
   runtime.RunUntilComplete(manager.Load());
+  const std::string text = Serializer::Write<BaseSaveState>(manager.SaveState());
+  double saveSeconds = 0, writeSeconds = 0;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     auto result = runtime.RunUntilComplete(manager.Save());
-    benchmark::DoNotOptimize(result.LocalSuccess);
+    auto saved = std::chrono::steady_clock::now();
+    bool written = Engine::Files::WriteAllText(folder.path / "baseline.json", text);
+    auto end = std::chrono::steady_clock::now();
+    if (!result.LocalSuccess || !written) state.SkipWithError("a write failed");
+    saveSeconds += std::chrono::duration<double>(saved - start).count();
+    writeSeconds += std::chrono::duration<double>(end - saved).count();
   }
-  state.counters["bytes"] = static_cast<double>(manager.SaveState().ToString().size());
-}
-BENCHMARK(BM_LocalSave)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-void BM_OneDurableWriteOfTheSameBytes(benchmark::State& state) {
-  DataFolder folder;
-  BenchState game;
-  game.Reset();
-  const std::string text = Serializer::Write<BaseSaveState>(game);
-  for (auto _ : state) benchmark::DoNotOptimize(Engine::Files::WriteAllText(folder.path / "data.json", text));
+  const double n = static_cast<double>(state.iterations());
+  state.counters["save_us"] = saveSeconds / n * 1e6;
+  state.counters["durable_write_us"] = writeSeconds / n * 1e6;
+  state.counters["ratio"] = saveSeconds / writeSeconds;
   state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_OneDurableWriteOfTheSameBytes)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LocalSaveBesideOneDurableWrite)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include "app/app_options.h"
 #include "app/app_scenes.h"
 #include "app/autoplay_run.h"
+#include "debug/debug_console.h"
 #include "engine/files.h"
 #include "engine/http/http.h"
 #include "engine/platform/curl/curl_transport.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/sdl_mixer/sdl_mixer_output.h"
+#include "engine/platform/speech/espeak_synthesizer.h"
+#include "engine/speech.h"
 #include "engine/render/display.h"
 #include "engine/runtime.h"
 #include "game/scenes/game_scenes.h"
@@ -73,6 +76,8 @@ int main(int argc, char** argv) {
   }
   if (!options->headless) Engine::SdlMixer::Install();  // headless runs keep the silent output
   auto http = Engine::CurlTransport::Install();
+  // Self-voicing speaks through espeak-ng once the player turns it on.
+  if (!options->headless) Engine::Speech::SetSynthesizer(Engine::Speak::EspeakSynthesizer::Create());
 
   RegisterAppScenes(runtime.Scenes(), options->language);
   Vantor::RegisterGameScenes(runtime.Scenes(), gameOptions);
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
     if (!options->headless) Engine::SdlMixer::Uninstall();
     return code;
   }
+  Brindle::Debugging::BuildDebugConsole(nullptr);  // development builds: back-quote opens it
   runtime.Scenes().LoadNow(options->scene);
   if (options->frames > 0) runtime.RunFrames(options->frames);
   else runtime.Run();
@@ -105,5 +111,6 @@ int main(int argc, char** argv) {
   Tessary::Services::Clear();
   Engine::Http::SetTransport(nullptr);
   if (!options->headless) Engine::SdlMixer::Uninstall();
+  Engine::Speech::SetSynthesizer(nullptr);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/speech.h"
 #include "engine/time.h"
 #include "engine/wait.h"
 #include "text_audio/language_manager.h"
@@ -93,6 +94,10 @@ void AudioManager::Awake() {
   SubscribeToLanguage();
   focusChanged_ = Engine::Application::OnFocusChanged().Scoped([](bool focused) { MuteAudio(!focused); });
   Engine::Weak<AudioManager> self = this;
+  // Self-voicing speaks over the music: duck it meanwhile, as under a voice line.
+  speaking_ = Engine::Speech::OnSpeakingChanged().Scoped([self](bool speaking) {
+    if (self && self->m_MusicSource) self->m_MusicSource->duck = speaking ? self->m_DuckedVOVolume : 1.0f;
+  });
   paused_ = Engine::Application::OnPauseChanged().Scoped([self](bool paused) {
     if (self) self->OnApplicationPause(paused);
   });

@@ -143,6 +143,7 @@ class AudioManager : public Engine::Component {
   Engine::Subscription languageChanged_;
   Engine::Subscription focusChanged_;
   Engine::Subscription paused_;
+  Engine::Subscription speaking_;
 };
 
 }  // namespace Tessary

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/render/layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "game/autoplay/autoplay_driver.h"
@@ -82,6 +83,12 @@ TEST_P(AutoplayRun, BestReachesTheCertificateSavingEachCheckpointAndJournalingIn
                                "intervieweeSelected", "suggestionSelected", "completeGame"}))
       << testing::PrintToString(events);
   EXPECT_EQ(std::count(events.begin(), events.end(), "completeGame"), 1);
+  // "best" made every interview perfect.
+  auto saved = nlohmann::json::parse(*Engine::Files::ReadAllText(Tessary::Services::SaveManager->GetSaveDataPath()));
+  int foundAll = -1;
+  for (const auto& stat : saved["stats"]["intStats"])
+    if (stat["key"] == "FoundAllMoments") foundAll = stat["value"].get<int>();
+  EXPECT_EQ(foundAll, 1);
   for (const char* stage : {"title", "challenge", "briefing", "contacts", "interview1_first", "interview3_last", "suggestions",
                             "submission", "comparison", "results", "certificate"})
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.screenshots) / (std::string(stage) + "_" + c.language + ".png")))
@@ -159,14 +166,22 @@ TEST(QuitToTitle, LeavesOnlyTheCoreAndTheFrontEndLoaded) {
   GameRun game;
   game.runtime.Scenes().LoadNow("Boot");
   ASSERT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::Title, Vantor::AutoplayAction::NewGame); }, 30));
+  ASSERT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::President, Vantor::AutoplayAction::Select); }, 30));
   ASSERT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::Challenge, Vantor::AutoplayAction::Select); }, 30));
   game.runtime.RunFor(2);
-  auto click = [](const char* path) {
-    Engine::Scene* scene = Engine::Scenes().GetSceneByName("Game");
-    return scene && Engine::EventSystem::Current().Click(scene->Find(path));
+  // Clicks the game scene's control at path once the pointer reaches it (no transition blocks input).
+  auto click = [&](const char* path) {
+    return game.runtime.RunUntil([path] {
+      Engine::Scene* scene = Engine::Scenes().GetSceneByName("Game");
+      Engine::Object* target = scene ? scene->Find(path) : nullptr;
+      if (!target || !target->ActiveInHierarchy()) return false;
+      Engine::Rect rect = Engine::CanvasRectOf(*target);
+      for (Engine::Object* hit = Engine::EventSystem::Current().Raycast(rect.Center()); hit; hit = hit->Parent())
+        if (hit == target) return Engine::EventSystem::Current().Click(target);
+      return false;
+    }, 30);
   };
   ASSERT_TRUE(click("Game/QuitToTitle"));
-  game.runtime.RunFor(1);
   ASSERT_TRUE(click("Game/QuitDialog/Card/Leave"));
   Vantor::VantorGameManager::VantorInstance()->LoadTitleScreen();  // a second request while the first runs
   ASSERT_TRUE(game.runtime.RunUntil([&] { return !Engine::Scenes().GetSceneByName("Game"); }, 30));

@@ -49,7 +49,7 @@ def characters(images, prefabs, folder_name, person):
         write(images, f"{base}/{name}", text)
     prefabs[f"Characters/{folder_name.capitalize()}"] = {
         "kind": "character", "faces": {FACE_NAMES[f]: f"images/{base}/{f}.svg" for f in FACES},
-        "talk": f"images/{base}/talk.svg"}
+        "talking": {FACE_NAMES[f]: f"images/{base}/{f}_talking.svg" for f in FACES}}
 
 
 def room(images, prefabs, name, pictures):

@@ -396,13 +396,6 @@ def _clothes(p):
 
 # ---------------------------------------------------------------- assembly
 
-def talk_parts(person):
-    """The talking mouth alone, to lay over any face: a patch of skin over the closed mouth, the open
-    mouth, and the facial hair again on top."""
-    skin = SKIN[person["skin"]]
-    return [ellipse(CX, 276, 31, 21, skin), _mouth(person, "neutral", True), _facial_hair(person)]
-
-
 def bust_parts(person, face="neutral", talking=False):
     """All shapes of one person's bust on the 400 x 480 canvas."""
     if face not in FACES:

@@ -1,7 +1,7 @@
-"""Pictures of people: each person's four faces, talking mouth, card and map pawn, and each
+"""Pictures of people: each person's four faces, each also talking, card and map pawn, and each
 president's portrait and selection icon, framed from the busts of bust.py."""
 
-from bust import FACES, bust_parts, talk_parts
+from bust import FACES, bust_parts
 from svg import (BRASS, INK, MANILA, NAVY, PAPER, PARCHMENT, document, ellipse, group, path, rect, shade,
                  shadow_ellipse)
 
@@ -28,13 +28,12 @@ def thumbnail_file(person):
     """A 192 x 192 contact card: the head and shoulders in an oval window of a manila card."""
     size = 192
     bust = group(bust_parts(person, "neutral"), "translate(-4 -22) scale(0.5)")
-    return document(size, size, [
-        rect(0, 0, size, size, PARCHMENT, rx=16),
+    return document(size, size, [  # square, so it fills whatever frame the screen gives it
+        rect(0, 0, size, size, PARCHMENT),
         ellipse(96, 92, 70, 80, shade(PARCHMENT, 0.93)),
         bust,
-        _mat_with_hole(0, 0, size, size, 16, 96, 92, 70, 80, MANILA),
+        _mat_with_hole(0, 0, size, size, 0.01, 96, 92, 70, 80, MANILA),
         ellipse(96, 92, 70, 80, stroke=BRASS, width=4),
-        rect(1, 1, size - 2, size - 2, rx=16, stroke=INK, width=2),
     ])
 
 
@@ -80,15 +79,12 @@ def icon_file(person):
     ])
 
 
-def talk_file(person):
-    """The talking mouth, 400 x 480, transparent except where it covers the closed mouth."""
-    return document(400, 480, talk_parts(person))
-
-
 def character_files(person):
-    """A person's bust pictures: the four faces, the talking mouth, the card and the map pawn."""
-    files = {f"{face}.svg": bust_file(person, face) for face in FACES}
-    files["talk.svg"] = talk_file(person)
+    """A person's bust pictures: the four faces, each also talking (mouth open), the card and the pawn."""
+    files = {}
+    for face in FACES:
+        files[f"{face}.svg"] = bust_file(person, face)
+        files[f"{face}_talking.svg"] = bust_file(person, face, talking=True)
     files["thumbnail.svg"] = thumbnail_file(person)
     files["pawn.svg"] = pawn_file(person)
     return files

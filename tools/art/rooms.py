@@ -227,7 +227,7 @@ def briefing_room(era, president_parts):
     """{layer name: svg} back to front, and the whole room as one picture under "". The president
     (the shapes of a 400 x 480 bust) stands between the furniture and the desk."""
     e = ERAS[era]
-    president = document(W, H, [group(president_parts, "translate(720 330) scale(1.2)")])
+    president = document(W, H, [group(president_parts, "translate(600 158) scale(1.4)")])
     layers = {"wall": _wall(e), "window": _windows(e), "furniture": _furniture(e, era), "president": president,
               "desk": _desk(e, era)}
     return {**layers, "": _stacked(layers.values())}

@@ -96,8 +96,7 @@ class MediaChecker {
         else Problem(PREFABS, record, "a picture must be a path");
       };
       if (prefab.contains("picture")) picture(prefab["picture"]);
-      if (prefab.contains("talk")) picture(prefab["talk"]);
-      for (const char* list : {"layers", "faces"})
+      for (const char* list : {"layers", "faces", "talking"})
         if (prefab.contains(list))
           for (auto& value : prefab[list]) picture(value);
       if (!prefab.contains("picture") && !prefab.contains("layers") && !prefab.contains("faces"))

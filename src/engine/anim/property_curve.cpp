@@ -40,6 +40,23 @@ Vec2 PropertyCurve::Evaluate(double time) const {
 
 double PropertyCurve::Length() const { return keys.empty() ? 0 : keys.back().time; }
 
+namespace {
+bool reducedMotion = false;
+}  // namespace
+
+bool Motion::Reduced() { return reducedMotion; }
+void Motion::SetReduced(bool reduced) { reducedMotion = reduced; }
+
+Vec2 PropertyCurve::RestValue() const {
+  Vec2 rest = property == AnimatedProperty::Scale ? Vec2{1, 1} : Vec2{0, 0};
+  if (keys.empty()) return rest;
+  const PropertyKey* best = &keys.front();
+  auto distance = [&](Vec2 v) { return std::hypot(v.x - rest.x, property == AnimatedProperty::Rotation ? 0 : v.y - rest.y); };
+  for (const auto& k : keys)
+    if (distance(k.value) < distance(best->value)) best = &k;
+  return best->value;
+}
+
 void ApplyProperty(Object& object, AnimatedProperty property, Vec2 value) {
   switch (property) {
     case AnimatedProperty::Opacity: {
@@ -88,7 +105,22 @@ Vec2 ReadProperty(const Object& object, AnimatedProperty property) {
 
 void PropertyCurve::Apply(Object& root, double time) const {
   Object* object = target.empty() ? &root : root.Find(target);
-  if (object) ApplyProperty(*object, property, Evaluate(time));
+  if (!object) return;
+  if (Motion::Reduced()) {
+    switch (property) {
+      case AnimatedProperty::Offset:
+      case AnimatedProperty::Scale:
+      case AnimatedProperty::Rotation: ApplyProperty(*object, property, RestValue()); return;
+      case AnimatedProperty::Anchor: break;  // progress along a track, not decoration
+      case AnimatedProperty::Opacity: {
+        double length = Length();
+        if (length > Motion::kReducedFadeSeconds) time = std::min(length, time * length / Motion::kReducedFadeSeconds);
+        break;
+      }
+      case AnimatedProperty::Active: break;
+    }
+  }
+  ApplyProperty(*object, property, Evaluate(time));
 }
 
 std::optional<PropertyCurve> PropertyCurve::FromJson(const nlohmann::json& json, std::string* error) {

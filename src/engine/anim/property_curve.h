@@ -38,12 +38,23 @@ struct PropertyKey {
   Easing easing = Easing::Linear;  // towards the next key
 };
 
+// The reduce-motion setting: while it is on, curves that move, scale or turn an object hold its rest
+// pose (the key nearest no offset, scale 1, no turn) and opacity curves play out in 150 ms, so slides
+// and scales become short fades. Anchor curves (progress along a track) play as authored.
+class Motion {
+ public:
+  static bool Reduced();
+  static void SetReduced(bool reduced);
+  static constexpr double kReducedFadeSeconds = 0.15;
+};
+
 struct PropertyCurve {
   std::string target;
   AnimatedProperty property = AnimatedProperty::Opacity;
   std::vector<PropertyKey> keys;  // by time
 
   Vec2 Evaluate(double time) const;       // the value at time (held before the first and after the last key)
+  Vec2 RestValue() const;                 // the key nearest the object's resting pose (see Motion)
   double Length() const;                  // the time of the last key
   void Apply(Object& root, double time) const;  // sets the property on the target below root
 

@@ -30,7 +30,7 @@ void AudioSource::SetClip(AudioClipPtr clip) {
 
 float AudioSource::EffectiveGain() const {
   if (mute) return 0;
-  return std::clamp(volume, 0.0f, 1.0f) * AudioMixer::Main().GroupGain(outputGroup);
+  return std::clamp(volume, 0.0f, 1.0f) * std::clamp(duck, 0.0f, 1.0f) * AudioMixer::Main().GroupGain(outputGroup);
 }
 
 bool AudioSource::Sounding(const Voice& v, double now) const {

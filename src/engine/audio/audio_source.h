@@ -14,6 +14,7 @@ class AudioSource : public Component {
  public:
   float volume = 1;          // 0..1
   bool mute = false;
+  float duck = 1;            // 0..1, a further factor while something speaks over it (see Speech)
   bool loop = false;
   bool playOnAwake = false;
   std::string outputGroup;   // the mixer group it plays through; empty: straight to the output

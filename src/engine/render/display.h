@@ -49,10 +49,23 @@ class Display {
   static Vec2 CanvasToWindow(Vec2 canvas);
   static Color& Background();                  // the colour behind every scene
 
-  // Draws the given roots (every loaded scene when empty) on a canvas that fills the renderer.
-  static void Paint(Renderer& renderer, const std::vector<Object*>& roots, const Color& background);
-  // Paints the loaded scenes into the frame buffer at the window size and returns it.
+  // Draws the given roots (every loaded scene when empty) on a canvas that fills the renderer; with a
+  // region (output pixels) only that part is cleared and drawn.
+  static void Paint(Renderer& renderer, const std::vector<Object*>& roots, const Color& background,
+                    const Rect* region = nullptr);
+  // Brings the frame buffer up to date with the loaded scenes at the window size and returns it. Only
+  // what changed since the last frame is painted again (dirty rectangles); a frame where nothing
+  // changed costs a walk over the scenes and no painting.
   static const PixelBuffer& RenderFrame();
+  static bool FrameChanged();                  // the last RenderFrame painted something (the window presents then)
+  static void InvalidateFrame();               // the next RenderFrame paints everything
+  // What the last RenderFrame painted: nothing, a few rectangles, or the whole frame.
+  struct RepaintInfo {
+    int rectangles = 0;
+    bool full = false;
+    double pixelShare = 0;  // of the frame's pixels
+  };
+  static RepaintInfo LastRepaint();
   static const PixelBuffer& Frame();           // the last frame painted (empty before the first)
 
   // The screen as it is now (painted into the frame buffer) as PNG or JPEG bytes; nullopt with the reason.

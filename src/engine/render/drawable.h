@@ -1,6 +1,9 @@
 // What the painter asks of components: drawing themselves, and changing how their subtree is drawn.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/math.h"
 #include "engine/render/layout.h"
 
@@ -26,11 +29,24 @@ struct DrawContext {
   const Object* object = nullptr;
 };
 
+// Mixes a value into a running hash (for VisualHash).
+inline void HashMix(uint64_t& h, uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); }
+inline void HashMix(uint64_t& h, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  HashMix(h, static_cast<uint64_t>(bits));
+}
+
 // A component that draws itself. Components draw in the order they were added, before the children.
 class Drawable {
  public:
   virtual ~Drawable() = default;
   virtual void Draw(Renderer& renderer, const DrawContext& context) = 0;
+  // Mixes everything that changes how it looks into h and returns true; false (the default) means
+  // "cannot tell", and the object is drawn again every frame. The display repaints only what changed.
+  virtual bool VisualHash(uint64_t& /*h*/) const { return false; }
+  // Pixels (at reference size) it may draw outside its object's rectangle: shadows, focus rings.
+  virtual float Overhang() const { return 0; }
 };
 
 // A component that changes the paint state of its object and everything below it (opacity, clipping,

@@ -13,6 +13,17 @@ namespace Engine {
 class Font;
 class Picture;
 
+// How a layer (see Renderer::BeginLayer) is put back onto the frame: turned about a pivot, and
+// optionally cut to a sector around a centre (a radial fill: a star filling up, a loader ring).
+struct LayerComposite {
+  Vec2 pivot;               // output pixels
+  float degrees = 0;        // clockwise
+  bool sector = false;      // keep only the sector below
+  Vec2 center;              // of the sector, output pixels
+  float startDegrees = 0;   // where it starts, clockwise from twelve o'clock
+  float sweepDegrees = 360; // how far it reaches (negative: counter-clockwise)
+};
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -37,6 +48,11 @@ class Renderer {
   virtual void PopClip() = 0;
   virtual void PushOpacity(float opacity) = 0;  // multiplied with the current opacity
   virtual void PopOpacity() = 0;
+
+  // Draws what follows into a layer covering bounds (output pixels, nothing outside it is kept),
+  // until EndLayer puts it onto what lies beneath as LayerComposite says. Layers nest.
+  virtual void BeginLayer(const Rect& bounds) = 0;
+  virtual void EndLayer(const LayerComposite& composite) = 0;
 };
 
 }  // namespace Engine

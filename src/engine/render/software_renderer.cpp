@@ -256,4 +256,94 @@ void SoftwareRenderer::PopOpacity() {
   if (opacities_.size() > 1) opacities_.pop_back();
 }
 
+void SoftwareRenderer::BeginLayer(const Rect& rect) {
+  // The layer keeps what is drawn inside bounds; the clip of what lies beneath applies when the
+  // layer is put back (after turning).
+  Clip b{std::max(0, static_cast<int>(std::floor(rect.x))), std::max(0, static_cast<int>(std::floor(rect.y))),
+         std::min(target_.width, static_cast<int>(std::ceil(rect.Right()))),
+         std::min(target_.height, static_cast<int>(std::ceil(rect.Bottom())))};
+  b.x1 = std::max(b.x1, b.x0);
+  b.y1 = std::max(b.y1, b.y0);
+  PixelBuffer layer;
+  if (!spare_.empty()) {
+    layer = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  if (layer.width != target_.width || layer.height != target_.height) layer = PixelBuffer(target_.width, target_.height);
+  for (int y = b.y0; y < b.y1; ++y) std::fill_n(&layer.pixels[static_cast<size_t>(y) * layer.width + b.x0], b.x1 - b.x0, 0u);
+  layers_.push_back({std::move(target_), b, clips_.size()});
+  target_ = std::move(layer);
+  clips_.push_back(b);
+}
+
+void SoftwareRenderer::EndLayer(const LayerComposite& k) {
+  if (layers_.empty()) return;
+  Layer entry = std::move(layers_.back());
+  layers_.pop_back();
+  clips_.resize(entry.clipDepth);
+  PixelBuffer layer = std::move(target_);
+  target_ = std::move(entry.below);
+  const Clip& b = entry.bounds;
+  Clip c = CurrentClip();
+  float rad = k.degrees * 3.14159265f / 180;
+  float cs = std::cos(rad), sn = std::sin(rad);
+  // The turned bounds' box on the frame.
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (auto [x, y] : {std::pair{b.x0, b.y0}, std::pair{b.x1, b.y0}, std::pair{b.x0, b.y1}, std::pair{b.x1, b.y1}}) {
+    float dx = x - k.pivot.x, dy = y - k.pivot.y;
+    float tx = k.pivot.x + dx * cs - dy * sn, ty = k.pivot.y + dx * sn + dy * cs;
+    minX = std::min(minX, tx), maxX = std::max(maxX, tx), minY = std::min(minY, ty), maxY = std::max(maxY, ty);
+  }
+  int x0 = std::max(c.x0, static_cast<int>(std::floor(minX))), x1 = std::min(c.x1, static_cast<int>(std::ceil(maxX)));
+  int y0 = std::max(c.y0, static_cast<int>(std::floor(minY))), y1 = std::min(c.y1, static_cast<int>(std::ceil(maxY)));
+  bool turned = std::fabs(k.degrees) > 0.01f;
+  float start = k.startDegrees, sweep = std::clamp(k.sweepDegrees, -360.0f, 360.0f);
+  auto inSector = [&](float sx, float sy) {
+    if (!k.sector) return true;
+    if (std::fabs(sweep) >= 360) return true;
+    if (sweep == 0) return false;
+    // Clockwise angle from twelve o'clock, in degrees 0..360.
+    float a = std::atan2(sx - k.center.x, -(sy - k.center.y)) * 180 / 3.14159265f;
+    float from = sweep > 0 ? start : start + sweep;
+    float rel = std::fmod(a - from + 720.0f, 360.0f);
+    return rel <= std::fabs(sweep);
+  };
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = &target_.pixels[static_cast<size_t>(y) * target_.width];
+    for (int x = x0; x < x1; ++x) {
+      float px = x + 0.5f, py = y + 0.5f;
+      float sx = px, sy = py;
+      if (turned) {  // back from the frame into the layer
+        float dx = px - k.pivot.x, dy = py - k.pivot.y;
+        sx = k.pivot.x + dx * cs + dy * sn;
+        sy = k.pivot.y - dx * sn + dy * cs;
+      }
+      if (!inSector(sx, sy)) continue;
+      uint32_t p;
+      if (turned) {
+        // Bilinear: smooth edges on a turned stamp.
+        float fx = sx - 0.5f, fy = sy - 0.5f;
+        int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+        float ax = fx - ix, ay = fy - iy;
+        auto at = [&](int xx, int yy) -> uint32_t {
+          if (xx < b.x0 || yy < b.y0 || xx >= b.x1 || yy >= b.y1) return 0;
+          return layer.pixels[static_cast<size_t>(yy) * layer.width + xx];
+        };
+        uint32_t q[4] = {at(ix, iy), at(ix + 1, iy), at(ix, iy + 1), at(ix + 1, iy + 1)};
+        float w[4] = {(1 - ax) * (1 - ay), ax * (1 - ay), (1 - ax) * ay, ax * ay};
+        float ch[4] = {0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i)
+          for (int j = 0; j < 4; ++j) ch[j] += w[i] * ((q[i] >> (8 * j)) & 0xFF);
+        p = PackPixel(static_cast<uint32_t>(ch[0] + 0.5f), static_cast<uint32_t>(ch[1] + 0.5f),
+                      static_cast<uint32_t>(ch[2] + 0.5f), static_cast<uint32_t>(ch[3] + 0.5f));
+      } else {
+        if (x < b.x0 || y < b.y0 || x >= b.x1 || y >= b.y1) continue;
+        p = layer.pixels[static_cast<size_t>(y) * layer.width + x];
+      }
+      Blend(row[x], p);
+    }
+  }
+  spare_.push_back(std::move(layer));
+}
+
 }  // namespace Engine

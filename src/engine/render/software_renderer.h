@@ -28,6 +28,8 @@ class SoftwareRenderer final : public Renderer {
   void PopClip() override;
   void PushOpacity(float opacity) override;
   void PopOpacity() override;
+  void BeginLayer(const Rect& bounds) override;
+  void EndLayer(const LayerComposite& composite) override;
 
  private:
   struct Clip {
@@ -39,6 +41,13 @@ class SoftwareRenderer final : public Renderer {
   PixelBuffer target_;
   std::vector<Clip> clips_;
   std::vector<float> opacities_;
+  struct Layer {
+    PixelBuffer below;   // the target the layer is put back onto
+    Clip bounds;
+    size_t clipDepth;
+  };
+  std::vector<Layer> layers_;
+  std::vector<PixelBuffer> spare_;  // layer buffers kept for reuse, so a layer costs no allocation
 };
 
 }  // namespace Engine

@@ -242,6 +242,14 @@ void InputField::LateUpdate() {
   text->GetObject()->Transform().anchoredPosition.x = baseX - scroll_;
 }
 
+bool InputField::VisualHash(uint64_t& h) const {
+  Selectable::VisualHash(h);
+  bool caret = IsFocused() && std::fmod(Time::unscaledTime - caretShownAt_, 1.0) < 0.5;
+  HashMix(h, static_cast<uint64_t>(caret) | static_cast<uint64_t>(selectAll_) << 1 | static_cast<uint64_t>(caret_) << 2);
+  HashMix(h, scroll_);
+  return true;
+}
+
 void InputField::Draw(Renderer& renderer, const DrawContext& context) {
   Selectable::Draw(renderer, context);
   Text* text = textComponent.Get();

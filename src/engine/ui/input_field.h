@@ -45,6 +45,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   void OnFocusChanged(bool focused) override;
   void OnPointerClick(const PointerEvent& event) override;
   void Draw(Renderer& renderer, const DrawContext& context) override;
+  bool VisualHash(uint64_t& h) const override;
 
  protected:
   void Awake() override;

@@ -7,6 +7,14 @@
 
 namespace Engine {
 
+bool ScrollIndicators::VisualHash(uint64_t& h) const {
+  ScrollRect* s = scroll.Get();
+  if (!s) return true;
+  Rect v = s->ViewRect(), c = s->ContentRect();
+  for (float f : {v.x, v.y, v.width, v.height, c.x, c.y, c.width, c.height}) HashMix(h, f);
+  return true;
+}
+
 void ScrollIndicators::Draw(Renderer& renderer, const DrawContext& context) {
   ScrollRect* s = scroll.Get();
   if (!s) return;

@@ -21,6 +21,7 @@ class ScrollIndicators : public Component, public Drawable {
   bool showFades = true;
 
   void Draw(Renderer& renderer, const DrawContext& context) override;
+  bool VisualHash(uint64_t& h) const override;
 };
 
 }  // namespace Engine

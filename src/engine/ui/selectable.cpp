@@ -92,6 +92,12 @@ void Selectable::ApplyTint() {
   }
 }
 
+bool Selectable::VisualHash(uint64_t& h) const {
+  bool ring = IsFocused() && EventSystem::Current().FocusHighlightVisible();
+  HashMix(h, static_cast<uint64_t>(ring) | static_cast<uint64_t>(shownDisabled_) << 1);
+  return true;
+}
+
 void Selectable::Draw(Renderer& renderer, const DrawContext& context) {
   float radius = 0;
   if (auto* image = dynamic_cast<Image*>(targetGraphic.Get())) radius = image->cornerRadius;

@@ -68,6 +68,8 @@ class Selectable : public Component,
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
   void Draw(Renderer& renderer, const DrawContext& context) override;
+  bool VisualHash(uint64_t& h) const override;
+  float Overhang() const override { return 12; }  // the focus ring
 
  protected:
   void Awake() override;

@@ -153,6 +153,17 @@ Vec2 Text::PreferredSize(float width) {
   return layout.size * (1.0f / scale);
 }
 
+bool Text::VisualHash(uint64_t& h) const {
+  HashMix(h, static_cast<uint64_t>(std::hash<std::string>{}(text_)));
+  HashMix(h, static_cast<uint64_t>(std::hash<std::string>{}(family)));
+  Color c = DrawColor();
+  for (float v : {c.r, c.g, c.b, c.a, fontSize, minFontSize, lineSpacing, sizeCap_}) HashMix(h, v);
+  HashMix(h, static_cast<uint64_t>(bold) | italic << 1 | wrap << 2 | richText << 3 | overrideColorTags << 4 |
+                 ellipsis << 5 | underlineLinks << 6 | static_cast<uint64_t>(alignment) << 8 |
+                 static_cast<uint64_t>(verticalAlignment) << 12 | Fonts::Generation() << 16);
+  return true;
+}
+
 bool Text::IsHit(Vec2 canvasPoint, const Rect&) const {
   if (!hitOnlyLinks) return true;
   return const_cast<Text*>(this)->FindLinkAt(canvasPoint).has_value();

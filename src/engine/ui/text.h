@@ -58,6 +58,7 @@ class Text : public Graphic {
 
   void Draw(Renderer& renderer, const DrawContext& context) override;
   bool IsHit(Vec2 canvasPoint, const Rect& canvasRect) const override;
+  bool VisualHash(uint64_t& h) const override;
 
  private:
   struct Key {

@@ -33,7 +33,7 @@ std::vector<AutoplayCandidate> AutoplayDriver::Pressable() {
       if (!control || !control->IsInteractable() || !object->ActiveInHierarchy()) continue;
       Engine::PaintState state = Engine::PaintStateOf(*object);
       Engine::Rect visible = state.frame.rect.Intersect(state.clip);
-      if (visible.IsEmpty() || state.opacity < 0.05f || !state.interactable) continue;
+      if (visible.IsEmpty() || state.opacity < 0.75f || !state.interactable) continue;  // readable, not fading in
       Engine::Vec2 centre = visible.Center();
       if (!IsUnder(events.Raycast(centre), object)) continue;  // covered (or not a pointer target)
       // A toggle counts as chosen when it is on, or when another of its group is (one choice per group).
@@ -44,11 +44,28 @@ std::vector<AutoplayCandidate> AutoplayDriver::Pressable() {
   return found;
 }
 
+int AutoplayDriver::FadingIn() {
+  int fading = 0;
+  std::vector<Engine::Scene*> scenes = Engine::Scenes().LoadedScenes();
+  for (Engine::Scene* scene : scenes)
+    for (AutoplayHint* hint : scene->FindComponents<AutoplayHint>(false)) {
+      Engine::Object* object = hint->GetObject();
+      auto* control = object->GetComponent<Engine::Selectable>();
+      if (!control || !control->IsInteractable() || !object->ActiveInHierarchy()) continue;
+      Engine::PaintState state = Engine::PaintStateOf(*object);
+      if (!state.frame.rect.Intersect(state.clip).IsEmpty() && state.opacity < 0.75f) ++fading;
+    }
+  return fading;
+}
+
 void AutoplayDriver::EnterStage(const std::string& stage) {
   if (stage == stage_) return;
-  if (stage_ == AutoplayStage::Interview && flushHeld) flushHeld();
+  // An interview runs from the contact list to the next stage other than its award pop-ups.
+  bool inInterview = stage == AutoplayStage::Interview || stage == AutoplayStage::Award;
+  bool wasInInterview = stage_ == AutoplayStage::Interview || stage_ == AutoplayStage::Award;
+  if (wasInInterview && !inInterview && flushHeld) flushHeld();
+  if (stage == AutoplayStage::Interview && !wasInInterview) ++interviews_;
   stage_ = stage;
-  if (stage == AutoplayStage::Interview) ++interviews_;
   if (std::find(stages_.begin(), stages_.end(), stage) == stages_.end()) stages_.push_back(stage);
   std::string name = stage == AutoplayStage::Interview
                          ? "interview" + std::to_string(interviews_) + "_first_" + language
@@ -75,6 +92,15 @@ void AutoplayDriver::Update() {
       Finish(false, "no control could be pressed for " + std::to_string(static_cast<int>(stuckSeconds)) + " seconds");
     return;
   }
+  std::vector<const AutoplayHint*> seen;
+  for (const AutoplayCandidate& c : candidates) seen.push_back(c.hint);
+  if (seen != lastSeen_) {
+    lastSeen_ = std::move(seen);
+    seenSince_ = now;
+  }
+  if (now - seenSince_ < settleSeconds) return;
+  // Controls still fading in (the next options of a line) are waited for, a few seconds at most.
+  if (FadingIn() > 0 && now - seenSince_ < maxFadeWaitSeconds) return;
   for (const AutoplayCandidate& c : candidates)
     if (c.hint->stage == AutoplayStage::Certificate) {
       EnterStage(AutoplayStage::Certificate);
@@ -92,6 +118,7 @@ void AutoplayDriver::Update() {
   if (hint->stage == AutoplayStage::Interview && holdScreenshot)
     holdScreenshot("interview" + std::to_string(interviews_) + "_last_" + language);
   presses_.push_back(hint->stage + "/" + hint->action + (hint->value.empty() ? "" : "/" + hint->value));
+  Engine::Log::Info("Autoplay presses " + presses_.back());
   Engine::EventSystem::Current().Click(hint->GetObject());
   lastProgress_ = now;
   nextPress_ = now + pressInterval;

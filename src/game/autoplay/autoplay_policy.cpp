@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 #include "game/contracts/autoplay_hint.h"
 
@@ -17,10 +18,37 @@ int AutoplayPolicy::ActionRank(const std::string& action, bool preferContinue) {
 }
 
 int AutoplayPolicy::Choose(const std::vector<AutoplayCandidate>& candidates) {
+  // One selection per stage: once the one to keep is made (on), the stage's other records are left
+  // alone, so a group of toggles is not switched round for ever; until then only that one is taken.
+  std::map<std::string, int> keep;  // stage -> the Select candidate it should end with
+  for (int i = 0; i < static_cast<int>(candidates.size()); ++i) {
+    const AutoplayCandidate& c = candidates[i];
+    if (c.hint->action != AutoplayAction::Select || c.hint->last) continue;
+    if (!challengeId.empty() && c.hint->stage == AutoplayStage::Challenge && c.hint->value != challengeId) continue;
+    auto found = keep.find(c.hint->stage);
+    if (found == keep.end()) {
+      keep[c.hint->stage] = i;
+      continue;
+    }
+    const AutoplayCandidate& held = candidates[found->second];
+    if (mode_ == Mode::Random) {
+      if (c.alreadyOn && !held.alreadyOn) found->second = i;  // a made choice stays
+      continue;
+    }
+    double mine = scorer ? scorer(*c.hint) : 0, theirs = scorer ? scorer(*held.hint) : 0;
+    if (mine > theirs || (mine == theirs && c.alreadyOn && !held.alreadyOn)) found->second = i;
+  }
   std::vector<int> eligible;
   for (int i = 0; i < static_cast<int>(candidates.size()); ++i) {
     const AutoplayCandidate& c = candidates[i];
     if (c.alreadyOn && c.hint->action == AutoplayAction::Select) continue;
+    if (c.hint->action == AutoplayAction::Select && !c.hint->last) {
+      if (c.alreadyOn) continue;
+      auto found = keep.find(c.hint->stage);
+      bool madeAlready = found != keep.end() && candidates[found->second].alreadyOn;
+      if (madeAlready) continue;
+      if (mode_ == Mode::Best && found != keep.end() && found->second != i) continue;
+    }
     if (!challengeId.empty() && c.hint->stage == AutoplayStage::Challenge && c.hint->action == AutoplayAction::Select &&
         c.hint->value != challengeId)
       continue;

@@ -1,7 +1,6 @@
 #include "game/autoplay/best_choice.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 #include <string>
 
@@ -19,13 +18,6 @@ namespace {
 
 namespace Tags = Halden::Constants::ContentTags;
 
-std::optional<int> ParseId(const std::string& text) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 // The best of what lies ahead of node within depth steps: an undiscovered finding scores by its
 // nearness; a detour is worth less than nothing found.
 double Ahead(const Halden::Data::InterviewNode* node, const RuntimeChallenge& challenge, int depth,
@@ -39,12 +31,24 @@ double Ahead(const Halden::Data::InterviewNode* node, const RuntimeChallenge& ch
   return best;
 }
 
-double ScoreLine(const AutoplayHint& hint, const RuntimeChallenge& challenge, const VantorGameManager& manager) {
-  auto id = ParseId(hint.value);
+// The player's line with that content key in the running interview, or in the lines every interview
+// shares (goodbyes, the next question).
+const Halden::Data::InterviewNode* FindLine(const std::string& contentKey, const VantorGameManager& manager) {
   const auto& session = manager.Session();
   const Halden::Data::InterviewContext* context = session ? session->InterviewContext.Value : nullptr;
-  if (!id || !context || !context->Interview) return 0;
-  const Halden::Data::InterviewNode* line = context->Interview->GetNodeById(*id);
+  std::vector<const Halden::Data::Interview*> graphs;
+  if (context && context->Interview) graphs.push_back(context->Interview);
+  if (manager.Settings())
+    for (const Halden::Data::Interview* dynamic : manager.Settings()->DynamicNodes) graphs.push_back(dynamic);
+  for (const Halden::Data::Interview* graph : graphs)
+    if (graph)
+      for (const auto& node : graph->Nodes)
+        if (node->Content == contentKey && dynamic_cast<const Halden::Data::ActionNode*>(node.get())) return node.get();
+  return nullptr;
+}
+
+double ScoreLine(const AutoplayHint& hint, const RuntimeChallenge& challenge, const VantorGameManager& manager) {
+  const Halden::Data::InterviewNode* line = hint.value.empty() ? nullptr : FindLine(hint.value, manager);
   if (!line) return 0;
   if (line->HasTag(Tags::GOODBYE)) return -50;
   std::set<const Halden::Data::InterviewNode*> seen;

@@ -47,7 +47,7 @@ namespace AutoplayAction {
 inline constexpr const char* Proceed = "proceed";   // next page, next line, continue
 inline constexpr const char* Select = "select";     // chooses a record (`value` = its Id): president, challenge, contact, suggestion, finding
 inline constexpr const char* Confirm = "confirm";   // confirms the selection made
-inline constexpr const char* Option = "option";     // an interview line (`value` = the line's node Id)
+inline constexpr const char* Option = "option";     // an interview line (`value` = the line's content key)
 inline constexpr const char* Award = "award";       // collects a finding
 inline constexpr const char* NewGame = "newgame";
 inline constexpr const char* Continue = "continue";

@@ -1,9 +1,8 @@
 // ScreenRegistry: how each screen's builder adds its objects to the game's scenes.
 //
 // The scene builders of src/game/scenes assemble "Boot", "Core", "Frontend", "Game" and
-// "TEST_Interview". For every part they ask this registry first and fall back to a simple
-// placeholder of their own only when nothing is registered, so a real screen replaces its
-// placeholder without any change to the director or the scene builders:
+// "TEST_Interview". Every screen comes from this registry, so a screen plugs in (or is replaced)
+// without any change to the director or the scene builders:
 //
 //   // in the screen's own library
 //   void RegisterBriefingScreens(Vantor::ScreenRegistry& registry) {
@@ -42,8 +41,8 @@ inline constexpr const char* Game = "Game";
 inline constexpr const char* Interview = "TEST_Interview";
 }  // namespace SceneNames
 
-// Parts the scene builders know and replace by a placeholder while none is registered. Other part
-// names may be registered freely; they are built after these, in registration order.
+// Parts the scene builders build in this order (a missing one is logged). Other part names may be
+// registered freely; they are built after these, in registration order.
 namespace ScenePartNames {
 inline constexpr const char* Loader = "Loader";            // Core: the "Loader" UI root
 inline constexpr const char* Dialogs = "Dialogs";          // Core: login, conflict and disconnected dialogs

@@ -3,11 +3,14 @@
 #include <memory>
 
 #include "engine/log.h"
+#include "engine/speech.h"
+#include "engine/ui/self_voicing.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/contracts/dialog_hooks.h"
 #include "game/contracts/screen_registry.h"
 #include "game/flow/frontend_manager.h"
 #include "game/vantor_game_manager.h"
+#include "text_audio/language_manager.h"
 #include "ui/dialogs/disconnected_ui.h"
 #include "ui/dialogs/login_mobile.h"
 #include "ui/dialogs/resolve_save_conflict_ui.h"
@@ -120,6 +123,15 @@ void RegisterFrontendScreens(ScreenRegistry& registry) {
   });
   registry.RegisterScenePart(SceneNames::Core, ScenePartNames::Settings, [](const ScreenContext& context) {
     Tessary::SettingsPanel* panel = Tessary::BuildSettings({context.canvas, context.portrait});
+    // While the screen reader is on, the focused control is spoken; the object stays active.
+    Engine::Object* voicing = Engine::Object::Create("SelfVoicing", context.canvas);
+    voicing->AddComponent<Engine::SelfVoicing>();
+    if (auto* languages = Brindle::LanguageManager::Instance())
+      languages->OnLanguageChanged.Subscribe(
+          [](const Brindle::LanguagePtr& language) {
+            if (language) Engine::Speech::SetLanguage(language->GetLanguageCode().ToString());
+          },
+          voicing);
     Hint(panel->confirmButton, AutoplayStage::Dialog, AutoplayAction::Close, true);
     panel->OnExitToTitle.Subscribe([] {
       if (VantorGameManager* manager = VantorGameManager::VantorInstance()) manager->LoadTitleScreen();

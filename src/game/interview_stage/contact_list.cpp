@@ -85,6 +85,11 @@ void ContactListBullet::ShowThumbnail(const std::string& picturePath, const std:
     image->SetPicture(inImages);
     image->preserveAspect = true;
     image->raycastTarget = false;
+    // The thumbnail brings its own frame; the drawn one is for the stand-in bust.
+    if (auto* mat = frame->Parent() ? frame->Parent()->GetComponent<Engine::Image>() : nullptr) {
+      mat->color = {0, 0, 0, 0};
+      mat->outlineWidth = 0;
+    }
     return;
   }
   // Until the picture exists: the contact's bust, head and shoulders framed.

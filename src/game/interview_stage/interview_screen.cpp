@@ -1,7 +1,11 @@
 #include "game/interview_stage/interview_screen.h"
 
+#include "game/contracts/autoplay_hint.h"
+
 #include <array>
 
+#include "engine/ui/rich_text.h"
+#include "engine/ui/self_voicing.h"
 #include "engine/log.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -136,6 +140,9 @@ void VantorInterviewUI::ShowResponse() {
   if (auto* localized = localizedResponse.Get()) localized->SetKey(Brindle::LocalizationKey(newResponse));
   else if (auto* text = response.Get()) text->SetText(newResponse);
   if (auto* banner = openingBanner.Get()) banner->GetObject()->SetActive(false);
+  // With the screen reader on, the new line is spoken (interrupting what was being said).
+  Engine::Text* shown = localizedResponse ? localizedResponse->GetTextComponent() : response.Get();
+  if (shown) Engine::SelfVoicing::SpeakLine(Engine::ParseRichText(shown->GetText(), 20).PlainText());
   PlayNPCVO();
 }
 
@@ -163,6 +170,7 @@ void VantorInterviewUI::SwapOptions() {
         if (onClick) onClick();
         ChoiceClicked(i);
       });
+      if (auto* hint = choice->GetComponent<AutoplayHint>()) hint->value = option.Content;  // the line it stands for
     } else if (option.Type == OptionType::Award && award) {
       award->GetObject()->SetActive(true);
       award->SetContent(option.ContentHeader, kAwardLabelKey, std::move(option.OnClick));

@@ -5,6 +5,8 @@
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
+#include "game/paper/relayout.h"
+#include "game/paper/relayout.h"
 
 namespace Vantor {
 
@@ -141,10 +143,7 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   title->GetObject()->Transform().TopBand(80, 80, 64, 64);
   Image* rule = Widgets::Panel(sheet->GetObject(), "Rule", D::kBrass);
   rule->GetObject()->Transform().TopBand(168, 3, 64, 64);
-  Text* body = Paper::Localized(sheet->GetObject(), "Body", "", portrait ? 32 : D::kBody, D::kInk, true);
-  body->lineSpacing = 1.3f;
-  body->minFontSize = D::kSmall;
-  body->GetObject()->Transform().Stretch(64, 196, 64, 48);
+  Text* body = Paper::ScrollingText(sheet->GetObject(), "Body", "", portrait ? 32 : D::kBody, {56, 196, 56, 40}, D::kPaper);
   body->GetObject()->AddComponent<Tessary::VOWidget>(Tessary::VOWidget::EnableBehavior::None);
   view->challengeName = Paper::KeyOf(title);
   view->challengeIntroduction = Paper::KeyOf(body);
@@ -167,6 +166,8 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   view->proceedButton = proceed;
 
   animator->Advance(0);  // every page starts hidden
+  // A resized or turned window lays the view out again for its new canvas.
+  Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildIntroductionView(c)->GetObject(); });
   return view;
 }
 

@@ -123,4 +123,24 @@ Object* Instantiate(const std::string& name, Object* parent, Kind kind) {
   return Placeholder(parent, kind);
 }
 
+Object* InstantiateRoom(const std::string& name, const std::string& presidentId, Object* parent) {
+  if (name.empty()) return nullptr;
+  const char* layers[] = {"wall", "window", "furniture", "desk"};
+  for (const char* layer : layers)
+    if (!Files::IsFile(Files::ReadOnlyDataPath() / "images" / (name + "/" + layer + ".svg")))
+      return Instantiate(name, parent, Kind::Setting);
+  Object* room = Object::Create("Room", parent);
+  room->Transform().Stretch();
+  for (const char* layer : layers) {
+    if (std::string(layer) == "desk") {
+      // The president sits behind the desk, left of the speech bubble.
+      Object* seat = Object::Create("President", room);
+      Paper::PlaceAt(seat, {520, 360, 440, 528});
+      Paper::PictureIfPresent(seat, "Bust", "characters/" + presidentId + "/neutral.svg");
+    }
+    Paper::PictureIfPresent(room, layer, name + "/" + layer + ".svg");
+  }
+  return room;
+}
+
 }  // namespace Vantor::ContentPictures

@@ -4,6 +4,8 @@
 
 #include "engine/files.h"
 #include "engine/render/font.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/scroll_indicators.h"
 #include "engine/ui/widgets.h"
 
 namespace Vantor::Paper {
@@ -140,6 +142,18 @@ Object* Star(Object* parent, std::string name, float size, bool lit) {
                               TextAlign::Center, VerticalAlign::Middle);
   star->wrap = false;
   return star->GetObject();
+}
+
+Text* ScrollingText(Object* parent, std::string name, const std::string& key, float size, Insets insets, Color background,
+                    Color color, bool serif) {
+  ScrollRect* scroll = Widgets::MakeScrollView(parent, std::move(name));
+  scroll->GetObject()->Transform().Stretch(insets.left, insets.top, insets.right, insets.bottom);
+  scroll->GetObject()->GetComponent<Image>()->color = {0, 0, 0, 0};
+  if (auto* indicators = scroll->GetObject()->GetComponentInChildren<ScrollIndicators>()) indicators->fadeColor = background;
+  Text* text = Localized(scroll->content.Get(), "Text", key, size, color, serif);
+  text->lineSpacing = 1.3f;
+  text->GetObject()->AddComponent<ContentSizeFitter>();
+  return text;
 }
 
 Rect ClearOfQuitCorner(Rect r, Vec2 canvas) {

@@ -46,6 +46,15 @@ Engine::Image* PictureIfPresent(Engine::Object* parent, std::string name, const 
 // r moved left, when needed, so it stays out of the bottom-right corner of a canvas of that size
 // that the game scene keeps for its quit-to-title button.
 Engine::Rect ClearOfQuitCorner(Engine::Rect r, Engine::Vec2 canvas);
+// Insets of a child stretched over its parent.
+struct Insets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+// A localized text (child "Viewport/Content/Text") in a scroll view stretched over parent within
+// insets, for long texts: it wraps at the view's width, keeps its size and scrolls, fading into
+// `background` where it is cut.
+Engine::Text* ScrollingText(Engine::Object* parent, std::string name, const std::string& key, float size, Insets insets,
+                            Engine::Color background, Engine::Color color = Desk::kInk, bool serif = true);
 // Places o at a rectangle of its parent's top-left coordinates.
 void PlaceAt(Engine::Object* o, Engine::Rect rect);
 

@@ -7,6 +7,7 @@
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
+#include "game/paper/relayout.h"
 #include "game/suggestions/findings_builder.h"
 
 namespace Vantor {
@@ -70,8 +71,10 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   setting->Transform().Stretch();
   Object* mount = Object::Create("Mount", setting);
   float cover = std::max(canvas.x / 1920, canvas.y / 1080);
-  mount->Transform().Place({0.5f, portrait ? 0.42f : 0.5f}, {1920, 1080});
+  mount->Transform().Place({0.5f, portrait ? 0.36f : 0.5f}, {1920, 1080});
   mount->Transform().localScale = {cover, cover};
+  // Portrait shows a narrow strip of the room: the one with the president at the desk (x 740).
+  if (portrait) mount->Transform().anchoredPosition = {(960 - 740) * cover, 0};
   view->settingMount = mount;
   Image* plate = Paper::Sheet(room, "Nameplate", D::kManila);
   Rect plateArea = portrait ? Rect{margin, 200, 620, 170} : Rect{margin, canvas.y - margin - 170, 640, 170};
@@ -96,7 +99,7 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   // The speech bubble and the shared next button.
   Object* bubbleWrap = Object::Create("SpeechBubble", root);
   bubbleWrap->Transform().Stretch();
-  Rect bubbleArea = portrait ? Rect{margin, canvas.y - D::kChromeCornerHeight - 24 - 700, canvas.x - 2 * margin, 700}
+  Rect bubbleArea = portrait ? Rect{margin, canvas.y - D::kChromeCornerHeight - 24 - 540, canvas.x - 2 * margin, 540}
                              : Rect{canvas.x - margin - 860, 170, 860, 620};
   Image* bubble = Paper::Sheet(bubbleWrap, "Bubble");
   Paper::PlaceAt(bubble->GetObject(), bubbleArea);
@@ -135,10 +138,7 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
 
   Image* notes = DocumentSheet(documents, "Consequences", {doc.x, doc.y, doc.width, doc.height}, false);
   DocumentLabel(notes->GetObject(), "UI/Decision/Room/NotesLabel");
-  Text* description = Paper::Localized(notes->GetObject(), "Notes", "", D::kBody, D::kInk, true);
-  description->lineSpacing = 1.3f;
-  description->minFontSize = D::kSmall;
-  description->GetObject()->Transform().Stretch(56, 90, 56, 56 + D::kTouch);
+  Text* description = Paper::ScrollingText(notes->GetObject(), "Notes", "", D::kBody, {48, 90, 48, 48 + D::kTouch}, D::kPaper);
   view->challengeDescription = Paper::KeyOf(description);
   ActionButton(notes->GetObject(), "Next", "UI/Decision/Room/Next", {doc.width - 56 - 300, doc.height - 32 - D::kTouch}, 300,
                AutoplayStage::Briefing, AutoplayAction::Proceed, [weak] {
@@ -210,6 +210,8 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   view->submissionFindings = findings;
 
   animator->Advance(0);
+  // A resized or turned window lays the view out again for its new canvas.
+  Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildPresidentialRoomView(c)->GetObject(); });
   return view;
 }
 

@@ -75,8 +75,7 @@ void PresidentialRoomView::SetDress() {
   RuntimeChallenge* challenge = Challenge();
   PresidentData* president = challenge ? challenge->President() : nullptr;
   if (!president || !settingMount) return;
-  instantiatedBackground =
-      ContentPictures::Instantiate(president->presidentialSetting, settingMount.Get(), ContentPictures::Kind::Setting);
+  instantiatedBackground = ContentPictures::InstantiateRoom(president->presidentialSetting, president->Id, settingMount.Get());
 }
 
 void PresidentialRoomView::ResetView() {

@@ -5,6 +5,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/display.h"
 #include "engine/scene.h"
+#include "engine/ui/canvas_layout.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/stack_layout.h"
 #include "engine/ui/widgets.h"
@@ -247,29 +248,14 @@ CertificateUI* BuildCertificateScreen(Scene& scene) {
   auto* ui = root->AddComponent<CertificateUI>();
   Widgets::Panel(root, "Backdrop", D::kDeskDark);
 
-  Vec2 canvas = Display::CanvasSize();
-  bool portrait = canvas.y > canvas.x;
-  float margin = portrait ? D::kMarginPortrait : 40;
-  float buttonsBand = portrait ? 360 : 150;
-  float scale = std::min((canvas.x - 2 * margin) / CERTIFICATE_PAGE.x, (canvas.y - 2 * margin - buttonsBand) / CERTIFICATE_PAGE.y);
-  // Portrait centres the page, its buttons and the notice on the tall screen.
-  float pageTop = portrait ? std::max(margin, (canvas.y - CERTIFICATE_PAGE.y * scale - 24 - 200 - 96) / 2) : margin;
   Object* page = Object::Create("Page", root);
-  page->Transform().Place({0.5f, 0}, CERTIFICATE_PAGE, {0, pageTop});
-  page->Transform().pivot = {0.5f, 0};
-  page->Transform().localScale = {scale, scale};
   page->AddComponent<Canvas>();  // a capture of the page fills the picture
   BuildPage(page, ui);
   ui->certificateCanvas = page;
 
-  float pageBottom = pageTop + CERTIFICATE_PAGE.y * scale;
   Object* buttons = Object::Create("Buttons", root);
-  buttons->Transform().Place({0.5f, 0}, {portrait ? 420.f : 860.f, portrait ? 200.f : D::kTouch}, {0, pageBottom + 24});
-  buttons->Transform().pivot = {0.5f, 0};
   auto* row = buttons->AddComponent<StackLayout>();
-  row->vertical = portrait;
   row->spacing = 24;
-  row->stretchAcross = portrait;
   Button* save = Paper::MakeButton(buttons, "Save", "UI/Decision/Certificate/SavePicture", Paper::ButtonLook::Primary, {420, D::kTouch});
   Button* back = Paper::MakeButton(buttons, "Back", "UI/Decision/Certificate/Back", Paper::ButtonLook::Secondary, {420, D::kTouch});
   save->GetObject()->AddComponent<AutoplayHint>(AutoplayStage::Certificate, AutoplayAction::Accept);
@@ -278,9 +264,37 @@ CertificateUI* BuildCertificateScreen(Scene& scene) {
   ui->backButton = back;
 
   Text* notice = Centered(Paper::Plain(root, "SavedNotice", "", D::kSmall, D::kPaper));
-  notice->GetObject()->Transform().TopBand(pageBottom + (portrait ? 236 : 24 + D::kTouch + 8), 72, margin, margin);
   notice->GetObject()->SetActive(false);
   ui->savedNotice = notice;
+
+  // The page scaled to the screen, the buttons under it (stacked in portrait, where the three are
+  // centred on the tall screen); laid out again whenever the window changes size or turns.
+  Weak<Object> weakPage = page, weakButtons = buttons;
+  Weak<Text> weakNotice = notice;
+  root->AddComponent<CanvasLayout>()->SetLayout([weakPage, weakButtons, weakNotice](Vec2 canvas) {
+    Object* page = weakPage.Get();
+    Object* buttons = weakButtons.Get();
+    Text* notice = weakNotice.Get();
+    if (!page || !buttons || !notice) return;
+    bool portrait = canvas.y > canvas.x;
+    float margin = portrait ? D::kMarginPortrait : 40;
+    float buttonsBand = portrait ? 360 : 150;
+    float scale =
+        std::min((canvas.x - 2 * margin) / CERTIFICATE_PAGE.x, (canvas.y - 2 * margin - buttonsBand) / CERTIFICATE_PAGE.y);
+    float pageTop = portrait ? std::max(margin, (canvas.y - CERTIFICATE_PAGE.y * scale - 24 - 200 - 96) / 2) : margin;
+    page->Transform().Place({0.5f, 0}, CERTIFICATE_PAGE, {0, pageTop});
+    page->Transform().pivot = {0.5f, 0};
+    page->Transform().localScale = {scale, scale};
+    float pageBottom = pageTop + CERTIFICATE_PAGE.y * scale;
+    buttons->Transform().Place({0.5f, 0}, {portrait ? 420.f : 864.f, portrait ? 200.f : D::kTouch}, {0, pageBottom + 24});
+    buttons->Transform().pivot = {0.5f, 0};
+    for (Object* button : buttons->Children()) button->Transform().Place({0.5f, 0.5f}, {420, D::kTouch});
+    auto* row = buttons->GetComponent<StackLayout>();
+    row->vertical = portrait;
+    row->stretchAcross = portrait;
+    row->Arrange();
+    notice->GetObject()->Transform().TopBand(pageBottom + (portrait ? 236 : 24 + D::kTouch + 8), 72, margin, margin);
+  });
 
   Object* cameraObject = Object::Create("ScreenshotCamera", root);
   auto* camera = cameraObject->AddComponent<ScreenshotCamera>();

@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
+#include "game/paper/relayout.h"
 #include "game/suggestions/findings_builder.h"
 
 namespace Vantor {
@@ -151,10 +152,8 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   Text* historyTitle = Paper::Localized(historySheet->GetObject(), "Title", "UI/Decision/Comparison/HistoryTitle", 40, D::kNavy, true);
   historyTitle->bold = true;
   historyTitle->GetObject()->Transform().TopBand(76, 60, 48, 48);
-  Text* report = Paper::Localized(historySheet->GetObject(), "Report", "", portrait ? 28 : D::kBody, D::kInk, true);
-  report->lineSpacing = 1.3f;
-  report->minFontSize = D::kSmall;
-  report->GetObject()->Transform().Stretch(48, 150, 48, 32);
+  Text* report =
+      Paper::ScrollingText(historySheet->GetObject(), "Report", "", portrait ? 28 : D::kBody, {40, 150, 40, 24}, D::kManila);
   historical->historicalReportTitle = Paper::KeyOf(historyTitle);
   historical->historicalReportBodyText = Paper::KeyOf(report);
   view->historicalComparison = historical;
@@ -232,6 +231,8 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   view->scoringResultsDirector = timeline;
 
   animator->Advance(0);
+  // A resized or turned window lays the view out again for its new canvas.
+  Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildResultsView(c)->GetObject(); });
   return view;
 }
 

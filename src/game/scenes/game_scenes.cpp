@@ -24,7 +24,6 @@
 #include "game/director/game_director.h"
 #include "game/flow/autosave_notification.h"
 #include "game/flow/transition_fader_manager.h"
-#include "game/scenes/placeholder_views.h"
 #include "game/scenes/shipped_screens.h"
 #include "game/startup/startup.h"
 #include "game/startup/vantor_game_initializer.h"
@@ -64,11 +63,10 @@ Object* MakeCanvas(Engine::Scene& scene, const std::string& name, int sortOrder)
   return root;
 }
 
-// Builds a registered part, or the placeholder when none is registered and there is one.
-void BuildPart(const char* sceneName, const char* partName, const ScreenContext& context,
-               void (*placeholder)(const ScreenContext&)) {
-  if (ScreenRegistry::Instance().BuildScenePart(sceneName, partName, context)) return;
-  if (placeholder) placeholder(context);
+// Builds a registered part; a part the game needs and nobody registered is logged.
+void BuildPart(const char* sceneName, const char* partName, const ScreenContext& context) {
+  if (!ScreenRegistry::Instance().BuildScenePart(sceneName, partName, context))
+    Engine::Log::Error(std::string("No screen is registered as the part ") + partName + " of the scene " + sceneName + ".");
 }
 
 // The parts registered for a scene beyond the ones the builder knows, in registration order.
@@ -144,9 +142,9 @@ void BuildCore(Engine::Scene& scene, const GameSceneOptions& options) {
 
   Object* overlay = MakeCanvas(scene, "CoreCanvas", 100);
   ScreenContext context = ContextFor(scene, overlay);
-  BuildPart(SceneNames::Core, ScenePartNames::Loader, context, nullptr);
-  BuildPart(SceneNames::Core, ScenePartNames::Dialogs, context, nullptr);
-  BuildPart(SceneNames::Core, ScenePartNames::Settings, context, nullptr);
+  BuildPart(SceneNames::Core, ScenePartNames::Loader, context);
+  BuildPart(SceneNames::Core, ScenePartNames::Dialogs, context);
+  BuildPart(SceneNames::Core, ScenePartNames::Settings, context);
   BuildOtherParts(SceneNames::Core, {ScenePartNames::Loader, ScenePartNames::Dialogs, ScenePartNames::Settings}, context);
 
   // The "saving" mark in the corner, shown while a save runs.
@@ -179,7 +177,7 @@ void BuildFrontend(Engine::Scene& scene) {
   Object* canvas = MakeCanvas(scene, "Frontend", 10);
   Engine::Widgets::Panel(canvas, "Background", Engine::Color::Hex(0x23395B));
   ScreenContext context = ContextFor(scene, canvas);
-  BuildPart(SceneNames::Frontend, ScenePartNames::FrontEnd, context, nullptr);
+  BuildPart(SceneNames::Frontend, ScenePartNames::FrontEnd, context);
   BuildOtherParts(SceneNames::Frontend, {ScenePartNames::FrontEnd}, context);
 }
 
@@ -246,7 +244,8 @@ void BuildGame(Engine::Scene& scene) {
 
   auto build = [&](GameView view) -> ViewManager* {
     ViewManager* made = ScreenRegistry::Instance().BuildView(view, viewContext);
-    return made ? made : Placeholders::BuildView(view, viewContext);
+    if (!made) Engine::Log::Error(std::string("No screen is registered as the ") + GameViewName(view) + " view.");
+    return made;
   };
   // Made first so that the views' Awake finds the director.
   Object* directorObject = scene.CreateRoot("GameDirector");
@@ -268,7 +267,7 @@ void BuildGame(Engine::Scene& scene) {
       Engine::Log::Error(std::string("The registered ") + GameViewName(view) + " view is not of its interface.");
   director->bannerViewManager = BuildBanner(canvas, context.portrait);
 
-  BuildPart(SceneNames::Game, ScenePartNames::Certificate, context, &Placeholders::BuildCertificate);
+  BuildPart(SceneNames::Game, ScenePartNames::Certificate, context);
   BuildOtherParts(SceneNames::Game, {ScenePartNames::Certificate}, context);
 
   // Back to the title, after a confirmation.
@@ -287,7 +286,7 @@ void BuildInterview(Engine::Scene& scene) {
   Object* canvas = MakeCanvas(scene, "Interview", 20);
   Engine::Widgets::Panel(canvas, "Background", Engine::Color::Hex(0xE8D3A2));
   ScreenContext context = ContextFor(scene, canvas);
-  BuildPart(SceneNames::Interview, ScenePartNames::InterviewScreen, context, &Placeholders::BuildInterviewScreen);
+  BuildPart(SceneNames::Interview, ScenePartNames::InterviewScreen, context);
   BuildOtherParts(SceneNames::Interview, {ScenePartNames::InterviewScreen}, context);
 }
 

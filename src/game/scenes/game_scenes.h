@@ -1,5 +1,5 @@
-// The game's scenes, each a registered builder composed from the screens in the ScreenRegistry (or
-// their placeholders while none is registered):
+// The game's scenes, each a registered builder composed from the screens in the ScreenRegistry (a
+// part nobody registered is logged as an error and left out):
 //   "Boot"            the start-up routine and the game's initializer (Startup, VantorGameInitializer)
 //   "Core"            always loaded: the game manager, UI directory, language, glossary and audio
 //                     managers, the fader and input blocker, the loader, the dialogs, the settings

@@ -6,6 +6,7 @@
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
+#include "game/paper/relayout.h"
 #include "game/suggestions/findings_builder.h"
 
 namespace Vantor {
@@ -223,6 +224,8 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
   view->helpPopup = popup;
 
   animator->Advance(0);
+  // A resized or turned window lays the view out again for its new canvas.
+  Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildSuggestionView(c)->GetObject(); });
   return view;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/anim/timeline.h"
 #include "engine/routine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/pointer_events.h"
 #include "engine/ui/scroll_rect.h"
 #include "ui/ui_root.h"
 
@@ -43,7 +44,7 @@ class Credits : public UIRoot {
   Engine::RoutineHandle closing_;
 };
 
-class AutoScrollRect : public Engine::Component {
+class AutoScrollRect : public Engine::Component, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
  public:
   Engine::Weak<Engine::Object> m_Content;
   Engine::Weak<Engine::ScrollRect> m_ScrollRect;
@@ -53,6 +54,9 @@ class AutoScrollRect : public Engine::Component {
   void Resume() { m_Paused = false; }
   bool IsPaused() const { return m_Paused; }
   void SetMouseControlling(bool controlling) { m_MouseControlling = controlling; }  // drag or press on the view
+  // A press on the view (which a drag starts with) holds the roll until the release.
+  void OnPointerDown(const Engine::PointerEvent&) override { m_MouseControlling = true; }
+  void OnPointerUp(const Engine::PointerEvent&) override { m_MouseControlling = false; }
 
  protected:
   void OnEnable() override;

@@ -12,6 +12,7 @@
 #include "engine/render/display.h"
 #include "engine/render/font.h"
 #include "engine/scene.h"
+#include "engine/speech.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_layout.h"
 #include "engine/ui/gestures.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/self_voicing.h"
 #include "engine/ui/stack_layout.h"
 #include "engine/ui/text_fit_group.h"
 #include "engine/ui/theme.h"
@@ -48,6 +50,20 @@ using Gallery::Say;
 
 // The animated panel of the motion card: a screen of the gallery's screen-state manager.
 class DetailsPanel : public Tessary::UIAnimated {};
+
+// Fills a ring as far as its timeline has played.
+class RingFollowsTimeline : public Component {
+ public:
+  Weak<Timeline> timeline;
+  Weak<Image> ring;
+
+ protected:
+  void LateUpdate() override {
+    if (!timeline || !ring) return;
+    double length = timeline->Duration();
+    ring->SetFillAmount(timeline->IsPlaying() && length > 0 ? static_cast<float>(timeline->Time() / length) : 0.0f);
+  }
+};
 
 // Shows a status message: the current language's text of key, then extra.
 void ShowStatus(const Weak<Text>& status, const std::string& key, const std::string& extra = {}) {
@@ -142,13 +158,18 @@ struct Builder {
       Weak<Text> out = status;
       button->onClick.Subscribe([out, key] { ShowStatus(out, "UI/Gallery/Status/Pressed", "<b>" + Gallery::Say(key) + "</b>"); });
     }
-    Toggle* subtitles = Widgets::MakeCheckbox(body, "Subtitles", "", true);
+    Toggle* subtitles = Widgets::MakeCheckbox(body, "ReduceMotion", "", Motion::Reduced());
     Toggle* links = Widgets::MakeCheckbox(body, "GlossaryLinks", "", true);
-    for (Toggle* t : {subtitles, links}) {
+    Toggle* readAloud = Widgets::MakeCheckbox(body, "ReadAloud", "", Speech::Enabled());
+    for (auto [t, key] : {std::pair{subtitles, "UI/Gallery/ReduceMotion"}, std::pair{links, "UI/Gallery/GlossaryLinks"},
+                          std::pair{readAloud, "UI/Gallery/ReadAloud"}}) {
       t->GetObject()->Transform().sizeDelta.y = 48;
-      Widgets::LabelOf(t->GetObject())->GetObject()->AddComponent<Brindle::LocalizedText>(
-          Brindle::LocalizationKey(t == subtitles ? "UI/Gallery/Subtitles" : "UI/Gallery/GlossaryLinks"));
+      Widgets::LabelOf(t->GetObject())->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey(key));
     }
+    // Reduce motion: the panel's slide becomes a short fade.
+    subtitles->onValueChanged.Subscribe([](bool on) { Motion::SetReduced(on); });
+    // Self-voicing: the focused control is read aloud in the current language.
+    readAloud->onValueChanged.Subscribe([](bool on) { Speech::SetEnabled(on); });
     links->onValueChanged.Subscribe([](bool on) {
       if (auto* glossary = Brindle::GlossaryManager::Instance()) glossary->SetLinksEnabled(on);
     });
@@ -163,10 +184,6 @@ struct Builder {
         if (auto* image = t->GetObject()->Find(part)->GetComponent<Image>()) image->cornerRadius = 22;  // round: one of a group
       t->SetGroup(group);
     }
-    Say(body, "SpeedLabel", "UI/Gallery/Progress", T::kSmallSize, T::kTextMuted)->GetObject()->Transform().sizeDelta.y = 30;
-    Slider* speed = Widgets::MakeSlider(body, "Speed", 0, 100, 60);
-    speed->wholeNumbers = true;
-    speed->GetObject()->Transform().sizeDelta.y = 44;
     Object* fields = Pair(body, "Fields", 64);
     InputField* name = Widgets::MakeInputField(fields, "Name", "");
     InputField* password = Widgets::MakeInputField(fields, "Password", "", true);
@@ -208,6 +225,21 @@ struct Builder {
 
   void TextCard() {
     Object* body = Card("RichText", "UI/Gallery/Text");
+    // A rubber stamp, turned a little about its centre, in the card's top-right corner.
+    Image* stamp = Widgets::Panel(body->Parent(), "Stamp", Color{0, 0, 0, 0}, 6);
+    stamp->outlineColor = Color::Hex(0x8C2F39);
+    stamp->outlineWidth = 4;
+    stamp->raycastTarget = false;
+    stamp->GetObject()->Transform().Place({1, 0}, {136, 40}, {-36, 20});  // within the heading line
+    stamp->GetObject()->Transform().pivot = {1, 0};
+    stamp->GetObject()->Transform().localRotation = -8;
+    Text* stamped = Say(stamp->GetObject(), "Word", "UI/Gallery/Stamp", T::kSmallSize + 2, Color::Hex(0x8C2F39),
+                        TextAlign::Center, VerticalAlign::Middle);
+    stamped->bold = true;
+    stamped->wrap = false;
+    stamped->minFontSize = 16;
+    stamped->family = Fonts::kCondensed;
+    stamped->GetObject()->Transform().Stretch(8, 0, 8, 0);
     Text* story = Say(body, "Story", "UI/Gallery/Story", T::kBodySize - 2, T::kText);
     story->raycastTarget = true;  // taps find the link under them
     story->lineSpacing = 1.25f;
@@ -292,11 +324,21 @@ struct Builder {
     // The timeline: a marker runs along a track while labels name the stage of a play-through.
     Object* timelineRow = Pair(body, "TimelineRow", 64);
     Button* play = MakeButton(timelineRow, "PlayTimeline", "UI/Gallery/PlayTimeline", Widgets::ButtonStyle::Primary, half);
-    Text* label = Say(timelineRow, "Labels", "UI/Gallery/Timeline/Idle", T::kBodySize - 4, T::kText, TextAlign::Left,
+    Object* labels = Object::Create("Labels", timelineRow);
+    labels->Transform().sizeDelta.x = half;
+    Text* label = Say(labels, "Text", "UI/Gallery/Timeline/Idle", T::kBodySize - 4, T::kText, TextAlign::Left,
                       VerticalAlign::Middle);
     label->bold = true;
-    label->GetObject()->Transform().sizeDelta.x = half;
-    auto* observer = label->GetObject()->AddComponent<Brindle::TimelineLabel::TimelineLabelObserver>();
+    label->wrap = false;  // shrinks to fit, then takes two lines
+    label->minFontSize = 22;
+    label->GetObject()->Transform().Stretch(0, 0, 56, 0);  // clear of the ring
+    // A ring that fills as the timeline plays (a radial fill), at the right end of the row.
+    Image* ring = Widgets::Panel(labels, "Ring", T::kAccent, 22);
+    ring->GetObject()->Transform().Place({1, 0.5f}, {44, 44});
+    ring->GetObject()->Transform().pivot = {1, 0.5f};
+    ring->fillMethod = FillMethod::Radial;
+    ring->SetFillAmount(0);
+    auto* observer = labels->AddComponent<Brindle::TimelineLabel::TimelineLabelObserver>();
     Object* track = Object::Create("Track", body);
     track->Transform().sizeDelta.y = 28;
     Image* bar = Widgets::Panel(track, "Bar", T::kBorder, 5);
@@ -314,6 +356,9 @@ struct Builder {
     marker->shadowColor = T::kShadow;
     marker->shadowSize = 4;
     auto* timeline = body->AddComponent<Timeline>(Gallery::StoryTimeline());
+    auto* follow = ring->GetObject()->AddComponent<RingFollowsTimeline>();
+    follow->timeline = timeline;
+    follow->ring = ring;
     timeline->SetTrackBinding("Labels", observer);
     Weak<Text> labelText = label;
     for (const char* name : {"Briefing", "Interviews", "Decision"}) {
@@ -509,6 +554,8 @@ void BuildGalleryScene(Scene& scene, const std::string& language) {
   b.root->AddComponent<Canvas>();
   Object* managers = Object::Create("Managers", b.root);
   EnsureManagers(managers, language);
+  managers->AddComponent<SelfVoicing>();
+  Speech::SetLanguage(language == "es" ? "es" : "en");
   auto* board = managers->AddComponent<Gallery::SoundBoard>();
   board->Prepare();
 
@@ -534,6 +581,7 @@ void BuildGalleryScene(Scene& scene, const std::string& language) {
     for (size_t i = 0; i < all.size(); ++i)
       if (all[i] == languages->Current()) next = (i + 1) % all.size();
     languages->ChangeLanguage(all[next]);
+    Speech::SetLanguage(languages->Current() ? languages->Current()->GetLanguageCode().ToString() : "en");
   });
 
   // Footer: the status line and the keyboard hint.

@@ -110,7 +110,7 @@ Object* StatusPanel(const Shell& shell, const std::string& name, const std::stri
 }
 
 LoginMobile* BuildLogin(const ScreenCanvas& where) {
-  Shell shell = MakeShell(where, "LoginMobile", {1100, 720}, {960, 1080});
+  Shell shell = MakeShell(where, "LoginMobile", {1100, 700}, {960, 1080});
   auto* login = shell.root->AddComponent<LoginMobile>();
   login->m_id = "LoginMobile";
   float bodyY = shell.portrait ? -300.0f : -120.0f;
@@ -128,7 +128,7 @@ LoginMobile* BuildLogin(const ScreenCanvas& where) {
   Object* form = Panel(shell.card, "Form");
   Heading(shell, form, "UI/Login/Form/Title");
   float fieldWidth = std::min(shell.Inner(), 720.0f);
-  float fieldsY = shell.portrait ? -330.0f : -150.0f;
+  float fieldsY = shell.portrait ? -330.0f : -120.0f;
   Text* userLabel = Say(form, "UserNameLabel", "UI/Login/Form/UserName", kBody - 2, kSlate);
   Place(userLabel->GetObject(), {fieldWidth, 40}, {0, fieldsY - 64});
   InputField* user = Field(form, "UserName", "UI/Login/Form/UserNameHint", false, {fieldWidth, kTarget});

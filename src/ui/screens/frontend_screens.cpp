@@ -25,7 +25,6 @@ Object* Seal(Object* parent, const std::string& name, float diameter, Vec2 offse
   Image* disc = Widgets::Panel(parent, name, kBrass, diameter / 2);
   Place(disc->GetObject(), {diameter, diameter}, offset);
   disc->raycastTarget = false;
-  if (UsePictureIfPresent(disc, "title_seal")) return disc->GetObject();
   Image* ring = Widgets::Panel(disc->GetObject(), "Ring", kNavy, diameter * 0.42f);
   Place(ring->GetObject(), {diameter * 0.84f, diameter * 0.84f}, {0, 0});
   ring->raycastTarget = false;
@@ -64,18 +63,19 @@ SplashSequence* BuildSplash(const ScreenCanvas& where) {
   Image* background = Widgets::Panel(root, "Background", kParchment);
   background->raycastTarget = true;
   background->GetObject()->AddComponent<SplashSkipArea>()->splash = splash;
-  UsePictureIfPresent(background, "splash_background");
-  const char* cards[][2] = {{"Studio", "UI/Title/Splash/Studio"}, {"Sponsor", "UI/Title/Splash/Sponsor"}};
+  // Each card: the authored emblem picture (a seal drawn from shapes until it exists) and its line.
+  const char* cards[][3] = {{"Studio", "UI/Title/Splash/Studio", "splash/studio"},
+                            {"Sponsor", "UI/Title/Splash/Sponsor", "splash/organisation"}};
   for (auto& card : cards) {
     Object* group = Object::Create(card[0], root);
     group->Transform().Stretch();
     splash->groups.push_back(group->AddComponent<CanvasGroup>());
-    Object* seal = Seal(group, "Seal", 180, {0, -110});
-    (void)seal;
+    bool pictured = CanvasPicture(group, "Picture", card[2], where.portrait, false) != nullptr;
+    if (!pictured) Seal(group, "Seal", 180, {0, -110});
     Text* line = Say(group, "Line", card[1], kHeading, kInk, TextAlign::Center);
     line->family = std::string(Fonts::kSerif);
     line->wrap = true;
-    Place(line->GetObject(), {where.portrait ? 900.0f : 1400.0f, 160}, {0, 110});
+    Place(line->GetObject(), {where.portrait ? 900.0f : 1400.0f, 160}, {0, pictured ? 250.0f : 110.0f});
     group->SetActive(false);
   }
   return splash;
@@ -89,7 +89,7 @@ Titlescreen* BuildTitle(const ScreenCanvas& where) {
 
   Image* sky = Widgets::Panel(root, "Sky", kNavy);
   sky->raycastTarget = true;
-  if (!UsePictureIfPresent(sky, "title_background")) {
+  if (!CanvasPicture(root, "Scene", "title/whole", portrait, true)) {  // the night scene, drawn from shapes until its picture exists
     Image* glow = Widgets::Panel(root, "Horizon", Color::Hex(0x2E4A73));
     glow->GetObject()->Transform().Stretch(0, portrait ? 1000.0f : 560.0f, 0, 0);
     glow->raycastTarget = false;
@@ -97,7 +97,7 @@ Titlescreen* BuildTitle(const ScreenCanvas& where) {
     desk->GetObject()->Transform().Stretch(0, portrait ? 1690.0f : 880.0f, 0, 0);
     desk->raycastTarget = false;
     // On the desk: a dossier with a memo on it, and a pencil.
-    float folderX = portrait ? 0.0f : -380.0f, folderWidth = portrait ? 720.0f : 900.0f;
+    float folderX = portrait ? 0.0f : 300.0f, folderWidth = portrait ? 720.0f : 900.0f;
     Image* tab = Widgets::Panel(desk->GetObject(), "FolderTab", Color::Hex(0xD9BF86), 8);
     Place(tab->GetObject(), {200, 40}, {folderX - folderWidth / 2 + 130, 20}, {0.5f, 0});
     tab->raycastTarget = false;
@@ -118,7 +118,7 @@ Titlescreen* BuildTitle(const ScreenCanvas& where) {
     Place(stamp->GetObject(), {130, 56}, {folderWidth / 2 - 170, 16}, {0.5f, 0});
     stamp->raycastTarget = false;
     Image* pencil = Widgets::Panel(desk->GetObject(), "Pencil", Color::Hex(0xE0B04A), 4);
-    Place(pencil->GetObject(), {360, 16}, {portrait ? 240.0f : 380.0f, portrait ? 185.0f : 150.0f}, {0.5f, 0});
+    Place(pencil->GetObject(), {360, 16}, {portrait ? 240.0f : -560.0f, portrait ? 185.0f : 150.0f}, {0.5f, 0});
     pencil->raycastTarget = false;
     Image* tip = Widgets::Panel(pencil->GetObject(), "Tip", Color::Hex(0x1B2A41), 4);
     Place(tip->GetObject(), {24, 16}, {-168, 0});
@@ -131,20 +131,20 @@ Titlescreen* BuildTitle(const ScreenCanvas& where) {
       Place(dot->GetObject(), {8, 8}, {star[0], star[1]});
       dot->raycastTarget = false;
     }
-    Capitol(root, portrait ? Vec2{0, 140} : Vec2{-430, 340}, portrait ? 0.95f : 0.68f);
+    Capitol(root, portrait ? Vec2{0, 140} : Vec2{140, 340}, portrait ? 0.95f : 0.8f);
   }
 
-  Vec2 heading = portrait ? Vec2{0, -600} : Vec2{-400, -210};
-  Seal(root, "Seal", 150, {heading.x, heading.y - 170});
+  // The title across the sky, the menu on a paper card beside the building (below it in portrait).
+  Vec2 heading = portrait ? Vec2{0, -700} : Vec2{0, -390};
   Text* name = Say(root, "GameTitle", "UI/Title/GameTitle", 72, kPaper, TextAlign::Center);
   name->bold = true;
   name->family = std::string(Fonts::kSerif);
-  Place(name->GetObject(), {portrait ? 960.0f : 1000.0f, 200}, heading);
+  Place(name->GetObject(), {portrait ? 960.0f : 1500.0f, portrait ? 200.0f : 110.0f}, heading);
   Text* tagline = Say(root, "Tagline", "UI/Title/Tagline", kBody + 2, kParchment, TextAlign::Center);
-  Place(tagline->GetObject(), {portrait ? 900.0f : 900.0f, 110}, {heading.x, heading.y + 150});
+  Place(tagline->GetObject(), {portrait ? 900.0f : 1400.0f, 90}, {heading.x, heading.y + (portrait ? 150.0f : 100.0f)});
 
-  Vec2 menuAt = portrait ? Vec2{0, 430} : Vec2{480, 40};
-  Image* menu = Card(root, "Menu", {600, 560}, menuAt);
+  Vec2 menuAt = portrait ? Vec2{0, 430} : Vec2{-600, 110};
+  Image* menu = Card(root, "Menu", {540, 540}, menuAt);
   Object* m = menu->GetObject();
   Image* band = Widgets::Panel(m, "Band", kBrass, 0);
   band->GetObject()->Transform().anchorMin = {0, 0};
@@ -156,7 +156,7 @@ Titlescreen* BuildTitle(const ScreenCanvas& where) {
   Button* cont = Action(m, "Continue", "UI/Title/Continue", Kind::Primary, {480, kTarget});
   Button* credits = Action(m, "Credits", "UI/Title/Credits", Kind::Secondary, {480, kTarget});
   Button* settings = Action(m, "Settings", "UI/Title/Settings", Kind::Secondary, {480, kTarget});
-  Row({cont->GetObject(), newGame->GetObject(), settings->GetObject(), credits->GetObject()}, {480, kTarget}, {0, 20},
+  Row({cont->GetObject(), newGame->GetObject(), settings->GetObject(), credits->GetObject()}, {440, kTarget}, {0, 20},
       true, 20);
   title->newButton = newGame;
   title->continueButton = cont;

@@ -120,13 +120,32 @@ InputField* Field(Object* parent, const std::string& name, const std::string& pl
 }
 
 bool UsePictureIfPresent(Image* image, const std::string& name) {
-  std::string file = name + ".png";
-  if (!Files::IsFile(Files::ReadOnlyDataPath() / "images" / file)) return false;
-  image->SetPicture(file);
-  if (!image->picture) return false;
-  image->color = Color{1, 1, 1, 1};
-  image->preserveAspect = true;
-  return true;
+  for (const char* extension : {".svg", ".png"}) {
+    std::string file = name + extension;
+    if (!Files::IsFile(Files::ReadOnlyDataPath() / "images" / file)) continue;
+    image->SetPicture(file);
+    if (!image->picture) continue;
+    image->color = Color{1, 1, 1, 1};
+    image->cornerRadius = 0;
+    image->preserveAspect = true;
+    return true;
+  }
+  return false;
+}
+
+Image* CanvasPicture(Object* parent, const std::string& objectName, const std::string& pictureName, bool portrait,
+                     bool cover) {
+  Object* o = Object::Create(objectName, parent);
+  auto* image = o->AddComponent<Image>();
+  image->raycastTarget = false;
+  if (!UsePictureIfPresent(image, pictureName)) {
+    Object::Destroy(o);
+    return nullptr;
+  }
+  // Landscape: the canvas itself; portrait: the canvas height (cover) or width (fit) at 16:9.
+  Vec2 size = !portrait ? Vec2{1920, 1080} : cover ? Vec2{1920.0f * 1920.0f / 1080.0f, 1920} : Vec2{1080, 1080.0f * 1080.0f / 1920.0f};
+  Place(o, size, {0, 0});
+  return image;
 }
 
 void Appear::OnEnable() { StartRoutine(AppearCR()); }

@@ -60,8 +60,13 @@ Engine::InputField* Field(Engine::Object* parent, const std::string& name, const
                           bool password, Engine::Vec2 size);
 // Sets a fixed size and centre offset within the parent.
 void Place(Engine::Object* object, Engine::Vec2 size, Engine::Vec2 offset, Engine::Vec2 anchor = {0.5f, 0.5f});
-// Shows the picture assets/images/<name>.png on the image when the file exists; otherwise keeps its shape.
+// Shows the picture assets/images/<name>.svg (or .png) on the image when the file exists; otherwise
+// the image keeps its shape.
 bool UsePictureIfPresent(Engine::Image* image, const std::string& name);
+// A picture of the canvas's proportions (1920x1080) centred on the parent: covering it (cropped at the
+// sides in portrait) or fitting its width; null when the file does not exist.
+Engine::Image* CanvasPicture(Engine::Object* parent, const std::string& objectName, const std::string& pictureName,
+                             bool portrait, bool cover);
 
 // Fades an object's group in and scales it from 0.96 to 1 over 200 ms whenever it becomes active.
 class Appear : public Engine::Component {

@@ -1,4 +1,5 @@
 #include "engine/render/font.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/widgets.h"
 #include "text_audio/language_manager.h"
@@ -14,6 +15,7 @@ using namespace Engine;
 using namespace Paper;
 
 SettingsPanel* BuildSettings(const ScreenCanvas& where) {
+  SelfVoicing::InstallStringTableNames();  // the sliders are named by string-table keys
   bool portrait = where.portrait;
   Object* root = ScreenRoot(where.canvas, "Settings");
   auto* panel = root->AddComponent<Vantor::VantorSettingsPanel>();
@@ -48,7 +50,7 @@ SettingsPanel* BuildSettings(const ScreenCanvas& where) {
     Text* label = Say(c, std::string(sliders[i][0]) + "Label", sliders[i][1], kBody, kInk);
     Place(label->GetObject(), {columnWidth, 44}, {audioAt.x, y});
     made[i] = Volume(c, sliders[i][0], {columnWidth, 56});
-    made[i]->GetObject()->AddComponent<SpokenLabel>(sliders[i][1]);
+    made[i]->GetObject()->AddComponent<Accessible>()->labelKey = sliders[i][1];
     Place(made[i]->GetObject(), {columnWidth, 56}, {audioAt.x, y + 56});
   }
   Text* voiceNote = Say(c, "VoiceNote", "UI/Settings/VoiceEnglishOnly", kSmall, kSlate);

@@ -1,13 +1,10 @@
-// SelfVoicing: the screen-reader mode of the desktop build. While it is on, every control that takes
-// keyboard focus is spoken ("Music, slider, 80") through the speech output the platform installs;
-// without one, what would be spoken goes to the log only.
+// SelfVoicing: the screen-reader mode of the desktop build. While it is on, the engine's speech
+// output (Engine::Speech, espeak-ng on the desktop) says every control that takes keyboard focus as
+// the accessibility tree describes it ("Music, slider, 80") and each new dialogue line, in the
+// current language. The focus is followed by an Engine::SelfVoicing component in the core scene.
 #pragma once
 
-#include <functional>
 #include <string>
-
-#include "engine/event.h"
-#include "engine/object.h"
 
 namespace Engine {
 class Selectable;
@@ -15,24 +12,15 @@ class Selectable;
 
 namespace Tessary {
 
-// The name a control is spoken by when it shows no text of its own (a slider beside its label).
-class SpokenLabel : public Engine::Component {
- public:
-  SpokenLabel() = default;
-  explicit SpokenLabel(std::string labelKey) : key(std::move(labelKey)) {}
-  std::string key;  // a string-table key, read in the current language
-};
-
 class SelfVoicing {
  public:
-  using SpeechOutput = std::function<void(const std::string& utterance)>;
-
-  static void SetSpeechOutput(SpeechOutput output);  // the platform's speech, or null
-  static void SetEnabled(bool enabled);              // follows the engine's focus while on
+  static void SetEnabled(bool enabled);  // turns the engine's speech on or off, in the current language
   static bool IsEnabled();
-  static void Speak(const std::string& utterance);   // speaks now when enabled
-  // What is said for a control: its name, its kind and, for toggles and sliders, its state.
+  static void Speak(const std::string& utterance);  // speaks now when enabled
+  // What is said for a control: the accessibility tree's utterance ("Music, slider, 80").
   static std::string Describe(const Engine::Selectable& control);
+  // Lets the accessibility tree read string-table keys (Accessible::labelKey) in the current language.
+  static void InstallStringTableNames();
 };
 
 }  // namespace Tessary

@@ -132,6 +132,38 @@ TEST_F(MediaTest, SvgPicturesAreRasterized) {
   EXPECT_EQ(svg->Pixels().At(10, 5), PackPixel(255, 0, 0, 255));
 }
 
+TEST_F(MediaTest, SvgPicturesAreRasterisedAtTheirDrawnSizeOnceWhileCached) {
+  // A circle on a transparent square: rasterised at 400 x 400 its edge is sharp, where a resampled
+  // 20 x 20 copy would be a blur several pixels wide.
+  PictureRef dot = Pictures::FromBytes(
+      "dot.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'><circle cx='10' cy='10' r='10' fill='#0000ff'/></svg>");
+  ASSERT_TRUE(dot && dot->IsVector());
+  uint64_t before = Pictures::ScaledCopiesMade();
+  const PixelBuffer& big = dot->At(400, 400);
+  EXPECT_EQ(Pictures::ScaledCopiesMade(), before + 1);
+  int soft = 0;  // pixels along the middle row that are neither clear nor solid
+  for (int x = 0; x < 400; ++x) {
+    uint32_t a = big.At(x, 200) >> 24;
+    if (a > 10 && a < 245) ++soft;
+  }
+  EXPECT_LE(soft, 4);
+  dot->At(400, 400);
+  dot->At(400, 400);
+  EXPECT_EQ(Pictures::ScaledCopiesMade(), before + 1);  // never again while cached
+
+  // The cache is bounded: over the bound, the least recently drawn copy goes.
+  size_t oneCopy = 400 * 400 * 4;
+  Pictures::SetScaledCacheLimit(oneCopy + oneCopy / 2);
+  dot->At(300, 300);
+  dot->At(399, 399);
+  EXPECT_LE(Pictures::ScaledCacheBytes(), oneCopy + oneCopy / 2);
+  dot->At(399, 399);
+  uint64_t now = Pictures::ScaledCopiesMade();
+  dot->At(400, 400);  // went out: made again
+  EXPECT_EQ(Pictures::ScaledCopiesMade(), now + 1);
+  Pictures::SetScaledCacheLimit(size_t{96} << 20);
+}
+
 TEST_F(MediaTest, EncodesPngAndJpeg) {
   PixelBuffer pixels(16, 8, PackPixel(200, 40, 40, 255));
   auto png = ImageCodec::EncodeBytes(pixels, ImageFormat::Png);

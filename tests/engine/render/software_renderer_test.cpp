@@ -120,5 +120,44 @@ TEST(PixelBuffer, StraightRowsMatchTheRoundedDivisionForEveryAlphaAndChannel) {
   }
 }
 
+TEST(SoftwareRenderer, LayersTurnAboutTheirPivotAndCutSectors) {
+  // A bar 20 x 4 across the middle of a 40 x 40 frame, turned 90 degrees about the centre: upright.
+  SoftwareRenderer r(40, 40);
+  r.Clear(Color::Hex(0x000000));
+  r.BeginLayer({0, 0, 40, 40});
+  r.FillRect({10, 18, 20, 4}, Color::Hex(0xFF0000));
+  LayerComposite turn;
+  turn.pivot = {20, 20};
+  turn.degrees = 90;
+  r.EndLayer(turn);
+  EXPECT_EQ(Red(r.Pixels().At(20, 12)), 255u);  // now runs top to bottom
+  EXPECT_EQ(Red(r.Pixels().At(12, 20)), 0u);    // and no longer sideways
+  EXPECT_EQ(Red(r.Pixels().At(20, 27)), 255u);
+
+  // A quarter sector from twelve o'clock, clockwise: only the top-right quadrant is kept.
+  r.Clear(Color::Hex(0x000000));
+  r.BeginLayer({0, 0, 40, 40});
+  r.FillRect({0, 0, 40, 40}, Color::Hex(0x00FF00));
+  LayerComposite quarter;
+  quarter.sector = true;
+  quarter.center = {20, 20};
+  quarter.sweepDegrees = 90;
+  r.EndLayer(quarter);
+  struct Probe {
+    int x, y;
+    bool lit;
+  };
+  for (Probe p : {Probe{30, 10, true}, Probe{10, 10, false}, Probe{30, 30, false}, Probe{10, 30, false}})
+    EXPECT_EQ(Green(r.Pixels().At(p.x, p.y)) == 255, p.lit) << p.x << "," << p.y;
+  // Counter-clockwise three quarters: all but the top-right.
+  r.Clear(Color::Hex(0x000000));
+  r.BeginLayer({0, 0, 40, 40});
+  r.FillRect({0, 0, 40, 40}, Color::Hex(0x00FF00));
+  quarter.sweepDegrees = -270;
+  r.EndLayer(quarter);
+  for (Probe p : {Probe{30, 10, false}, Probe{10, 10, true}, Probe{30, 30, true}, Probe{10, 30, true}})
+    EXPECT_EQ(Green(r.Pixels().At(p.x, p.y)) == 255, p.lit) << p.x << "," << p.y;
+}
+
 }  // namespace
 }  // namespace Engine

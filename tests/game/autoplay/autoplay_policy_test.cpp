@@ -35,6 +35,11 @@ TEST_F(AutoplayPolicyTest, TakesActionsInOrderAndLeavesWhatItMustNotPress) {
   EXPECT_EQ(policy.Choose({At(done, 10)}), 0);                          // ... until it is alone
   EXPECT_EQ(policy.Choose({At(selected, 10, true), At(done, 20)}), 1);  // a made selection is not pressed again
   EXPECT_EQ(policy.Choose({At(selected, 10, true)}), -1);
+  // One selection per stage: with a contact chosen, the others in its group are left alone.
+  auto* other = Hint(AutoplayStage::ContactList, AutoplayAction::Select, "2");
+  auto* confirm = Hint(AutoplayStage::ContactList, AutoplayAction::Confirm);
+  EXPECT_EQ(policy.Choose({At(selected, 10, true), At(other, 20), At(confirm, 30)}), 2);
+  EXPECT_EQ(policy.Choose({At(selected, 10), At(other, 20), At(confirm, 30)}), 0);
 
   auto* moon = Hint(AutoplayStage::Challenge, AutoplayAction::Select, "race_to_the_moon");
   auto* crisis = Hint(AutoplayStage::Challenge, AutoplayAction::Select, "cuban_missile_crisis");
@@ -54,9 +59,9 @@ TEST_F(AutoplayPolicyTest, BestTakesTheLineTowardsAnUndiscoveredFindingAndRandom
   ChooseBridge();
   auto session = manager->GenerateNewGame();
   session->InterviewContext = content->database.Get<Halden::Data::InterviewContext>(1);
-  // Line 5 leads into a detour, line 3 to the finding "jobs".
-  auto* detour = Hint(AutoplayStage::Interview, AutoplayAction::Option, "5");
-  auto* finding = Hint(AutoplayStage::Interview, AutoplayAction::Option, "3");
+  // "AskRust" leads into a detour, "AskJobs" to the finding "jobs".
+  auto* detour = Hint(AutoplayStage::Interview, AutoplayAction::Option, "I/Ann/AskRust");
+  auto* finding = Hint(AutoplayStage::Interview, AutoplayAction::Option, "I/Ann/AskJobs");
   EXPECT_GT(ScoreBestChoice(*finding), ScoreBestChoice(*detour));
   AutoplayPolicy best(AutoplayPolicy::Mode::Best, 1);
   best.scorer = ScoreBestChoice;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/canvas.h"
+#include "engine/render/layout.h"
 #include "game/contracts/stage_events.h"
 #include "game/introduction/introduction_builder.h"
 #include "game/screens_fixture.h"
@@ -52,6 +53,22 @@ TEST_P(IntroductionTest, PresidentChallengeAndReportThenOneProceed) {
   EXPECT_EQ(view->Page(), 2);
   EXPECT_EQ(challenge->President(), content->catalogue.presidents[0]);
   Shot("challenge", Tag());
+
+  // Turning the window lays the page out again: the folders sit side by side in landscape and one
+  // above the other in portrait, inside the screen.
+  auto [language, w, h] = GetParam();
+  Engine::Display::SetWindowSize(h, w);
+  runtime.RunFrames(2);
+  Engine::Rect first = Engine::CanvasRectOf(*ChallengeCard(0)), second = Engine::CanvasRectOf(*ChallengeCard(1));
+  Engine::Vec2 canvas = Engine::Display::CanvasSize();
+  if (canvas.y > canvas.x)
+    EXPECT_GE(second.y, first.Bottom());
+  else
+    EXPECT_GE(second.x, first.Right());
+  EXPECT_TRUE(second.Right() <= canvas.x && second.Bottom() <= canvas.y && first.x >= 0 && first.y >= 0);
+  Shot("challenge_turned", Tag());
+  Engine::Display::SetWindowSize(w, h);
+  runtime.RunFrames(2);
 
   // Back to the presidents, and a second visit does not add a second portrait.
   view->OpenPresidentSelection();

@@ -168,6 +168,31 @@ TEST_P(CertificateTest, ClosingRaisesCloseCertificateOnce) {
   EXPECT_EQ(closed, 2);
 }
 
+TEST_P(CertificateTest, TheScreenIsLaidOutAgainWhenTheWindowTurns) {
+  ui->SetContent();
+  ui->Open();
+  runtime.RunFrames(2);
+  auto [language, w, h] = GetParam();
+  // The first of the page and its buttons that is not wholly on the screen; empty when all are.
+  auto offScreen = [&]() -> std::string {
+    Engine::Vec2 canvas = Engine::Display::CanvasSize();
+    for (Engine::Object* o : {ui->certificateCanvas.Get(), ui->printButton->GetObject(), ui->backButton->GetObject()}) {
+      Engine::Rect r = Engine::CanvasRectOf(*o);
+      if (r.width < 1 || r.x < 0 || r.y < 0 || r.Right() > canvas.x + 1 || r.Bottom() > canvas.y + 1)
+        return o->Path() + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+               std::to_string(r.height);
+    }
+    return {};
+  };
+  EXPECT_EQ(offScreen(), "");
+  float before = ui->certificateCanvas->Transform().localScale.x;
+  Engine::Display::SetWindowSize(h, w);  // turned
+  runtime.RunFrames(2);
+  EXPECT_NE(ui->certificateCanvas->Transform().localScale.x, before);
+  EXPECT_EQ(offScreen(), "");
+  Shot("certificate_turned", Tag());
+}
+
 INSTANTIATE_TEST_SUITE_P(LanguagesAndOrientations, CertificateTest,
                          testing::Values(std::tuple{"en", 1920, 1080}, std::tuple{"es", 1920, 1080},
                                          std::tuple{"en", 1080, 1920}, std::tuple{"es", 1080, 1920}));

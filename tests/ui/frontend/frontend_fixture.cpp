@@ -1,3 +1,4 @@
+#include "engine/speech.h"
 #include "frontend_fixture.h"
 
 #include <cstdlib>
@@ -30,7 +31,7 @@ FrontendFixture::FrontendFixture() {
 
 FrontendFixture::~FrontendFixture() {
   Tessary::SelfVoicing::SetEnabled(false);
-  Tessary::SelfVoicing::SetSpeechOutput(nullptr);
+  Engine::Speech::SetSynthesizer(nullptr);
   Tessary::Services::Clear();
   Engine::AudioMixer::Main().Clear();
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/event_system.h"
+#include "engine/ui/scroll_rect.h"
 #include "frontend_fixture.h"
 #include "ui/dialogs/disconnected_ui.h"
+#include "ui/frontend/credits.h"
 #include "ui/frontend/frontend.h"
 #include "ui/frontend/loader.h"
 #include "ui/frontend/splash_sequence.h"
@@ -175,6 +177,27 @@ TEST_F(FrontendFlow, ADestroyedFrontEndLeavesNoHandlersOnTheDialogs) {
   EXPECT_TRUE(dialog->OnContinueLocal.Empty());
   Press("DisconnectedLoad/Card/Content/Retry");  // answers nobody, harmlessly
   ASSERT_TRUE(runtime.RunUntil([&] { return !dialog->IsOpen(); }, 2));
+}
+
+TEST_F(FrontendFlow, TheCreditsRollByThemselvesHoldWhilePressedAndWrapAround) {
+  LoadCore();
+  LoadFrontend();
+  UntilTitle();
+  Press("Titlescreen/Menu/Credits");
+  auto* roll = Find("Credits/Document/Roll")->GetComponent<Engine::ScrollRect>();
+  auto* scroll = roll->GetObject()->GetComponent<Tessary::AutoScrollRect>();
+  runtime.Step();
+  float start = roll->VerticalNormalizedPosition();
+  runtime.RunFor(1);
+  float moved = roll->VerticalNormalizedPosition();
+  EXPECT_LT(moved, start);  // rolling toward the end
+  scroll->OnPointerDown({});
+  runtime.RunFor(1);
+  EXPECT_FLOAT_EQ(roll->VerticalNormalizedPosition(), moved);
+  scroll->OnPointerUp({});
+  ASSERT_TRUE(runtime.RunUntil([&] { return roll->VerticalNormalizedPosition() > moved; }, 120));  // back at the top
+  Press("Credits/Document/Close");
+  EXPECT_FALSE(Root<Tessary::Credits>("Credits")->IsOpen());
 }
 
 TEST(LoaderText, PercentRoundsHalvesToEven) {

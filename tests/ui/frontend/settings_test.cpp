@@ -2,12 +2,16 @@
 // the screen-reader mode, the exit button, and settings kept from the title.
 #include <gtest/gtest.h>
 
+#include "engine/speech.h"
+#include "engine/ui/self_voicing.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "frontend_fixture.h"
 #include "text_audio/language_manager.h"
+#include "engine/ui/button.h"
+#include "ui/settings/language_toggles.h"
 #include "ui/settings/self_voicing.h"
 #include "ui/settings/settings_panel.h"
 
@@ -82,9 +86,18 @@ TEST_F(Settings, ASavedSpanishLanguageTurnsTheToggleOnAndChangesTheLanguage) {
 }
 
 TEST_F(Settings, TheScreenReaderSpeaksTheFocusedControlAndMutesTheMusic) {
+  // What the engine's speech output would say, read from a recording synthesiser instead of audio.
+  struct Recorder : Engine::SpeechSynthesizer {
+    explicit Recorder(std::vector<std::string>& lines) : said(lines) {}
+    void Speak(std::string_view text, std::string_view) override { said.emplace_back(text); }
+    void Stop() override {}
+    bool IsSpeaking() const override { return false; }
+    std::vector<std::string>& said;
+  };
   std::vector<std::string> spoken;
-  Tessary::SelfVoicing::SetSpeechOutput([&](const std::string& line) { spoken.push_back(line); });
+  Engine::Speech::SetSynthesizer(std::make_shared<Recorder>(spoken));
   LoadCore();
+  Engine::Object::Create("SelfVoicing", Find("Settings")->Parent())->AddComponent<Engine::SelfVoicing>();
   Open();
   SliderAt("Music")->SetValue(70);
   ToggleAt("ScreenReader")->SetIsOn(true);
@@ -147,6 +160,54 @@ TEST_F(Settings, TheFrontEndsAnnouncementsApplyTheSavedSettings) {
   ASSERT_TRUE(runtime.RunUntil([&] { return retrieved == 1; }, 5));
   EXPECT_EQ(SliderAt("Music")->Value(), 25);
   EXPECT_NEAR(Db("BGMVolume"), SettingsPanel::MapSliderValueToDb(25), 1e-4);
+}
+
+}  // namespace
+}  // namespace FrontendTest
+
+namespace FrontendTest {
+namespace {
+
+TEST_F(Settings, TheLanguageButtonOffersTheOtherLanguageAndTheSliderShowsItsGroups) {
+  LoadCore("en");
+  auto* languages = Brindle::LanguageManager::Instance();
+  auto en = languages->GetAvailableLanguages()[0], es = languages->GetAvailableLanguages()[1];
+  Engine::Object* row = Engine::Object::Create("LanguageRow");
+  auto* button = row->AddComponent<Engine::Button>();
+  Engine::Text* label = Engine::Object::Create("Label", row)->AddComponent<Engine::Text>();
+  row->SetActive(false);
+  auto* toggle = row->AddComponent<Tessary::LanguageToggleButton>();
+  toggle->label = label;
+  toggle->language1 = en;
+  toggle->language2 = es;
+  row->SetActive(true);
+  runtime.Step();
+  EXPECT_EQ(label->GetText(), es->Get("Core/ChangeLanguage"));  // offers Spanish, written in Spanish
+  button->Press();
+  EXPECT_EQ(languages->Current(), es);
+  EXPECT_EQ(label->GetText(), en->Get("Core/ChangeLanguage"));
+
+  Engine::Object* sliderRow = Engine::Object::Create("LanguageSlider");
+  auto* slider = sliderRow->AddComponent<Engine::Slider>();
+  slider->maxValue = 1;
+  slider->wholeNumbers = true;
+  Engine::Object* englishMark = Engine::Object::Create("English", sliderRow);
+  Engine::Object* spanishMark = Engine::Object::Create("Spanish", sliderRow);
+  auto* two = sliderRow->AddComponent<Tessary::LanguageSlider>();
+  two->language1 = en;
+  two->language2 = es;
+  two->language1OnGroup = {englishMark};
+  two->language2OnGroup = {spanishMark};
+  runtime.Step();
+  slider->SetValue(1);
+  slider->SetValue(0);
+  EXPECT_EQ(languages->Current(), en);
+  EXPECT_TRUE(englishMark->ActiveSelf());
+  EXPECT_FALSE(spanishMark->ActiveSelf());
+  slider->SetValue(1);
+  EXPECT_EQ(languages->Current(), es);
+  EXPECT_FALSE(englishMark->ActiveSelf());
+  EXPECT_TRUE(spanishMark->ActiveSelf());
 }
 
 }  // namespace

@@ -187,12 +187,12 @@ TEST_P(GalleryTest, ThePanelAnimatesAndTheTimelineReportsItsLabels) {
             English() ? "Screen shown: the details panel" : "Pantalla visible: el panel de detalles");
 
   Click("Motion/Body/TimelineRow/PlayTimeline");
-  auto* label = Find<Text>("Motion/Body/TimelineRow/Labels");
+  auto* label = Find<Text>("Motion/Body/TimelineRow/Labels/Text");
   runtime.RunFor(1.4);
   EXPECT_EQ(label->PlainText(), English() ? "Interviews" : "Entrevistas");
   Shot("motion");
   runtime.RunFor(2);
-  EXPECT_EQ(label->PlainText(), English() ? "Timeline stopped" : "Línea de tiempo detenida");
+  EXPECT_EQ(label->PlainText(), English() ? "Timeline stopped" : "Línea detenida");
 
   Click("Motion/Body/PanelButtons/HidePanel");
   ASSERT_TRUE(runtime.RunUntil([&] { return !panel->GetObject()->ActiveSelf(); }, 2));

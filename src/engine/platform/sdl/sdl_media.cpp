@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/render/font.h"
 #include "engine/render/image_codec.h"
+#include "engine/render/picture.h"
 
 namespace Engine::Sdl {
 
@@ -208,6 +209,19 @@ Media::Media() {
     return;
   }
   Fonts::SetLoader(&TtfFont::Open);
+  // SVG pictures are rasterised again at the size they are drawn.
+  Pictures::SetSvgRasterizer([](std::string_view svg, int w, int h) -> std::optional<PixelBuffer> {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) return std::nullopt;
+    PixelBuffer out = FromStraightRgba(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    SDL_FreeSurface(rgba);
+    return out;
+  });
   ok_ = true;
 }
 
@@ -215,6 +229,7 @@ Media::~Media() {
   if (!owns_) return;
   if (ok_) {
     Fonts::SetLoader({});  // closes every font before SDL2_ttf stops
+    Pictures::SetSvgRasterizer({});
     TTF_Quit();
   }
   if (ImageCodec::Current() == &codec) ImageCodec::Install(nullptr);

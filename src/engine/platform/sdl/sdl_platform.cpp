@@ -195,6 +195,8 @@ void Platform::Handle(const SDL_Event& e) {
 void Platform::Present() {
   const PixelBuffer& frame = Display::RenderFrame();
   if (!renderer_ || frame.IsEmpty()) return;
+  // Nothing changed: the window keeps showing the last frame (an idle screen costs almost nothing).
+  if (!Display::FrameChanged() && texture_ && textureW_ == frame.width && textureH_ == frame.height) return;
   if (!texture_ || textureW_ != frame.width || textureH_ != frame.height) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);

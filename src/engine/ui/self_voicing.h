@@ -1,0 +1,24 @@
+// SelfVoicing: with the speech setting on, says the control that takes keyboard focus (its name,
+// role and state, in the current language) and each dialogue line a screen hands it.
+#pragma once
+
+#include <string_view>
+
+#include "engine/event.h"
+#include "engine/object.h"
+
+namespace Engine {
+
+// Put one on a manager object of the running scenes; it listens while enabled.
+class SelfVoicing : public Component {
+ public:
+  // Says a new dialogue line (interrupting whatever was being said), when speech is on.
+  static void SpeakLine(std::string_view text);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;  // notices the end of an utterance
+};
+
+}  // namespace Engine
