@@ -5,8 +5,9 @@ include(${VANTOR_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake)
 
 # Routines hand over by symmetric transfer, which clang only compiles with tail calls enabled.
 # libc++ 14 has only <experimental/coroutine>, which clang 14 marks as deprecated.
-set(CMAKE_CXX_FLAGS_INIT "-mtail-call -Wno-deprecated-experimental-coroutine")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-mtail-call")
+# The engine reports failures with exceptions, which emcc ignores unless asked to catch them.
+set(CMAKE_CXX_FLAGS_INIT "-mtail-call -fexceptions -Wno-deprecated-experimental-coroutine")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-mtail-call -fexceptions")
 
 # nlohmann-json, CLI11 and stb from /usr/include, without the rest of the host's headers.
 set(VANTOR_WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include CACHE PATH "Staged host headers")

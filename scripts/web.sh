@@ -3,6 +3,7 @@
 # bundle into build-web/ and serves it on a loopback port.
 #   bash scripts/web.sh            build, then serve on http://127.0.0.1:${VANTOR_WEB_PORT:-8600}/
 #   bash scripts/web.sh build      build only
+#   bash scripts/web.sh test       build, then the browser smoke test in headless chromium
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-web"
@@ -10,6 +11,7 @@ mode="${1:-serve}"
 
 # Debian packages of the browser build, installed when missing.
 packages=(emscripten libstb-dev librsvg2-bin nodejs node-acorn python3 cmake ninja-build)
+[ "$mode" = test ] && packages+=(chromium npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -36,5 +38,16 @@ case "$mode" in
     echo "Serving $build/bundle on http://127.0.0.1:$port/ (Ctrl+C stops)"
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build/bundle"
     ;;
-  *) echo "usage: bash scripts/web.sh [build|serve]" >&2; exit 2 ;;
+  test)
+    # playwright-core from npm drives Debian's chromium; it downloads no browser of its own.
+    (cd "$root/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --silent)
+    port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+    python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build/bundle" >"$build/http.log" 2>&1 &
+    server=$!
+    trap 'kill "$server" 2>/dev/null || true' EXIT
+    for _ in $(seq 50); do curl -fs "http://127.0.0.1:$port/" >/dev/null 2>&1 && break; sleep 0.1; done
+    mkdir -p "$build/screenshots"
+    node "$root/tests/web/smoke.mjs" "http://127.0.0.1:$port/index.html" "$build/screenshots/title_en.png"
+    ;;
+  *) echo "usage: bash scripts/web.sh [build|serve|test]" >&2; exit 2 ;;
 esac

@@ -14,7 +14,7 @@ bool Image::VisualHash(uint64_t& h) const {
                   outlineColor.b, outlineWidth, shadowColor.a, shadowSize, fillOrigin, fillArc, sliceLeft, sliceTop,
                   sliceRight, sliceBottom, sliceScale})
     HashMix(h, v);
-  HashMix(h, reinterpret_cast<uintptr_t>(picture.get()));
+  HashMix(h, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(picture.get())));
   HashMix(h, static_cast<uint64_t>(fillMethod) * 4 + fillFromEnd * 2 + preserveAspect);
   return true;
 }

@@ -1,0 +1,22 @@
+// The browser module: starts the engine with the web backend and opens the game at its start.
+// The bundle's assets are preloaded at /assets; saves live under /data.
+#include <string>
+
+#include "engine/files.h"
+#include "engine/platform/web/web_platform.h"
+#include "engine/runtime.h"
+#include "game/scenes/game_scenes.h"
+
+int main() {
+  Engine::Files::SetReadOnlyDataPath("/assets");
+  Engine::Files::SetPersistentDataPath("/data");
+  Engine::Runtime::Options runtimeOptions;
+  runtimeOptions.virtualClock = false;
+  static Engine::Runtime runtime(runtimeOptions);  // lives on after main: the browser runs the loop
+  static Engine::Web::Platform platform(runtime);
+  Vantor::GameSceneOptions gameOptions;
+  gameOptions.useSystemCredentialStore = false;  // the browser holds the session (cookies)
+  Vantor::RegisterGameScenes(runtime.Scenes(), gameOptions);
+  runtime.Scenes().LoadNow("Boot");
+  platform.RunMainLoop();
+}
