@@ -11,7 +11,9 @@ mode="${1:-serve}"
 
 # Debian packages of the browser build, installed when missing.
 packages=(emscripten libstb-dev librsvg2-bin nodejs node-acorn python3 cmake ninja-build)
-[ "$mode" = test ] && packages+=(chromium npm)
+[ "$mode" = test ] && packages+=(chromium)
+# npm comes with some builds of node; Debian's own npm package only where it is missing.
+[ "$mode" = test ] && ! command -v npm >/dev/null && packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

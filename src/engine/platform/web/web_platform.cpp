@@ -58,7 +58,7 @@ EM_JS(void, vantor_web_attach, (const char* selector), {
 EM_JS(void, vantor_web_detach, (), {
   const web = Module.vantorWeb;
   if (!web) return;
-  for (const [target, type, fn, opts] of web.listeners) target.removeEventListener(type, fn, opts);
+  for (const l of web.listeners) l[0].removeEventListener(l[1], l[2], l[3]);  // no destructuring: EM_JS splits it
   delete Module.vantorWeb;
 });
 
