@@ -49,7 +49,7 @@ case "$mode" in
     trap 'kill "$server" 2>/dev/null || true' EXIT
     for _ in $(seq 50); do curl -fs "http://127.0.0.1:$port/" >/dev/null 2>&1 && break; sleep 0.1; done
     mkdir -p "$build/screenshots"
-    node "$root/tests/web/smoke.mjs" "http://127.0.0.1:$port/index.html" "$build/screenshots/title_en.png"
+    node "$root/tests/web/smoke.mjs" "http://127.0.0.1:$port/index.html" "$build/screenshots"
     ;;
   *) echo "usage: bash scripts/web.sh [build|serve|test]" >&2; exit 2 ;;
 esac
