@@ -44,12 +44,13 @@ case "$mode" in
     # playwright-core from npm drives Debian's chromium; it downloads no browser of its own.
     (cd "$root/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --silent)
     port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-    python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build/bundle" >"$build/http.log" 2>&1 &
+    python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build" >"$build/http.log" 2>&1 &
     server=$!
     trap 'kill "$server" 2>/dev/null || true' EXIT
-    for _ in $(seq 50); do curl -fs "http://127.0.0.1:$port/" >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 50); do curl -fs "http://127.0.0.1:$port/bundle/index.html" >/dev/null 2>&1 && break; sleep 0.1; done
     mkdir -p "$build/screenshots"
-    node "$root/tests/web/smoke.mjs" "http://127.0.0.1:$port/index.html" "$build/screenshots"
+    node "$root/tests/web/smoke.mjs" "http://127.0.0.1:$port/bundle/index.html" "$build/screenshots"
+    node "$root/tests/web/routine_chain.mjs" "http://127.0.0.1:$port/bundle-tests/routine_chain.html"
     ;;
   *) echo "usage: bash scripts/web.sh [build|serve|test]" >&2; exit 2 ;;
 esac
