@@ -18,6 +18,7 @@ int RunAutoplay(Engine::Runtime& runtime, const AppOptions& options, std::ostrea
                         options.seed);
   policy.scorer = ScoreBestChoice;
   policy.challengeId = options.challenge;
+  policy.presidentOf = PresidentOfChallenge;
   policy.preferContinue = options.preferContinue;
   Engine::Object* object = Engine::Object::Create("Autoplay");
   Engine::Object::DontDestroyOnLoad(object);

@@ -1,8 +1,13 @@
 #include "app/demo_scene.h"
 
+#include <cctype>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 
+#include "content/string_table_file.h"
+#include "engine/files.h"
+#include "engine/log.h"
 #include "engine/render/canvas.h"
 #include "engine/render/display.h"
 #include "engine/scene.h"
@@ -18,41 +23,20 @@ namespace {
 using namespace Engine;
 namespace T = Engine::Theme;
 
-// The demo's texts by key, in both languages.
-const std::map<std::string, std::pair<std::string, std::string>>& Texts() {
-  static const std::map<std::string, std::pair<std::string, std::string>> texts = {
-      {"title", {"<b>Vantor</b>  <color=#A9B8CC>UI controls</color>", "<b>Vantor</b>  <color=#A9B8CC>controles de la interfaz</color>"}},
-      {"subtitle", {"Every control the game's screens are built from, drawn by the software renderer.",
-                    "Todos los controles con los que se construyen las pantallas del juego."}},
-      {"briefing", {"Briefing", "Informe"}},
-      {"story",
-       {"Advise the president on a <b>historic decision</b>. Interview three <color=#2457D6><link=contact>contacts</link></color>, "
-        "uncover <color=#2E8B57>key findings</color> and back your recommendation with the <i>best</i> evidence. "
-        "<size=22>Tap a linked term to see what it means.</size>",
-        "Asesora al presidente en una <b>decisión histórica</b>. Entrevista a tres <color=#2457D6><link=contact>contactos</link></color>, "
-        "descubre <color=#2E8B57>hallazgos clave</color> y respalda tu recomendación con la <i>mejor</i> evidencia. "
-        "<size=22>¿Dudas? Toca un término enlazado para ver su significado.</size>"}},
-      {"status", {"Nothing chosen yet.", "Todavía no has elegido nada."}},
-      {"loading", {"Loading the interview\u2026 65%", "Cargando la entrevista\u2026 65 %"}},
-      {"continue", {"Continue", "Continuar"}},
-      {"back", {"Back", "Atrás"}},
-      {"locked", {"Locked", "Bloqueado"}},
-      {"settings", {"Settings", "Ajustes"}},
-      {"subtitles", {"Subtitles", "Subtítulos"}},
-      {"glossary", {"Glossary links", "Enlaces del glosario"}},
-      {"language", {"Language", "Idioma"}},
-      {"music", {"Music volume", "Volumen de la música"}},
-      {"offline", {"Offline: saving locally", "Sin conexión: se guarda en el equipo"}},
-      {"sync", {"Sync now", "Sincronizar"}},
-      {"contacts", {"Contacts", "Contactos"}},
-      {"name", {"Your name", "Tu nombre"}},
-      {"password", {"Password", "Contraseña"}},
-      {"footer", {"Tab and the arrow keys move the focus \u00b7 Enter or Space activates \u00b7 drag or scroll the list",
-                  "Tab y las flechas mueven el foco \u00b7 Intro o Espacio activan \u00b7 arrastra o desplaza la lista"}},
-      {"pressed", {"You chose: ", "Has elegido: "}},
-      {"link", {"Link tapped: ", "Enlace tocado: "}},
-  };
-  return texts;
+// The demo's texts: "UI/Demo/<Key>" of the language's string table.
+const StringTableFile& Texts(bool es) {
+  static std::map<bool, StringTableFile> tables;
+  auto found = tables.find(es);
+  if (found != tables.end()) return found->second;
+  StringTableFile& table = tables[es];
+  std::string file = std::string("strings/") + (es ? "es" : "en") + ".json";
+  ContentProblems problems;
+  if (auto text = Files::ReadAllText(Files::ReadOnlyDataPath() / file)) {
+    auto document = nlohmann::json::parse(*text, nullptr, false);
+    ParseStringTable(document, file, table, problems);
+  }
+  for (const auto& problem : problems) Log::Warning(problem.ToString());
+  return table;
 }
 
 // Reports which link of a rich text was tapped.
@@ -70,8 +54,8 @@ class LinkReporter : public Component, public IPointerClickHandler {
 struct Builder {
   bool es;
   std::string Say(const std::string& key) const {
-    auto it = Texts().find(key);
-    return it == Texts().end() ? "<" + key + ">" : (es ? it->second.second : it->second.first);
+    return Texts(es).Get("UI/Demo/" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])))) +
+                         key.substr(1));
   }
 
   // A card holding a vertical stack of rows.

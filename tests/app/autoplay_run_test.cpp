@@ -98,6 +98,10 @@ TEST_P(AutoplayRun, BestReachesTheCertificateSavingEachCheckpointAndJournalingIn
 INSTANTIATE_TEST_SUITE_P(ShippedChallenges, AutoplayRun,
                          testing::Values(PlayCase{"race_to_the_moon", "en", 1920, 1080},
                                          PlayCase{"cuban_missile_crisis", "en", 1920, 1080},
+                                         PlayCase{"fort_sumter", "en", 1920, 1080},
+                                         PlayCase{"emancipation", "en", 1920, 1080},
+                                         PlayCase{"bank_holiday", "en", 1920, 1080},
+                                         PlayCase{"lend_lease", "en", 1920, 1080},
                                          PlayCase{"cuban_missile_crisis", "es", 1080, 1920},
                                          // the screenshots of every stage in the other two combinations
                                          PlayCase{"race_to_the_moon", "es", 1920, 1080},

@@ -8,6 +8,7 @@
 
 #include "app/app_options.h"
 #include "app/app_scenes.h"
+#include "engine/files.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/display.h"
 #include "engine/render/layout.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "source_dir.h"
 
 namespace Vantor::App {
 namespace {
@@ -43,6 +45,7 @@ class DemoSceneTest : public testing::TestWithParam<std::tuple<const char*, int,
     options.width = w;
     options.height = h;
     platform = std::make_unique<Sdl::Platform>(runtime, options);
+    Files::SetReadOnlyDataPath(TestSupport::SourceDir() / "assets");  // the demo's texts
     RegisterAppScenes(runtime.Scenes(), language);
     scene = runtime.Scenes().LoadNow("Demo");
     ASSERT_TRUE(scene);
@@ -76,7 +79,7 @@ TEST_P(DemoSceneTest, PlaysWithThePointer) {
   auto links = story->LinkRects();
   ASSERT_EQ(links.size(), 1u);
   Events().Tap(links[0].rect.Center());
-  EXPECT_NE(status->PlainText().find("contact"), std::string::npos);
+  EXPECT_NE(status->PlainText().find("adviser"), std::string::npos);
 
   auto* spanish = Find<Toggle>("Demo/Settings/Body/Languages/Spanish");
   auto* english = Find<Toggle>("Demo/Settings/Body/Languages/English");

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/object.h"
+#include "engine/ui/button.h"
 
 namespace Engine {
 
@@ -14,6 +15,14 @@ namespace Engine {
 class ModalScope : public Component {
  public:
   std::function<void()> close;
+
+  // Escape presses this button (the dialog's cancel, close or back) while it is shown and enabled.
+  void CloseWith(Button* button) {
+    Weak<Button> weak(button);
+    close = [weak] {
+      if (Button* b = weak.Get(); b && b->GetObject()->ActiveInHierarchy()) b->Press();
+    };
+  }
 };
 
 }  // namespace Engine

@@ -18,13 +18,20 @@ int AutoplayPolicy::ActionRank(const std::string& action, bool preferContinue) {
 }
 
 int AutoplayPolicy::Choose(const std::vector<AutoplayCandidate>& candidates) {
+  // With a challenge asked for, the president and challenge pages offer only the way to it.
+  std::string president = !challengeId.empty() && presidentOf ? presidentOf(challengeId) : std::string();
+  auto leadsElsewhere = [&](const AutoplayCandidate& c) {
+    if (c.hint->action != AutoplayAction::Select || challengeId.empty()) return false;
+    if (c.hint->stage == AutoplayStage::Challenge) return c.hint->value != challengeId;
+    return c.hint->stage == AutoplayStage::President && !president.empty() && c.hint->value != president;
+  };
   // One selection per stage: once the one to keep is made (on), the stage's other records are left
   // alone, so a group of toggles is not switched round for ever; until then only that one is taken.
   std::map<std::string, int> keep;  // stage -> the Select candidate it should end with
   for (int i = 0; i < static_cast<int>(candidates.size()); ++i) {
     const AutoplayCandidate& c = candidates[i];
     if (c.hint->action != AutoplayAction::Select || c.hint->last) continue;
-    if (!challengeId.empty() && c.hint->stage == AutoplayStage::Challenge && c.hint->value != challengeId) continue;
+    if (leadsElsewhere(c)) continue;
     auto found = keep.find(c.hint->stage);
     if (found == keep.end()) {
       keep[c.hint->stage] = i;
@@ -49,9 +56,7 @@ int AutoplayPolicy::Choose(const std::vector<AutoplayCandidate>& candidates) {
       if (madeAlready) continue;
       if (mode_ == Mode::Best && found != keep.end() && found->second != i) continue;
     }
-    if (!challengeId.empty() && c.hint->stage == AutoplayStage::Challenge && c.hint->action == AutoplayAction::Select &&
-        c.hint->value != challengeId)
-      continue;
+    if (leadsElsewhere(c)) continue;
     eligible.push_back(i);
   }
   bool anyNotLast = std::any_of(eligible.begin(), eligible.end(), [&](int i) { return !candidates[i].hint->last; });

@@ -34,6 +34,9 @@ class AutoplayPolicy {
   Mode GetMode() const { return mode_; }
   Scorer scorer;
   std::string challengeId;      // when set, the challenge selection takes only this challenge
+  // The president whose challenges include a challenge id ("" when none does); with challengeId
+  // set, the president selection then takes only that president.
+  std::function<std::string(const std::string& challengeId)> presidentOf;
   bool preferContinue = false;  // the title's continue button before new game
 
   // The candidate to press, or -1 when none may be pressed.

@@ -74,4 +74,13 @@ double ScoreBestChoice(const AutoplayHint& hint) {
   return 0;
 }
 
+std::string PresidentOfChallenge(const std::string& challengeId) {
+  VantorGameManager* manager = VantorGameManager::VantorInstance();
+  if (!manager) return {};
+  for (const PresidentData* president : manager->Presidents())
+    for (const ChallengeData* challenge : {president->Challenge1(), president->Challenge2()})
+      if (challenge && challenge->Id == challengeId) return president->Id;
+  return {};
+}
+
 }  // namespace Vantor

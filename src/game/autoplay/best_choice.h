@@ -6,10 +6,14 @@
 //   findings          a discovered PRO finding before a CON one, an undiscovered one last
 #pragma once
 
+#include <string>
+
 namespace Vantor {
 
 class AutoplayHint;
 
 double ScoreBestChoice(const AutoplayHint& hint);
+// The id of the president one of whose two challenges is challengeId, or "" when none is.
+std::string PresidentOfChallenge(const std::string& challengeId);
 
 }  // namespace Vantor

@@ -146,6 +146,7 @@ AhaAwardManager* BuildAwardPopup(Object* parent) {
   proceed->GetObject()->Transform().Place({0.5f, 1}, {420, 96}, {0, -28});
   proceed->GetObject()->Transform().pivot = {0.5f, 1};
   proceed->GetObject()->AddComponent<AutoplayHint>(AutoplayStage::Award, AutoplayAction::Close);
+  popup->GetComponent<ModalScope>()->CloseWith(proceed);
   proceed->GetObject()->SetActive(false);
   popup->SetActive(false);
 

@@ -234,6 +234,7 @@ UniversalConfirmation* BuildPrompt(Object* parent) {
   auto* prompt = dialog->AddComponent<UniversalConfirmation>();
   prompt->confirmButton = confirm;
   prompt->cancelButton = cancel;
+  dialog->GetComponent<ModalScope>()->CloseWith(cancel);
   prompt->content = Paper::KeyOf(content);
   prompt->confirmText = Paper::KeyOf(Widgets::LabelOf(confirm->GetObject()));
   prompt->cancelText = Paper::KeyOf(Widgets::LabelOf(cancel->GetObject()));

@@ -10,9 +10,11 @@
 #include "engine/render/canvas.h"
 #include "engine/render/display.h"
 #include "engine/scene.h"
+#include "engine/ui/modal_scope.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/widgets.h"
 #include "game/analytics_event_bridge.h"
+#include "game/contracts/autoplay_hint.h"
 #include "game/contracts/interview_view_manager.h"
 #include "game/contracts/introduction_view_manager.h"
 #include "game/contracts/presidential_room_view_manager.h"
@@ -34,6 +36,7 @@
 #include "text_audio/glossary/glossary_manager.h"
 #include "text_audio/language_manager.h"
 #include "text_audio/localized_text.h"
+#include "ui/glossary_popup.h"
 #include "ui/ui_directory.h"
 #include "ui/universal_confirmation.h"
 
@@ -101,6 +104,8 @@ void BuildBoot(Engine::Scene& scene, const GameSceneOptions& options) {
 }
 
 // ---- Core ----
+void BuildGlossaryPopup(Object* canvas);
+
 void BuildCore(Engine::Scene& scene, const GameSceneOptions& options) {
   Object* managers = scene.CreateRoot("Managers");
   Object::Create("UIDirectory", managers)->AddComponent<Tessary::UIDirectory>();
@@ -146,6 +151,7 @@ void BuildCore(Engine::Scene& scene, const GameSceneOptions& options) {
   BuildPart(SceneNames::Core, ScenePartNames::Dialogs, context);
   BuildPart(SceneNames::Core, ScenePartNames::Settings, context);
   BuildOtherParts(SceneNames::Core, {ScenePartNames::Loader, ScenePartNames::Dialogs, ScenePartNames::Settings}, context);
+  BuildGlossaryPopup(overlay);
 
   // The "saving" mark in the corner, shown while a save runs.
   Object* autosave = Object::Create("Autosave", overlay);
@@ -228,8 +234,37 @@ UniversalConfirmation* BuildQuitDialog(Object* canvas) {
       Brindle::LocalizationKey("UI/Flow/Quit/Stay"));
   confirm->confirmButton = leave;
   confirm->cancelButton = stay;
+  dialog->AddComponent<Engine::ModalScope>()->CloseWith(stay);
   dialog->SetActive(false);
   return confirm;
+}
+
+// The pop-up that answers a tapped glossary link: the term, its definition and a close button.
+void BuildGlossaryPopup(Object* canvas) {
+  Object* root = Object::Create("GlossaryPopup", canvas);
+  root->Transform().Stretch();
+  Engine::Widgets::Panel(root, "Shade", Engine::Color{0.05f, 0.08f, 0.14f, 0.55f});  // takes the clicks beneath
+  Engine::Image* card = Engine::Widgets::Card(root, "Card");
+  card->GetObject()->Transform().Place({0.5f, 0.5f}, {900, 520});
+  Engine::Text* term = Engine::Widgets::Label(card->GetObject(), "Term", "", 44, Engine::Color::Hex(0x23395B));
+  term->bold = true;
+  term->family = "Serif";
+  term->GetObject()->Transform().TopBand(40, 64, 48, 48);
+  Engine::Text* definition = Engine::Widgets::Label(card->GetObject(), "Definition", "", T::kBodySize, T::kText);
+  definition->lineSpacing = 1.25f;
+  definition->GetObject()->Transform().Stretch(48, 124, 48, 150);
+  Engine::Button* close = Engine::Widgets::MakeButton(card->GetObject(), "Close", "");
+  close->GetObject()->Transform().Place({0.5f, 1}, {300, 88}, {0, -40});
+  close->GetObject()->Transform().pivot = {0.5f, 1};
+  Engine::Widgets::LabelOf(close->GetObject())->GetObject()->AddComponent<Brindle::LocalizedText>(
+      Brindle::LocalizationKey("UI/Flow/Glossary/Close"));
+  close->GetObject()->AddComponent<AutoplayHint>(AutoplayStage::Dialog, AutoplayAction::Close);
+  root->SetActive(false);
+  auto* popup = root->AddComponent<Brindle::GlossaryPopup>();
+  popup->termField = term;
+  popup->definitionField = definition;
+  popup->closeButton = close;
+  root->AddComponent<Engine::ModalScope>()->CloseWith(close);
 }
 
 // ---- Game ----

@@ -91,6 +91,7 @@ SettingsPanel* BuildSettings(const ScreenCanvas& where) {
   panel->exitQuestion = question->GetObject()->GetComponent<Brindle::LocalizedText>();
   panel->exitConfirmButton = leave;
   panel->exitCancelButton = stay;
+  askCard->GetObject()->GetComponent<ModalScope>()->CloseWith(stay);
 
   panel->masterAudioOnOff = master;
   panel->voiceSlider = made[0];
@@ -100,6 +101,7 @@ SettingsPanel* BuildSettings(const ScreenCanvas& where) {
   panel->glossaryLinksOnOff = glossary;
   panel->screenReaderOnOff = reader;
   panel->exitToTitleButton = exit;
+  card->GetObject()->GetComponent<ModalScope>()->CloseWith(confirm);
   panel->confirmButton = confirm;
   panel->languageToggleOnCode = "es";
   panel->languageToggleOffCode = "en";

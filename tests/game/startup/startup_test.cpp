@@ -17,6 +17,9 @@
 #include "services/services.h"
 #include "source_dir.h"
 #include "temp_data_folder.h"
+#include "engine/ui/event_system.h"
+#include "text_audio/glossary/glossary_manager.h"
+#include "ui/glossary_popup.h"
 #include "ui/ui_directory.h"
 
 using namespace Vantor;
@@ -89,3 +92,21 @@ TEST_F(StartupTest, TheLoginDialogHoldsTheStartUntilItCloses) {
 }
 
 }  // namespace
+
+TEST_F(StartupTest, TheCoreScenesGlossaryPopUpAnswersATappedTermAndEscapeClosesIt) {
+  runtime.Scenes().LoadNow("Core");
+  runtime.Step();
+  auto* glossary = Brindle::GlossaryManager::Instance();
+  auto* directory = Tessary::UIDirectory::Instance();
+  ASSERT_TRUE(glossary && directory && directory->Exists("GlossaryPopup"));
+  auto* popup = directory->Get<Brindle::GlossaryPopup>("GlossaryPopup");
+  glossary->RequestGlossary("quarantine");
+  runtime.RunFor(1);
+  ASSERT_TRUE(popup->IsOpen());
+  EXPECT_FALSE(popup->termField->GetText().empty());
+  EXPECT_FALSE(popup->definitionField->GetText().empty());
+  EXPECT_TRUE(Engine::EventSystem::Current().CloseTopmostDialog());
+  runtime.RunFor(1);
+  EXPECT_FALSE(popup->IsOpen());
+}
+
