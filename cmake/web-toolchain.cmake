@@ -3,11 +3,12 @@
 set(VANTOR_EMSCRIPTEN_ROOT /usr/share/emscripten CACHE PATH "Where emscripten is installed")
 include(${VANTOR_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake)
 
-# Routines hand over by symmetric transfer, which clang only compiles with tail calls enabled.
+# Nested routines hand over through the routine runner here (no symmetric transfer is compiled),
+# so the module needs no tail calls (-mtail-call) and runs in browsers without them.
 # libc++ 14 has only <experimental/coroutine>, which clang 14 marks as deprecated.
 # The engine reports failures with exceptions, which emcc ignores unless asked to catch them.
-set(CMAKE_CXX_FLAGS_INIT "-mtail-call -fexceptions -Wno-deprecated-experimental-coroutine")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-mtail-call -fexceptions")
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -Wno-deprecated-experimental-coroutine")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
 
 # nlohmann-json, CLI11 and stb from /usr/include, without the rest of the host's headers.
 set(VANTOR_WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include CACHE PATH "Staged host headers")

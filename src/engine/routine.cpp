@@ -15,13 +15,17 @@ Routine RoutinePromise::get_return_object() {
 
 Routine&& RoutinePromise::await_transform(Routine&& nested) { return std::move(nested); }
 
-std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
-    std::coroutine_handle<RoutinePromise> h) noexcept {
+HandOverResult RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept {
   auto& promise = h.promise();
+  std::coroutine_handle<> next = std::noop_coroutine();
   if (promise.parent)
-    return RoutineRunner::HandOver(
+    next = RoutineRunner::HandOver(
         *promise.state, std::coroutine_handle<RoutinePromise>::from_address(promise.parent.address()));
-  return std::noop_coroutine();
+#ifndef VANTOR_ROUTINE_RUNNER_HANDS_OVER
+  return next;
+#else
+  (void)next;  // the runner resumes the parent
+#endif
 }
 
 std::coroutine_handle<> RoutineRunner::HandOver(RoutineState& state,
@@ -128,11 +132,15 @@ void RoutineRunner::Prune() {
 
 }  // namespace detail
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept {
+detail::HandOverResult Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept {
   auto& child = handle_.promise();
   child.state = awaiting.promise().state;
   child.parent = awaiting;
+#ifndef VANTOR_ROUTINE_RUNNER_HANDS_OVER
   return detail::RoutineRunner::HandOver(*child.state, handle_);
+#else
+  detail::RoutineRunner::HandOver(*child.state, handle_);  // the runner resumes the child
+#endif
 }
 
 bool RoutineHandle::IsRunning() const {

@@ -30,6 +30,16 @@ class Routine;
 namespace detail {
 struct RoutineState;
 
+// What a hand-over between nested routines returns from await_suspend: the frame to run next
+// (symmetric transfer) where the compiler makes that a tail call; nothing in the browser build,
+// where the runner always hands over, so no symmetric transfer is compiled at all.
+#ifdef __EMSCRIPTEN__
+#define VANTOR_ROUTINE_RUNNER_HANDS_OVER 1
+using HandOverResult = void;
+#else
+using HandOverResult = std::coroutine_handle<>;
+#endif
+
 struct RoutinePromise {
   RoutineState* state = nullptr;          // the running routine this frame belongs to
   std::coroutine_handle<> parent;         // the routine that awaits this one, if nested
@@ -40,7 +50,7 @@ struct RoutinePromise {
   // Hands control back to the awaiting routine when a nested one ends.
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept;
+    HandOverResult await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept;
     void await_resume() noexcept {}
   };
   FinalAwaiter final_suspend() noexcept { return {}; }
@@ -92,7 +102,7 @@ class [[nodiscard]] Routine {
 
   // Awaiting a routine runs it at once, nested in the awaiting one.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept;
+  detail::HandOverResult await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept;
   void await_resume() {
     if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
   }
@@ -131,8 +141,15 @@ class RoutineRunner {
  public:
   static RoutineRunner& Instance();
   // Whether hand-overs go through the runner; on by default only where tail calls are missing.
+  // The browser build always hands over through the runner (turning it off there does nothing).
   static bool UsesTrampoline() { return trampoline_; }
-  static void SetTrampoline(bool on) { trampoline_ = on; }
+  static void SetTrampoline(bool on) {
+#ifndef VANTOR_ROUTINE_RUNNER_HANDS_OVER
+    trampoline_ = on;
+#else
+    (void)on;
+#endif
+  }
   // Which frame runs next when a nested routine is entered or ends (the trampoline's step).
   static std::coroutine_handle<> HandOver(RoutineState& state, std::coroutine_handle<RoutinePromise> next);
   std::weak_ptr<RoutineState> Start(Component* owner, Routine routine);

@@ -1,6 +1,6 @@
 // In the browser: long chains of nested routines that finish at once complete with the routine
 // runner handing over (the browser build's default), where symmetric transfer gets no tail call.
-// The page calls vantor_routine_chain(trampoline) and reads how many routines finished.
+// The page calls vantor_routine_chain(length) and reads how many routines finished.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -43,8 +43,7 @@ extern "C" {
 
 // Runs a chain `length` deep and a loop over `length` instant routines; returns the routines
 // finished (2 * length when both completed at once), or -1 when one is still running.
-EMSCRIPTEN_KEEPALIVE int vantor_routine_chain(int trampoline, int length) {
-  Engine::detail::RoutineRunner::SetTrampoline(trampoline != 0);
+EMSCRIPTEN_KEEPALIVE int vantor_routine_chain(int length) {
   Engine::Runtime runtime;
   Host* host = Engine::Object::Create("Host")->AddComponent<Host>();
   int finished = 0;

@@ -1,27 +1,31 @@
-// In headless Chromium: 20,000 nested routines that finish at once complete with the routine
-// runner's hand-over, the browser build's default. Also reports, without failing, how much stack
-// the deep chain spans in either mode.
+// In headless Chromium: chains of 20,000 and 200,000 nested routines that finish at once complete,
+// and on a flat stack, as the routine runner hands over between them in the browser build.
 //   node routine_chain.mjs URL
 import { chromium } from "playwright-core";
 
 const [url] = process.argv.slice(2);
 const browser = await chromium.launch({ executablePath: process.env.VANTOR_CHROMIUM || "/usr/bin/chromium", args: ["--no-sandbox"] });
-let ok = false;
+let ok = true;
 try {
   const page = await browser.newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.vantorReady === true, null, { timeout: 30000 });
-  const run = (trampoline, length) => page.evaluate(([t, n]) => {
+  const run = (length) => page.evaluate((n) => {
     try {
-      const finished = Module.ccall("vantor_routine_chain", "number", ["number", "number"], [t, n]);
+      const finished = Module.ccall("vantor_routine_chain", "number", ["number"], [n]);
       return `${finished} of ${2 * n} routines finished, the deep chain spanning ` +
         `${Module.ccall("vantor_routine_chain_stack_bytes", "number", [], [])} stack bytes`;
     } catch (e) { return String(e); }
-  }, [trampoline, length]);
-  const withHandOver = await run(1, 20000);
-  ok = withHandOver.startsWith("40000 of 40000");
-  console.log(`chains of 20000, with the runner's hand-over: ${withHandOver}`);
-  console.log(`chains of 20000, with plain symmetric transfer: ${await run(0, 20000)}`);
+  }, length);
+  // The deep chain's frames must all run at the same stack depth; 200,000 levels would take
+  // several megabytes of the module's 5 MB stack if each hand-over nested a call.
+  for (const length of [20000, 200000]) {
+    const result = await run(length);
+    const bytes = Number(result.split("spanning ")[1]?.split(" ")[0]);
+    const passed = result.startsWith(`${2 * length} of ${2 * length}`) && bytes < 64 * 1024;
+    ok = ok && passed;
+    console.log(`${passed ? "ok" : "FAILED"}: chains of ${length}: ${result}`);
+  }
 } finally {
   await browser.close();
 }
