@@ -2,9 +2,10 @@
 
 namespace Engine::AudioDevice {
 namespace {
+// Never destroyed: clips held by other static objects still reach it while the program exits.
 SilentAudioOutput& Silent() {
-  static SilentAudioOutput silent;
-  return silent;
+  static SilentAudioOutput* silent = new SilentAudioOutput;
+  return *silent;
 }
 IAudioOutput* current = nullptr;
 }  // namespace
