@@ -2,6 +2,7 @@
 
 #include "engine/render/font.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/stack_layout.h"
 #include "engine/ui/widgets.h"
@@ -152,12 +153,18 @@ Titlescreen* BuildTitle(const ScreenCanvas& where) {
   band->GetObject()->Transform().pivot = {0.5f, 0};
   band->GetObject()->Transform().sizeDelta = {-28, 10};
   band->GetObject()->Transform().anchoredPosition = {0, 24};
-  Button* newGame = Action(m, "NewGame", "UI/Title/NewGame", Kind::Primary, {480, kTarget});
+  band->GetObject()->AddComponent<LayoutElement>()->ignoreLayout = true;
+  // The buttons stack from the top in this order; the card fits them, so a hidden continue leaves no gap.
   Button* cont = Action(m, "Continue", "UI/Title/Continue", Kind::Primary, {480, kTarget});
-  Button* credits = Action(m, "Credits", "UI/Title/Credits", Kind::Secondary, {480, kTarget});
+  Button* newGame = Action(m, "NewGame", "UI/Title/NewGame", Kind::Primary, {480, kTarget});
   Button* settings = Action(m, "Settings", "UI/Title/Settings", Kind::Secondary, {480, kTarget});
-  Row({cont->GetObject(), newGame->GetObject(), settings->GetObject(), credits->GetObject()}, {440, kTarget}, {0, 20},
-      true, 20);
+  Button* credits = Action(m, "Credits", "UI/Title/Credits", Kind::Secondary, {480, kTarget});
+  auto* stack = m->AddComponent<StackLayout>();
+  stack->spacing = 20;
+  stack->paddingTop = 72;
+  stack->paddingBottom = 48;
+  stack->paddingLeft = stack->paddingRight = 30;
+  stack->fitContent = true;
   title->newButton = newGame;
   title->continueButton = cont;
   title->creditsButton = credits;
