@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
-# SANITIZE=1 builds and runs the tests under AddressSanitizer and UndefinedBehaviorSanitizer instead.
+# Installs what is missing, builds everything and runs every test: the native suite, then the
+# browser build and its tests in headless chromium.
+# SANITIZE=1 runs the native suite under AddressSanitizer and UndefinedBehaviorSanitizer instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,3 +15,7 @@ else
 fi
 cmake --build "$dir" -j "$jobs"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+# The browser build and its tests in headless chromium (not under the sanitizers: a separate toolchain).
+if [ "${SANITIZE:-0}" != "1" ]; then
+  VANTOR_NATIVE_BUILD="$PWD/$dir" bash scripts/web.sh test
+fi

@@ -3,7 +3,8 @@
 # bundle into build-web/ and serves it on a loopback port.
 #   bash scripts/web.sh            build, then serve on http://127.0.0.1:${VANTOR_WEB_PORT:-8600}/
 #   bash scripts/web.sh build      build only
-#   bash scripts/web.sh test       build, then the browser smoke test in headless chromium
+#   bash scripts/web.sh test       build, then every browser test (tests/web/*.test.mjs) in headless
+#                                  chromium; VANTOR_WEB_TESTS=TEXT runs only the files whose name has TEXT
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-web"
@@ -27,7 +28,11 @@ fi
 
 # emcc's JavaScript optimiser needs Debian's acorn module, found only through NODE_PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-export EM_CACHE="${EM_CACHE:-$build/emcache}"
+# Debian's prebuilt system libraries are a frozen cache; a user who cannot take its lock works on a copy.
+if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache/cache.lock ]; then
+  [ -d "$build/emcache" ] || { mkdir -p "$build"; cp -a /usr/share/emscripten/cache "$build/emcache"; }
+  export EM_CACHE="$build/emcache"
+fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web-toolchain.cmake" -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF
@@ -42,15 +47,21 @@ case "$mode" in
     ;;
   test)
     # playwright-core from npm drives Debian's chromium; it downloads no browser of its own.
-    (cd "$root/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --silent)
+    (cd "$root/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
     port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
     python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build" >"$build/http.log" 2>&1 &
     server=$!
     trap 'kill "$server" 2>/dev/null || true' EXIT
     for _ in $(seq 50); do curl -fs "http://127.0.0.1:$port/bundle/index.html" >/dev/null 2>&1 && break; sleep 0.1; done
-    mkdir -p "$build/screenshots"
-    node "$root/tests/web/smoke.mjs" "http://127.0.0.1:$port/bundle/index.html" "$build/screenshots"
-    node "$root/tests/web/routine_chain.mjs" "http://127.0.0.1:$port/bundle-tests/routine_chain.html"
+    export VANTOR_WEB_URL="http://127.0.0.1:$port/" VANTOR_WEB_BUILD="$build"
+    export VANTOR_SCREENSHOTS="$build/screenshots" VANTOR_NATIVE_BUILD="${VANTOR_NATIVE_BUILD:-$root/build}"
+    # Every browser test, each in its own node process; all run, then any failure fails the command.
+    failed=0
+    for t in "$root"/tests/web/*.test.mjs; do
+      [ -n "${VANTOR_WEB_TESTS:-}" ] && [[ "$(basename "$t")" != *"$VANTOR_WEB_TESTS"* ]] && continue
+      node "$t" || failed=1
+    done
+    exit "$failed"
     ;;
   *) echo "usage: bash scripts/web.sh [build|serve|test]" >&2; exit 2 ;;
 esac
