@@ -11,8 +11,9 @@ build="$root/build-web"
 mode="${1:-serve}"
 
 # Debian packages of the browser build, installed when missing.
-packages=(emscripten libstb-dev librsvg2-bin nodejs node-acorn python3 cmake ninja-build)
-[ "$mode" = test ] && packages+=(chromium)
+packages=(emscripten libstb-dev fonttools nodejs node-acorn python3 cmake ninja-build)
+# librsvg2-bin: the reference rendering the browser's SVG pictures are compared with.
+[ "$mode" = test ] && packages+=(chromium librsvg2-bin)
 # npm comes with some builds of node; Debian's own npm package only where it is missing.
 [ "$mode" = test ] && ! command -v npm >/dev/null && packages+=(npm)
 missing=()

@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/log.h"
+#include "engine/platform/web/svg_canvas.h"
 #include "engine/render/font.h"
 #include "engine/render/image_codec.h"
+#include "engine/render/picture.h"
 #include "engine/render/png_encoder.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -71,13 +74,18 @@ class StbFont final : public Font {
   float scale_;
 };
 
+// An SVG picture drawn by the browser's canvas; what it left out of the picture goes to the log.
+std::optional<PixelBuffer> Rasterise(std::string_view svg, int w, int h, std::string* error) {
+  std::string note;
+  std::optional<PixelBuffer> pixels = RasteriseSvg(svg, w, h, error, &note);
+  if (!note.empty()) Log::Warning("SVG picture: " + note, "Pictures");
+  return pixels;
+}
+
 class StbImageCodec final : public ImageCodec {
  public:
   std::optional<PixelBuffer> Decode(std::string_view bytes, std::string* error) override {
-    if (bytes.find("<svg") != std::string_view::npos && bytes.find("<svg") < 512) {
-      if (error) *error = "an SVG picture reached the browser unrasterised (the bundle stages them as PNG)";
-      return std::nullopt;
-    }
+    if (LooksLikeSvg(bytes)) return Rasterise(bytes, 0, 0, error);
     int w = 0, h = 0, channels = 0;
     stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                                           &w, &h, &channels, 4);
@@ -111,11 +119,19 @@ StbImageCodec codec;
 StbMedia::StbMedia() {
   Fonts::SetLoader(StbFont::Open);
   ImageCodec::Install(&codec);
+  // SVG pictures are drawn again at the size they are shown.
+  Pictures::SetSvgRasterizer([](std::string_view svg, int w, int h) -> std::optional<PixelBuffer> {
+    std::string error;
+    std::optional<PixelBuffer> pixels = Rasterise(svg, w, h, &error);
+    if (!pixels) Log::Warning("SVG picture not drawn at " + std::to_string(w) + " x " + std::to_string(h) + ": " + error, "Pictures");
+    return pixels;
+  });
 }
 
 StbMedia::~StbMedia() {
   Fonts::SetLoader(nullptr);
   ImageCodec::Install(nullptr);
+  Pictures::SetSvgRasterizer({});
   Fonts::ClearCache();
 }
 
