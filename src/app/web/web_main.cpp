@@ -2,7 +2,11 @@
 // The bundle's assets are preloaded at /assets; saves live under /data.
 #include <string>
 
+#include <memory>
+
 #include "engine/files.h"
+#include "engine/host_page.h"
+#include "engine/platform/web/host_page_web.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/runtime.h"
 #include "game/scenes/game_scenes.h"
@@ -14,6 +18,7 @@ int main() {
   runtimeOptions.virtualClock = false;
   static Engine::Runtime runtime(runtimeOptions);  // lives on after main: the browser runs the loop
   static Engine::Web::Platform platform(runtime);
+  Engine::HostPage::Install(std::make_shared<Engine::Web::BrowserHostPage>());
   Vantor::GameSceneOptions gameOptions;
   gameOptions.useSystemCredentialStore = false;  // the browser holds the session (cookies)
   Vantor::RegisterGameScenes(runtime.Scenes(), gameOptions);
