@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/files.h"
+#include "engine/platform/web/aria_mirror.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/runtime.h"
 #include "game/scenes/game_scenes.h"
+#include "text_audio/language_manager.h"
 
 int main() {
   Engine::Files::SetReadOnlyDataPath("/assets");
@@ -14,6 +16,12 @@ int main() {
   runtimeOptions.virtualClock = false;
   static Engine::Runtime runtime(runtimeOptions);  // lives on after main: the browser runs the loop
   static Engine::Web::Platform platform(runtime);
+  Engine::Web::MirrorOptions mirrorOptions;
+  mirrorOptions.language = [] {
+    auto* languages = Brindle::LanguageManager::Instance();
+    return languages && languages->Current() ? languages->Current()->GetLanguageCode().ToString() : std::string();
+  };
+  static Engine::Web::AriaMirror mirror(runtime, mirrorOptions);  // the accessibility tree as page elements
   Vantor::GameSceneOptions gameOptions;
   gameOptions.useSystemCredentialStore = false;  // the browser holds the session (cookies)
   Vantor::RegisterGameScenes(runtime.Scenes(), gameOptions);
