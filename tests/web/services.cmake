@@ -12,3 +12,11 @@ foreach(page services_fetch.html)
   list(APPEND VANTOR_WEB_SERVICES_PAGES ${VANTOR_WEB_TEST_BUNDLE}/${page})
 endforeach()
 add_custom_target(vantor_web_services_pages ALL DEPENDS ${VANTOR_WEB_SERVICES_PAGES})
+
+# The game's example page pointed at the services of its own origin (bundle-tests/services_game.html).
+set(VANTOR_WEB_EXAMPLE_PAGE ${PROJECT_SOURCE_DIR}/src/engine/platform/web/page/index.html)
+add_custom_command(OUTPUT ${VANTOR_WEB_TEST_BUNDLE}/services_game.html
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${VANTOR_WEB_EXAMPLE_PAGE} -DFRAGMENT=${CMAKE_CURRENT_SOURCE_DIR}/services_host.html
+    -DOUTPUT=${VANTOR_WEB_TEST_BUNDLE}/services_game.html -P ${CMAKE_CURRENT_SOURCE_DIR}/services_page.cmake
+  DEPENDS ${VANTOR_WEB_EXAMPLE_PAGE} ${CMAKE_CURRENT_SOURCE_DIR}/services_host.html ${CMAKE_CURRENT_SOURCE_DIR}/services_page.cmake)
+add_custom_target(vantor_web_services_game_page ALL DEPENDS ${VANTOR_WEB_TEST_BUNDLE}/services_game.html)
