@@ -6,6 +6,7 @@
 #include "engine/files.h"
 #include "engine/host_page.h"
 #include "engine/platform/web/aria_mirror.h"
+#include "engine/platform/web/fetch_transport.h"
 #include "engine/platform/web/host_page_web.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/runtime.h"
@@ -19,6 +20,7 @@ int main() {
   runtimeOptions.virtualClock = false;
   static Engine::Runtime runtime(runtimeOptions);  // lives on after main: the browser runs the loop
   static Engine::Web::Platform platform(runtime);
+  Engine::Web::FetchTransport::Install();  // the services' requests go through the page's fetch
   Engine::HostPage::Install(std::make_shared<Engine::Web::BrowserHostPage>());
   Engine::Web::MirrorOptions mirrorOptions;
   mirrorOptions.language = [] {
