@@ -6,15 +6,16 @@
 // VANTOR_WEB_BUILD (default build-web/) and VANTOR_NATIVE_BUILD (default build/) name the builds.
 //
 // Browser, each run in a fresh context (empty cache), page 1920x1080, times from navigation start:
-//   first frame     the canvas shows more than one colour;
+//   first frame     the canvas shows the game's first frame;
 //   login prompt    its "Play without logging in" button is on the page (the ARIA mirror), pressed at once;
 //   title           the title's first button ("New game") is on the page;
 //   title answers   that button, pressed, has done its work (the title's buttons are gone).
 // Native, each run a new process of build/src/app/vantor, times from spawning it:
 //   first frame     `--headless --frames 1 --screenshots DIR` has written its frame and exited;
 //   login prompt, title   `--headless --autoplay best --screenshots DIR` has written dialog_en.png,
-//                   title_en.png. The native run is on the virtual clock: the splash and the
-//                   entrances take no wall time there, while the browser shows them in real time.
+//                   title_en.png. The native run is on the virtual clock: the splash cards (about
+//                   6 s of game time between the prompt and the title) and the entrances take no
+//                   wall time there, while the browser shows them in real time.
 import { spawn, spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
@@ -78,16 +79,14 @@ async function serve() {
 // In the page: the time since navigation start at which test() first holds, checked every frame.
 const at = (page, test, arg) => page.waitForFunction(test, arg, { polling: "raf", timeout: 120000 })
   .then(() => page.evaluate(() => performance.now()));
-const drawn = () => {
+const presented = () => {  // the canvas starts transparent; every frame the game presents is opaque
   const c = document.querySelector("#vantor-canvas");
   if (!c || c.width < 2) return false;
   const probe = document.createElement("canvas");
-  probe.width = 32; probe.height = 18;
+  probe.width = 1; probe.height = 1;
   const g = probe.getContext("2d");
-  g.drawImage(c, 0, 0, 32, 18);
-  const d = g.getImageData(0, 0, 32, 18).data;
-  for (let i = 4; i < d.length; i += 4) if (d[i] !== d[0] || d[i + 1] !== d[1] || d[i + 2] !== d[2]) return true;
-  return false;
+  g.drawImage(c, c.width / 2, c.height / 2, 1, 1, 0, 0, 1, 1);
+  return g.getImageData(0, 0, 1, 1).data[3] > 0;
 };
 const hasButton = (name) => [...document.querySelectorAll("button, [role=button]")]
   .some((b) => (b.getAttribute("aria-label") || b.textContent || "").trim() === name);
@@ -102,7 +101,7 @@ async function browserRun(browser, url) {
   try {
     await page.goto(url, { waitUntil: "commit" });
     const r = {};
-    r.firstFrame = await at(page, drawn);
+    r.firstFrame = await at(page, presented);
     r.prompt = await at(page, hasButton, skipName);
     await page.getByRole("button", { name: skipName, exact: true }).click();
     r.title = await at(page, hasButton, newGameName);
