@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "partner_page.h"
 #include "request_util.h"
 #include "routes.h"
 
@@ -18,6 +19,7 @@ void AddAllRoutes(Router& router, Store& store) {
   AddStateRoutes(router, store);
   AddEventRoutes(router, store);
   AddPartnerRoutes(router, store);
+  AddPartnerPageRoutes(router);
   AddPollRoutes(router, store);
 }
 
