@@ -35,21 +35,31 @@ mergeInto(LibraryManager.library, {
 
     // Device.
     if ((m = match(/(iPhone|iPad|iPod)/))) {
-      device.vendor = "Apple";
       device.model = m;
-    } else if (os.name === "macOS" && /Macintosh/.test(ua)) {
       device.vendor = "Apple";
+    } else if (os.name === "macOS" && /Macintosh/.test(ua)) {
       device.model = "Macintosh";
+      device.vendor = "Apple";
     } else if (os.name === "Android") {
-      var model = match(/Android[^;)]*; *([^;)]+?)(?: Build\/[^;)]*)? *\)/);
-      if (model && model !== "wv" && !/^[a-z]{2}[-_][A-Za-z]{2}$/.test(model)) {
-        device.model = model;
-        var vendors = [[/^(SM-|SAMSUNG|Galaxy)/i, "Samsung"], [/^Pixel|^Nexus/, "Google"],
+      // The first part after "Android n" in the parentheses, without its build id; "wv" (a web view),
+      // a language tag and the reduced user agent's "K" name no device.
+      var parts = (match(/[(]([^)]*Android[^)]*)[)]/) || "").split(";");
+      var after = false;
+      for (var p = 0; p < parts.length && !device.model; p++) {
+        var part = parts[p].trim();
+        if (/^Android/.test(part)) { after = true; continue; }
+        if (!after) continue;
+        part = part.replace(/ Build\/.*$/, "").trim();
+        if (part && part !== "wv" && part !== "K" && part !== "U" && !/^[a-z]{2}([-_][A-Za-z]{2})?$/.test(part))
+          device.model = part;
+      }
+      if (device.model) {
+        var vendors = [[/^(SM-|SAMSUNG|Galaxy)/i, "Samsung"], [/^(Pixel|Nexus)/, "Google"],
           [/^(Redmi|Mi |MI |POCO|Xiaomi)/, "Xiaomi"], [/^(HUAWEI|Huawei)/, "Huawei"],
           [/^(moto|Moto|XT[0-9])/, "Motorola"], [/^(LM-|LG)/, "LG"], [/^(CPH|OPPO)/, "OPPO"],
-          [/^(ONEPLUS|OnePlus)/, "OnePlus"], [/^(Nokia)/, "Nokia"], [/^(KF|Kindle)/, "Amazon"]];
+          [/^(ONEPLUS|OnePlus)/, "OnePlus"], [/^Nokia/, "Nokia"], [/^(KF|Kindle)/, "Amazon"]];
         for (var i = 0; i < vendors.length; i++)
-          if (vendors[i][0].test(model)) { device.vendor = vendors[i][1]; break; }
+          if (vendors[i][0].test(device.model)) { device.vendor = vendors[i][1]; break; }
       }
     }
 
