@@ -1,5 +1,6 @@
 // The hosting page's API in the browser: window.vantor exists once the game runs, a message to an
-// object that does not exist is refused, and the user agent is described as the game reads it.
+// object that does not exist is refused, the user agent is described as the game reads it, and a
+// page with its own account pages gets the web login dialog, whose buttons it receives.
 import { openGame, runTest } from "./harness.mjs";
 
 const cases = [
@@ -61,5 +62,29 @@ await runTest("the hosting page's API: window.vantor and the user agent", async 
   if (!own.browser || !/^Chrom/.test(own.browser.name) || !/^[0-9]+[.]/.test(own.browser.version || ""))
     failures.push(`this browser described as ${JSON.stringify(own)}`);
   if (!own.os || own.os.name !== "Linux") failures.push(`this system described as ${JSON.stringify(own)}`);
+  await page.context().close();
+
+  // A page with account pages: "LoginWeb" instead of the game's own form; its buttons reach the page.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await context.addInitScript(() => {
+    window.accountPagesAsked = [];
+    window.vantorHost = { accountPage: (which) => window.accountPagesAsked.push(which) };
+  });
+  const web = await openGame(browser, { context });
+  const register = web.page.getByRole("button", { name: "Create an account" });
+  await register.waitFor({ timeout: 60000 });
+  if (await web.page.getByRole("textbox", { name: "User name" }).count())
+    failures.push("the game's own login form is on the page");
+  await web.page.getByRole("button", { name: "Log in" }).click();
+  await register.click();
+  await web.page.waitForFunction(() => window.accountPagesAsked.length === 2, null, { timeout: 10000 })
+    .catch(() => {});
+  const asked = await web.page.evaluate(() => window.accountPagesAsked);
+  if (JSON.stringify(asked) !== JSON.stringify(["login", "register"]))
+    failures.push(`the page was asked for ${JSON.stringify(asked)}, expected ["login","register"]`);
+  await web.page.getByRole("button", { name: "Play without logging in" }).click();
+  await web.page.getByRole("button", { name: "New game" }).waitFor({ timeout: 60000 });
+  failures.push(...web.failures);
+  await context.close();
   return failures;
 });
