@@ -58,6 +58,7 @@ constexpr const char* kPage = R"PAGE(<!doctype html>
     })();
     var Module = {
       canvas: document.getElementById("vantor-canvas"),
+      locateFile: function (file) { return "/bundle/" + file; },  // the module's files beside vantor.js
       setStatus: function (text) {
         var status = document.getElementById("vantor-status");
         if (status) status.textContent = text;
