@@ -32,6 +32,7 @@ constexpr const char* kPage = R"PAGE(<!doctype html>
     <button id="partner-snapshot-button" type="button" disabled>Take a snapshot</button>
   </header>
   <canvas id="vantor-canvas" tabindex="0"></canvas>
+  <div id="vantor-a11y"></div>  <!-- the game's controls as ARIA elements over the canvas -->
   <div id="vantor-status" role="status">Loading…</div>
   <script>
     (function () {

@@ -68,7 +68,12 @@ await runTest("the hosting page's API: window.vantor and the user agent", async 
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   await context.addInitScript(() => {
     window.accountPagesAsked = [];
-    window.vantorHost = { accountPage: (which) => window.accountPagesAsked.push(which) };
+    const origin = location.origin;
+    window.vantorHost = {
+      apiConfig: { restUrl: `${origin}/services/rest/service_`, domain: "org.example.vantor",
+        userEventUrl: `${origin}/events/`, activityStateUrl: `${origin}/state/` },
+      accountPage: (which) => window.accountPagesAsked.push(which),
+    };
   });
   const web = await openGame(browser, { context });
   const register = web.page.getByRole("button", { name: "Create an account" });
