@@ -3,46 +3,11 @@
 // two session cookies (HttpOnly: the game never reads them, they travel with its requests); the game
 // logs in from them without a login dialog, a new game saves into the partner's store, and the
 // page's vantor.send("PelionConnector", "CaptureImage") hands the page a JPEG.
-import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
 import { request as httpRequest } from "node:http";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { runTest, screenshots } from "./harness.mjs";
+import { withServices } from "./services_server.mjs";
 
-const nativeBuild = process.env.VANTOR_NATIVE_BUILD || "build";
-const webBuild = process.env.VANTOR_WEB_BUILD || "build-web";
-const servicesBinary = join(nativeBuild, "server", "vantor-services");
-
-// Starts vantor-services on a free port; resolves to { origin, stop }. It also stops by itself when
-// this process ends (its standard input closes).
-function startServices(db) {
-  const child = spawn(servicesBinary, ["--port", "0", "--db", db, "--web-root", webBuild, "--stop-on-input-end"],
-    { stdio: ["pipe", "pipe", "pipe"] });
-  let log = "";
-  child.stderr.on("data", (d) => { log += d; });
-  const stop = () => new Promise((resolve) => {
-    if (child.exitCode !== null || child.signalCode !== null) return resolve();
-    child.once("exit", () => resolve());
-    child.kill("SIGTERM");
-  });
-  return new Promise((resolve, reject) => {
-    let out = "";
-    const timer = setTimeout(() => { stop(); reject(new Error(`vantor-services did not start: ${log}`)); }, 20000);
-    child.once("exit", (code) => { clearTimeout(timer); reject(new Error(`vantor-services ended (${code}): ${log}`)); });
-    child.stdout.on("data", (d) => {
-      out += d;
-      const m = /listening on (http:[/][/]127[.]0[.]0[.]1:[0-9]+)/.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        child.removeAllListeners("exit");
-        resolve({ origin: m[1], stop, log: () => log });
-      }
-    });
-  });
-}
-
-// GET with a Cookie header (node's own HTTP client: fetch would not send the header).
+// GET with the partner player's Cookie header, as the partner site itself would read its store.
 function getWithCookies(url, cookieHeader) {
   return new Promise((resolve, reject) => {
     const req = httpRequest(url, { headers: { Cookie: cookieHeader } }, (res) => {
@@ -56,17 +21,11 @@ function getWithCookies(url, cookieHeader) {
   });
 }
 
-await runTest("the partner page logs in from its cookies, saves to the partner and captures the screen", async (browser) => {
-  const failures = [];
-  const folder = mkdtempSync(join(tmpdir(), "vantor-partner-"));
-  const db = join(folder, "services.db");
-  let services;
-  try {
-    const printed = execFileSync(servicesBinary, ["add-partner-player", "pat", "--type", "student", "--db", db],
-      { encoding: "utf8" });
-    const player = Object.fromEntries(printed.trim().split(/\n/).map((line) => line.split("=")));
-    services = await startServices(db);
-    const { origin } = services;
+await runTest("the partner page logs in from its cookies, saves to the partner and captures the screen", async (browser) =>
+  withServices(async (services) => {
+    const failures = [];
+    const player = services.addPartnerPlayer("pat", "student");
+    const origin = services.url.replace(/[/]$/, "");
 
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
     await context.addCookies(["user_session", "pelion_session"].map((name) => ({
@@ -125,9 +84,5 @@ await runTest("the partner page logs in from its cookies, saves to the partner a
     }
     if (failures.length) failures.push(`partner requests: ${partnerCalls.join(", ")}`);
     await context.close();
-  } finally {
-    if (services) await services.stop();
-    rmSync(folder, { recursive: true, force: true });
-  }
-  return failures;
-});
+    return failures;
+  }));
