@@ -8,11 +8,11 @@ import { openGame, runTest, screenshots } from "./harness.mjs";
 import { canvasPng, compareContent, nativeScreenshots, orientation, settled, strings } from "./screenshots_compare.mjs";
 
 // Thumbnail differences (grey levels of 255) allowed between the two builds' pictures of one screen:
-// over the whole picture, and in its worst block. Measured for the same screen: means 0.2 to 0.3,
-// worst blocks 10 to 31 (where a block holds the edges of bold text: the two font rasterisers
-// place and weigh stems differently). A button's label painted out of the native picture gives a
-// worst block of 85, and the test checks that it stays above the bound, so a missing element is caught.
-const SAME_SCREEN = { mean: 2, worst: 48 };
+// over the whole picture, and in its worst block. Measured for the same screen: means 0.1 to 0.2,
+// worst blocks 9 to 12 (where a block holds the edges of bold text: the two font rasterisers
+// weigh stems differently). A button's label painted out of the native picture gives a worst
+// block of 85, and the test checks that it stays above the bound, so a missing element is caught.
+const SAME_SCREEN = { mean: 2, worst: 32 };
 const thumbnail = (w, h) => (w >= h ? [96, 54] : [54, 96]);
 
 await runTest("the browser's screens match the native game's in size and content", async (browser) => {

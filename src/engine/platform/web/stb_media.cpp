@@ -1,7 +1,9 @@
 #include "engine/platform/web/stb_media.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/log.h"
@@ -37,16 +39,19 @@ class StbFont final : public Font {
     float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    return std::unique_ptr<Font>(new StbFont(bytes, info, pixelSize, scale, ascent, descent, gap));
+    // Whole pixels, rounded up as the desktop's font library does, so lines stand as far apart as there.
+    return std::unique_ptr<Font>(new StbFont(bytes, info, pixelSize, scale, std::ceil(ascent * scale),
+                                             -std::ceil(descent * scale), std::ceil((ascent - descent + gap) * scale)));
   }
 
  protected:
   Glyph RenderGlyph(char32_t cp) override {
     Glyph glyph;
     int index = stbtt_FindGlyphIndex(&info_, static_cast<int>(cp));  // 0: the face's missing-glyph box
+    if (index == 0 && cp >= 0x20) ReportMissing(cp);
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&info_, index, &advance, &bearing);
-    glyph.advance = advance * scale_;
+    glyph.advance = std::round(advance * scale_);  // whole pixels, as the desktop's hinted advances
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&info_, index, scale_, scale_, &x0, &y0, &x1, &y1);
     glyph.width = x1 - x0;
@@ -60,14 +65,22 @@ class StbFont final : public Font {
     return glyph;
   }
   float PairKerning(char32_t left, char32_t right) override {
-    return stbtt_GetCodepointKernAdvance(&info_, static_cast<int>(left), static_cast<int>(right)) * scale_;
+    return std::round(stbtt_GetCodepointKernAdvance(&info_, static_cast<int>(left), static_cast<int>(right)) * scale_);
   }
   bool HasKerning() const override { return info_.kern != 0 || info_.gpos != 0; }
 
  private:
-  StbFont(std::shared_ptr<const std::string> bytes, const stbtt_fontinfo& info, int pixelSize, float scale, int ascent,
-          int descent, int gap)
-      : Font(pixelSize, ascent * scale, -descent * scale, (ascent - descent + gap) * scale),
+  // A character the face lacks (the bundle's fonts carry only the characters the game's texts use).
+  static void ReportMissing(char32_t cp) {
+    static std::set<char32_t> reported;
+    if (!reported.insert(cp).second) return;
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+    Log::Warning(std::string("A font of the bundle has no glyph for ") + code + "; a box is drawn instead", "Fonts");
+  }
+  StbFont(std::shared_ptr<const std::string> bytes, const stbtt_fontinfo& info, int pixelSize, float scale, float ascent,
+          float descent, float lineHeight)
+      : Font(pixelSize, ascent, descent, lineHeight),
         bytes_(std::move(bytes)), info_(info), scale_(scale) {}
   std::shared_ptr<const std::string> bytes_;  // stb reads the face from these bytes while it lives
   stbtt_fontinfo info_;
