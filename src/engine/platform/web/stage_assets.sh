@@ -35,7 +35,7 @@ find . -type f ! -path './VO/*' ! -path './fonts/*' -print0 | while IFS= read -r
   touch "$stamp"
 done
 
-# The fonts, subset again when a face or the set of characters changed.
+# The fonts, subset again when a face, the set of characters or this script changed.
 glyphs="$out.glyphs"
 python3 "$here/font_glyphs.py" "$src" "$sources" >"$glyphs.new"
 if cmp -s "$glyphs.new" "$glyphs"; then rm "$glyphs.new"; else mv "$glyphs.new" "$glyphs"; fi
@@ -46,7 +46,7 @@ for face in "${faces[@]}"; do
   [ -f "$from" ] || { echo "stage_assets.sh: font $face.ttf not found" >&2; exit 1; }
   dest="$out/fonts/$face.ttf"
   echo "$dest" >>"$expected"
-  [ "$dest" -nt "$from" ] && [ "$dest" -nt "$glyphs" ] && continue
+  [ "$dest" -nt "$from" ] && [ "$dest" -nt "$glyphs" ] && [ "$dest" -nt "$here/stage_assets.sh" ] && continue
   pyftsubset "$from" --unicodes-file="$glyphs" --no-hinting --drop-tables+=FFTM,MATH --output-file="$dest.new"
   mv "$dest.new" "$dest"
   touch "$stamp"
