@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/files.h"
+#include "engine/platform/web/web_audio_output.h"
+#include "engine/platform/web/web_audio_voice_files.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/runtime.h"
 #include "game/scenes/game_scenes.h"
@@ -14,6 +16,8 @@ int main() {
   runtimeOptions.virtualClock = false;
   static Engine::Runtime runtime(runtimeOptions);  // lives on after main: the browser runs the loop
   static Engine::Web::Platform platform(runtime);
+  Engine::Web::InstallWebAudio();
+  Engine::Web::InstallVoiceFileFetch("/assets/VO", "VO/");  // voice files stay beside the page until needed
   Vantor::GameSceneOptions gameOptions;
   gameOptions.useSystemCredentialStore = false;  // the browser holds the session (cookies)
   Vantor::RegisterGameScenes(runtime.Scenes(), gameOptions);
