@@ -54,14 +54,14 @@ mergeInto(LibraryManager.library, {
     A.tryStart = (id, v) => {
       if (v.node || v.paused || !A.running()) return;
       const clip = v.clip;
-      if (clip.state !== "ready") { A.decode(clip); return; }
-      const duration = clip.buffer.duration;
+      const duration = clip.state === "ready" ? clip.buffer.duration : clip.length;
       let at = A.position(v);
-      if (!v.loop && at >= duration) {  // it would have ended already
+      if (!v.loop && at >= duration) {  // it would have ended already: not even decoded
         A.voices.delete(id);
         A.dropped++;
         return;
       }
+      if (clip.state !== "ready") { A.decode(clip); return; }
       if (v.loop) at = duration > 0 ? at % duration : 0;
       const node = A.ctx.createBufferSource();
       node.buffer = clip.buffer;
@@ -79,6 +79,7 @@ mergeInto(LibraryManager.library, {
       v.gainNode = gain;
       v.nodeStart = A.ctx.currentTime;
       v.nodePos = at;
+      v.startedAt = performance.now();
       node.start(0, at);
     };
     A.startWaiting = () => { A.voices.forEach((v, id) => A.tryStart(id, v)); };
@@ -134,7 +135,10 @@ mergeInto(LibraryManager.library, {
         let at = A.position(v);
         if (v.loop && duration > 0) at %= duration;
         voices.push({ id, clip: v.clip.name, loop: v.loop, gain: v.gain, paused: v.paused,
-          playing: !!v.node && A.running(), position: at });
+          playing: !!v.node && A.running(), position: at,
+          startOffset: v.node ? v.nodePos : null,       // where in the clip its sound started
+          startedAt: v.node ? v.startedAt : null,       // when (performance.now())
+          level: v.gainNode ? v.gainNode.gain.value : null });
       });
       const files = A.files ? A.files.stats() : { voiceFilesFetched: 0, voiceFiles: [] };
       return Object.assign({
