@@ -3,7 +3,7 @@
 // line's file is fetched only when the line is needed (the challenge's report), then plays with the
 // music ducked under it.
 import { readFileSync, readdirSync } from "node:fs";
-import { canvasThumbnail, meanDifference, openGame, runTest, waitForDrawn } from "./harness.mjs";
+import { openGame, runTest, waitForDrawn } from "./harness.mjs";
 
 const build = process.env.VANTOR_WEB_BUILD || "../../build-web";
 
@@ -30,7 +30,7 @@ await runTest("the game's sound starts on the first click and voice lines are fe
   let s = await stats();
   check(!s.running && s.voicesPlaying === 0, `sound runs before any gesture: ${JSON.stringify(s)}`);
 
-  await page.mouse.click(485, 527);  // "Play without logging in" on a 1280x720 page
+  await page.getByRole("button", { name: "Play without logging in" }).click({ timeout: 20000 });
   await until(() => Module.vantorAudio.stats().running, null, "the audio context runs");
   await until(new Function(`const m = (${titleMusic})(); return m && m.playing && m.loop && m.gain > 0.2;`), null,
     "the title music plays");
@@ -40,20 +40,14 @@ await runTest("the game's sound starts on the first click and voice lines are fe
 
   const undocked = (await page.evaluate(titleMusic)).gain;
 
-  // One spot presses "New game" on the title, the first president, then his first challenge, whose
-  // report reads its line: press it, wait for the screen to change, until the line is asked for.
-  for (let i = 0; i < 20 && voiceRequests.length === 0; i++) {
-    const before = await canvasThumbnail(page);
-    await page.mouse.click(293, 380);
-    // The screen changes, then settles (a transition ends) before the next press.
-    let last = before, changed = false;
-    for (const end = Date.now() + 8000; Date.now() < end && voiceRequests.length === 0;) {
-      const now = await canvasThumbnail(page);
-      if (meanDifference(before, now) > 4) changed = true;
-      if (changed && meanDifference(last, now) < 0.2) break;
-      last = now;
-    }
+  // To the first challenge's report, which reads its line, through the page's accessible controls.
+  for (const name of ["New game", /Kennedy/]) {
+    await page.getByRole("button", { name }).first().click({ timeout: 20000 });
+    check(voiceRequests.length === 0, `voice files asked for before the report: ${voiceRequests.join(", ")}`);
   }
+  const asked = page.waitForRequest(/\/VO\//, { timeout: 20000 });
+  await page.getByRole("button", { name: /Race to the Moon/ }).first().click({ timeout: 20000 });
+  await asked;
   check(voiceRequests.length === 1, `voice files asked for on the report: ${voiceRequests.join(", ")}`);
   const line = voiceRequests.length ? decodeURIComponent(voiceRequests[0].split("/VO/")[1]) : "";
   check(staged.includes(line), `the line's file ${line} is not one staged`);
