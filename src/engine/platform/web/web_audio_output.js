@@ -8,8 +8,8 @@ mergeInto(LibraryManager.library, {
     const A = Module.vantorAudio = Object.assign(Module.vantorAudio || {}, {
       ctx: null,
       hidden: document.hidden,
-      hiddenSince: performance.now(),
-      hiddenTotal: 0,       // milliseconds the page spent hidden (waiting voices do not advance then)
+      waited: 0,            // milliseconds the page was shown without sound (waiting voices advance then)
+      waitSince: document.hidden ? null : performance.now(),
       clips: new Map(),     // id -> { name, length, bytes, buffer, state: "bytes" | "decoding" | "ready" | "failed" }
       voices: new Map(),    // id -> { clip, gain, loop, pos, mark, paused, node, gainNode, nodeStart, nodePos }
       decoded: 0,
@@ -17,12 +17,18 @@ mergeInto(LibraryManager.library, {
       listeners: [],
     });
 
-    // Seconds that pass only while the page is visible: a waiting voice's clock.
-    A.clock = () => {
-      const hidden = A.hidden ? performance.now() - A.hiddenSince : 0;
-      return (performance.now() - A.hiddenTotal - hidden) / 1000;
-    };
     A.running = () => !!A.ctx && A.ctx.state === "running";
+    // A waiting voice's clock: seconds the page was shown while sound was not allowed. It stands
+    // still while the page is hidden, and while sound runs (a clip being decoded starts late, not cut).
+    A.clock = () => (A.waited + (A.waitSince !== null ? performance.now() - A.waitSince : 0)) / 1000;
+    A.retime = () => {
+      const ticks = !A.hidden && !A.running();
+      if (ticks && A.waitSince === null) A.waitSince = performance.now();
+      if (!ticks && A.waitSince !== null) {
+        A.waited += performance.now() - A.waitSince;
+        A.waitSince = null;
+      }
+    };
 
     // Seconds into its clip (not wrapped for a loop).
     A.position = (v) => {
@@ -104,20 +110,23 @@ mergeInto(LibraryManager.library, {
         const Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;
         A.ctx = new Context();
-        A.ctx.onstatechange = () => { if (A.running()) A.startWaiting(); };
+        A.ctx.onstatechange = A.stateChanged;
       }
-      if (A.ctx.state !== "running") A.ctx.resume().then(A.startWaiting, () => {});
-      else A.startWaiting();
+      if (A.ctx.state !== "running") A.ctx.resume().then(A.stateChanged, () => {});
+      else A.stateChanged();
+    };
+    A.stateChanged = () => {
+      A.retime();
+      if (A.running()) A.startWaiting();
     };
     A.visibility = () => {
       if (document.hidden === A.hidden) return;
       A.hidden = document.hidden;
+      A.retime();
       if (A.hidden) {
-        A.hiddenSince = performance.now();
-        if (A.ctx && A.ctx.state === "running") A.ctx.suspend();
-      } else {
-        A.hiddenTotal += performance.now() - A.hiddenSince;
-        if (A.ctx) A.ctx.resume().then(A.startWaiting, () => {});
+        if (A.ctx && A.ctx.state === "running") A.ctx.suspend().then(A.stateChanged, () => {});
+      } else if (A.ctx) {
+        A.ctx.resume().then(A.stateChanged, () => {});
       }
     };
     const listen = (target, type, fn) => {
