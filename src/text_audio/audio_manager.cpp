@@ -432,15 +432,15 @@ Engine::Routine AudioManager::LoadVoiceOverCR(std::string key, std::function<voi
   // Two one-shot handlers: whichever the player picks removes both.
   auto ids = std::make_shared<std::pair<Engine::SubscriptionId, Engine::SubscriptionId>>();
   auto removeBoth = [dialog, ids] {
-    dialog->OnReconnected().Unsubscribe(ids->first);
-    dialog->OnContinueWithoutVO().Unsubscribe(ids->second);
+    dialog->ReconnectedEvent().Unsubscribe(ids->first);
+    dialog->ContinueWithoutVOEvent().Unsubscribe(ids->second);
   };
-  ids->first = dialog->OnReconnected().Subscribe([removeBoth, key, onSuccess, onFailure] {
+  ids->first = dialog->ReconnectedEvent().Subscribe([removeBoth, key, onSuccess, onFailure] {
     Engine::Log::Info("reconnected");
     removeBoth();
     LoadVoiceOver(key, onSuccess, onFailure);
   });
-  ids->second = dialog->OnContinueWithoutVO().Subscribe([removeBoth] {
+  ids->second = dialog->ContinueWithoutVOEvent().Subscribe([removeBoth] {
     if (auto* manager = Instance()) manager->forceVOOff = true;
     removeBoth();
   });

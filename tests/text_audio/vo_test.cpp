@@ -18,8 +18,8 @@ namespace {
 struct FakeDialog : IDisconnectedVODialog {
   Engine::Event<> reconnected, continueWithout;
   int opened = 0;
-  Engine::Event<>& OnReconnected() override { return reconnected; }
-  Engine::Event<>& OnContinueWithoutVO() override { return continueWithout; }
+  Engine::Event<>& ReconnectedEvent() override { return reconnected; }
+  Engine::Event<>& ContinueWithoutVOEvent() override { return continueWithout; }
   void Open() override { ++opened; }
 };
 

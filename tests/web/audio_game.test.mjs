@@ -1,7 +1,7 @@
 // The game's sound in the browser: before any gesture no sound runs and nothing errors; the first
 // click starts it and the title music plays; the voice-over is not in the preloaded data, and a
 // line's file is fetched only when the line is needed (the challenge's report), then plays with the
-// music ducked under it.
+// music ducked under it; a line whose fetch gets no answer offers the retry dialog, and retry plays it.
 import { readFileSync, readdirSync } from "node:fs";
 import { openGame, runTest, waitForDrawn } from "./harness.mjs";
 
@@ -58,5 +58,19 @@ await runTest("the game's sound starts on the first click and voice lines are fe
     `the line's fetch: status ${voiceAnswers[0]}, ${JSON.stringify(s.voiceFiles)}`);
   await until(new Function(`const m = (${titleMusic})(); return m && m.gain < ${undocked} * 0.5;`), null,
     "the music is ducked under the line");
-  return failures.concat(pageFailures);
+
+  // Without network the next line (the briefing's) offers the retry dialog; once back, retry plays it.
+  await page.route(/\/VO\//, (route) => route.abort("internetdisconnected"));
+  const failed = page.waitForEvent("requestfailed", { predicate: (r) => r.url().includes("/VO/"), timeout: 20000 });
+  await page.getByRole("button", { name: "Go to the briefing" }).click({ timeout: 20000 });
+  const lost = decodeURIComponent((await failed).url().split("/VO/")[1]);
+  const retry = page.getByRole("button", { name: "Try again" });
+  await retry.waitFor({ timeout: 20000 });
+  await page.unroute(/\/VO\//);
+  await retry.click();
+  await until(new Function(`return Module.vantorAudio.stats().voices.some((v) => v.clip === "/assets/VO/${lost}" && v.playing);`),
+    null, `the retried line ${lost} plays`);
+  check((await stats()).voiceFiles.includes(lost), `the retried line ${lost} was not fetched`);
+  // The browser reports the failed fetch itself; nothing else may reach the console.
+  return failures.concat(pageFailures.filter((f) => !f.includes("net::ERR_INTERNET_DISCONNECTED")));
 });
