@@ -40,15 +40,19 @@ await runTest("the Web Audio device plays after the first gesture, at the right 
   check(s.voicesWaiting === 2 && s.voicesPlaying === 0, `before a gesture ${s.voicesWaiting} waiting, ${s.voicesPlaying} playing`);
   await voiceWhere(theme, "v && v.position > 0.8");  // the effect would have ended by now
 
-  // The first gesture starts the context; the theme starts where it would be, the effect is dropped.
+  // The first gesture starts the context; the theme starts where it would be (after its place just
+  // before the click, by no more than the time since), the effect is dropped.
+  const before = await page.evaluate((id) => ({
+    at: performance.now(), position: Module.vantorAudio.stats().voices.find((v) => v.id === id).position }), theme);
+  check(before.position <= (before.at - requested) / 1000 + 0.01, `the waiting theme ran ahead: ${before.position}`);
   await page.click("#gesture");
   await voiceWhere(theme, "v && v.playing");
   s = await stats();
   const t = s.voices.find((v) => v.id === theme);
-  const expected = ((t.startedAt - requested) / 1000) % LOOP;
+  const ahead = ((t.startOffset - before.position) % LOOP + LOOP) % LOOP;  // seconds it moved on, wrapped
   check(s.running && s.state === "running", `after the gesture: ${s.state}`);
-  check(Math.abs(t.startOffset - expected) < 0.1 && t.startOffset > 0.05,
-    `the theme started at ${t.startOffset.toFixed(3)} s of its clip, expected ${expected.toFixed(3)}`);
+  check(ahead <= (t.startedAt - before.at) / 1000 + 0.01,
+    `the theme started at ${t.startOffset.toFixed(3)} s of its clip, ${before.position.toFixed(3)} s just before the click`);
   check(!s.voices.some((v) => v.id === early) && s.voicesDropped === 1, `the ended effect was not dropped: ${JSON.stringify(s)}`);
   check(s.buffersDecoded === 1, `${s.buffersDecoded} buffers decoded for one clip heard`);
 

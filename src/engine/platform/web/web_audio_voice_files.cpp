@@ -33,7 +33,8 @@ Task<OnDemandFiles::Answer> Fetch(std::string url, std::string path) {
 
 void InstallVoiceFileFetch(const Files::Path& folder, const std::string& baseUrl) {
   OnDemandFiles::SetFetcher([folder, baseUrl](const Files::Path& path) -> std::optional<Task<OnDemandFiles::Answer>> {
-    if (path.parent_path() != folder || !path.has_filename()) return std::nullopt;
+    std::string name = path.filename().string();
+    if (path.parent_path() != folder || name.empty() || name[0] == '.') return std::nullopt;  // plain file names only
     if (Files::IsFile(path)) return Task<OnDemandFiles::Answer>::FromResult({});  // fetched before
     return Fetch(baseUrl, path.string());
   });
