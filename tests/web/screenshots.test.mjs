@@ -2,8 +2,8 @@
 // and 1080x1920, have the native headless game's pixel size and the same content within a bound
 // (screenshots_compare.mjs explains the thumbnails). Both builds' screenshots are kept in
 // $VANTOR_SCREENSHOTS as browser_<lang>_<orientation>_<stage>.png and native_<...>.png.
-import { readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
 import { openGame, runTest, screenshots } from "./harness.mjs";
 import { canvasPng, compareContent, nativeScreenshots, orientation, settled, strings } from "./screenshots_compare.mjs";
 
@@ -22,7 +22,7 @@ await runTest("the browser's screens match the native game's in size and content
   const text = strings(lang);
   for (const [w, h] of [[1920, 1080], [1080, 1920]]) {
     const where = `${lang} ${w}x${h}`;
-    const nativeFolder = nativeScreenshots(lang, w, h);
+    const nativeFolder = nativeScreenshots(lang, w, h).catch((e) => e);  // runs while the browser plays
     const { context, page, failures: pageFailures } = await openGame(browser, { viewport: { width: w, height: h } });
     const shots = {};
     let labelBox = null;  // where the title's first button is, from the page's mirror of the controls
@@ -43,10 +43,15 @@ await runTest("the browser's screens match the native game's in size and content
     await context.close();
 
     const folder = await nativeFolder;
+    if (folder instanceof Error) {
+      failures.push(`${where}: ${folder.message}`);
+      continue;
+    }
     const [cols, rows] = thumbnail(w, h);
     const native = {};
+    for (const stage of Object.keys(shots)) native[stage] = readFileSync(join(folder, `${stage}_${lang}.png`));
+    rmSync(dirname(folder), { recursive: true, force: true });
     for (const stage of Object.keys(shots)) {
-      native[stage] = readFileSync(join(folder, `${stage}_${lang}.png`));
       writeFileSync(join(screenshots, `native_${lang}_${orientation(w, h)}_${stage}.png`), native[stage]);
       const r = await compareContent(comparer, shots[stage], native[stage], cols, rows);
       const figures = `mean ${r.mean.toFixed(2)}, worst block ${r.worst.toFixed(1)}`;
