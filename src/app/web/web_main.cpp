@@ -1,8 +1,10 @@
 // The browser module: starts the engine with the web backend and opens the game at its start.
-// The bundle's assets are preloaded at /assets; saves live under /data.
+// The bundle's assets are preloaded at /assets; saves live under /data, kept in IndexedDB: the game
+// starts once they are loaded.
 #include <string>
 
 #include "engine/files.h"
+#include "engine/platform/web/persistent_storage.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/runtime.h"
 #include "game/scenes/game_scenes.h"
@@ -17,6 +19,6 @@ int main() {
   Vantor::GameSceneOptions gameOptions;
   gameOptions.useSystemCredentialStore = false;  // the browser holds the session (cookies)
   Vantor::RegisterGameScenes(runtime.Scenes(), gameOptions);
-  runtime.Scenes().LoadNow("Boot");
+  Engine::Web::PersistentStorage::Mount("/data", [] { runtime.Scenes().LoadNow("Boot"); });
   platform.RunMainLoop();
 }
