@@ -5,8 +5,10 @@
 // is copied again when the page is hidden or closed. When IndexedDB cannot be used (a private
 // window), the folder lives in memory for the session and the log says so.
 //
-// The page can read Module.vantorStorage: { available, loadMs, syncs, failures, lastSyncMs,
-// maxSyncMs } (a copy's time runs from the first change it holds to IndexedDB's confirmation).
+// The page can read Module.vantorStorage: { loaded, available, loadMs, changes, started, syncs,
+// failures, lastSyncMs, maxSyncMs } (frames that changed the folder; copies started, done and
+// failed; a copy's time runs from the first change it holds to IndexedDB's confirmation), and hears a 'vantor-storage' event on window whenever a copy starts
+// or ends: detail { state: "copying" | "copied" | "failed", error }.
 #pragma once
 
 #include <functional>

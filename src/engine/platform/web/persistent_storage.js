@@ -14,7 +14,12 @@ mergeInto(LibraryManager.library, {
     known: null,         // path -> timestamp (ms) of what IndexedDB holds; null when not known
     flushAsked: false,
     changedSince: null,  // when the first change not yet in a started copy came
-    stats: { available: false, loadMs: 0, syncs: 0, failures: 0, lastSyncMs: 0, maxSyncMs: 0 },
+    stats: { loaded: false, available: false, loadMs: 0, changes: 0, started: 0, syncs: 0, failures: 0, lastSyncMs: 0, maxSyncMs: 0 },
+
+    // Tells the page: a 'vantor-storage' event on window, detail { state: 'copying' | 'copied' | 'failed', error }.
+    tell: function(state, error) {
+      window.dispatchEvent(new CustomEvent('vantor-storage', { detail: { state: state, error: error ? String(error.message || error) : '' } }));
+    },
 
     // Hands a result to the module: fn(ok, error text).
     answer: function(fn, error) {
@@ -199,6 +204,7 @@ mergeInto(LibraryManager.library, {
     VantorStorage.folder = UTF8ToString(folder);
     Module.vantorStorage = VantorStorage.stats;
     var answer = function(error) {
+      VantorStorage.stats.loaded = true;
       VantorStorage.stats.available = !error;
       VantorStorage.answer(_vantor_storage_loaded, error);
     };
@@ -213,6 +219,7 @@ mergeInto(LibraryManager.library, {
 
   vantor_storage_request_flush__deps: ['$VantorStorage'],
   vantor_storage_request_flush: function() {
+    VantorStorage.stats.changes++;
     if (VantorStorage.changedSince === null) VantorStorage.changedSince = performance.now();
     if (VantorStorage.flushAsked) return;
     VantorStorage.flushAsked = true;
@@ -228,6 +235,7 @@ mergeInto(LibraryManager.library, {
     var since = VantorStorage.changedSince;
     VantorStorage.changedSince = null;
     var answered = false;
+    VantorStorage.stats.started++;
     VantorStorage.sync(function(error) {
       if (answered) return;
       answered = true;
@@ -244,8 +252,10 @@ mergeInto(LibraryManager.library, {
           stats.maxSyncMs = Math.max(stats.maxSyncMs, stats.lastSyncMs);
         }
       }
+      VantorStorage.tell(error ? 'failed' : 'copied', error);
       VantorStorage.answer(_vantor_storage_synced, error);
     });
+    if (!answered) VantorStorage.tell('copying');
   },
 
   vantor_storage_watch_page__deps: ['$VantorStorage'],
