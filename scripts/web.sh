@@ -15,16 +15,7 @@ packages=(emscripten libstb-dev librsvg2-bin nodejs node-acorn python3 cmake nin
 [ "$mode" = test ] && packages+=(chromium)
 # npm comes with some builds of node; Debian's own npm package only where it is missing.
 [ "$mode" = test ] && ! command -v npm >/dev/null && packages+=(npm)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash "$root/scripts/install_missing.sh" "${packages[@]}"
 
 # emcc's JavaScript optimiser needs Debian's acorn module, found only through NODE_PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"

@@ -30,6 +30,7 @@ std::shared_ptr<IPlatformProvider> BaseGameInitializer::CreatePlatformProvider()
 
 std::shared_ptr<IBrowserInfoProvider> BaseGameInitializer::CreateBrowserInfoProvider() const {
   if (configFile_) return std::make_shared<BrowserInfoProvider>(configFile_->ToBrowserInfo());
+  if (Engine::IHostPage* page = Engine::HostPage::Current()) return std::make_shared<HostPageBrowserInfoProvider>(*page);
   return std::make_shared<BrowserInfoProvider>();
 }
 

@@ -1,8 +1,8 @@
 // When IndexedDB fails: a copy that fails is logged and made again later (here when the page
 // hides), nothing of it lost; with no IndexedDB at all (a private window) the game still starts and
 // plays, its saves kept in memory, and the log says so.
-import { openGame, runTest, waitForDrawn } from "./harness.mjs";
-import { journals, playAnonymously, storedFiles, waitForStorage } from "./storage_store.mjs";
+import { openGame, runTest } from "./harness.mjs";
+import { journals, playAnonymously, storedFiles, waitForStorage, withoutServiceNoise } from "./storage_store.mjs";
 
 // A page of its own whose console warnings are kept; setUp runs in it before the game's scripts.
 async function pageWith(browser, setUp) {
@@ -37,7 +37,7 @@ await runTest("a failed copy to IndexedDB is made again; without IndexedDB the g
   });
   await failing.page.waitForFunction(() => Module.vantorStorage.syncs > 0, null, { timeout: 10000 });
   if (journals(await storedFiles(failing.page)).length !== 1) failures.push("the retried copy did not store the journal");
-  failures.push(...failing.failures);
+  failures.push(...withoutServiceNoise(failing.failures));
 
   // No IndexedDB at all.
   const none = await pageWith(browser, () => {
@@ -47,13 +47,10 @@ await runTest("a failed copy to IndexedDB is made again; without IndexedDB the g
   if (stats.available) failures.push("storage reported usable without IndexedDB");
   if (!none.warnings.some((w) => w.includes("saves stay in memory for this session")))
     failures.push(`no warning that saves stay in memory; warnings: ${none.warnings.join(" | ")}`);
-  // The game starts after the failed load: the boot runs its login and draws.
-  await waitForDrawn(none.page);
-  const booted = (text) => text.includes("(Boot)");
-  if (!none.warnings.some(booted)) {
-    await none.context.waitForEvent("console", { predicate: (m) => booted(m.text()), timeout: 30000 })
-      .catch(() => failures.push(`the boot did not run without IndexedDB; warnings: ${none.warnings.join(" | ")}`));
-  }
-  failures.push(...none.failures);
+  // The game starts after the failed load and plays: past the login prompt to the title.
+  await none.page.getByRole("button", { name: "Play without logging in", exact: true }).click({ timeout: 60000 });
+  await none.page.getByRole("button", { name: "New game", exact: true }).waitFor({ timeout: 30000 })
+    .catch(() => failures.push("without IndexedDB the title never showed its new game button"));
+  failures.push(...withoutServiceNoise(none.failures));
   return failures;
 });

@@ -4,7 +4,7 @@
 // started by then). Prints how long a
 // change takes to reach IndexedDB.
 import { openGame, runTest, webUrl } from "./harness.mjs";
-import { journals, playAnonymously, storageStats, storedFiles, waitForStorage } from "./storage_store.mjs";
+import { journals, playAnonymously, storageStats, storedFiles, waitForStorage, withoutServiceNoise } from "./storage_store.mjs";
 
 const wroteSomething = () => Module.vantorStorage.syncs > 0;
 
@@ -18,7 +18,7 @@ await runTest("saved files reach IndexedDB and come back after a reload", async 
   await playAnonymously(page, wroteSomething);
   const first = await storedFiles(page);
   const [journal] = journals(first);
-  if (!journal) return [...failures, `no journal stored; stored: ${Object.keys(first).join(", ")}`];
+  if (!journal) return [...withoutServiceNoise(failures), `no journal stored; stored: ${Object.keys(first).join(", ")}`];
   try {
     JSON.parse(first[journal]);
   } catch (e) {
@@ -59,5 +59,5 @@ await runTest("saved files reach IndexedDB and come back after a reload", async 
   if (third.length !== 1) failures.push(`the change made as the page went away is not stored (new journals: ${third})`);
 
   console.log(`IndexedDB: loaded in ${again.loadMs.toFixed(1)} ms; a change reached it ${timing.lastSyncMs.toFixed(1)} ms after it was written`);
-  return failures;
+  return withoutServiceNoise(failures);
 });

@@ -1,5 +1,5 @@
 // What the storage tests share: the game's data folder as IndexedDB holds it, read from the page,
-// and a way to make the game write its first files.
+// a way to make the game write its first files, and the console lines that services out of reach leave.
 
 // Every stored file under /data: { path: text }, read straight from IndexedDB (no game code).
 export function storedFiles(page) {
@@ -33,17 +33,16 @@ export async function waitForStorage(page) {
 // Counts of the copies the game started and finished.
 export const storageStats = (page) => page.evaluate(() => ({ ...Module.vantorStorage }));
 
-// Plays past the login prompt ("Play without logging in"), after which the game writes its first
-// journal; presses again while the splash is still showing. Resolves when the game wrote something.
+// Plays past the login prompt through its "Play without logging in" button, after which the game
+// writes its first journal; resolves once wrote() holds in the page.
 export async function playAnonymously(page, wrote) {
-  for (let attempt = 0; attempt < 30; ++attempt) {
-    await page.mouse.click(485, 527);  // the prompt's left button on a 1280x720 page
-    try {
-      await page.waitForFunction(wrote, null, { timeout: 1000 });
-      return;
-    } catch {}
-  }
-  throw new Error("the game wrote nothing after the login prompt");
+  await page.getByRole("button", { name: "Play without logging in", exact: true }).click({ timeout: 60000 });
+  await page.waitForFunction(wrote, null, { timeout: 30000 });
 }
 
 export const journals = (files) => Object.keys(files).filter((p) => /^\/data\/AnalyticsJournals\/[0-9a-f-]{36}\.json$/.test(p));
+
+// The page's failures without the browser's lines about the game's services being out of reach:
+// these tests run with no services, and the game plays on without them.
+export const withoutServiceNoise = (failures) =>
+  failures.filter((f) => !/^console error: Failed to load resource: net::ERR_(NAME_NOT_RESOLVED|CONNECTION_REFUSED)$/.test(f));

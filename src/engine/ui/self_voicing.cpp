@@ -7,7 +7,15 @@
 
 namespace Engine {
 
-void SelfVoicing::SpeakLine(std::string_view text) { Speech::Say(text); }
+void SelfVoicing::SpeakLine(std::string_view text) {
+  OnLine().Raise(std::string(text));
+  Speech::Say(text);
+}
+
+Event<const std::string&>& SelfVoicing::OnLine() {
+  static Event<const std::string&> event;
+  return event;
+}
 
 void SelfVoicing::OnEnable() {
   EventSystem::Current().OnFocusChanged.Subscribe(

@@ -2,6 +2,7 @@
 // role and state, in the current language) and each dialogue line a screen hands it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/event.h"
@@ -14,6 +15,8 @@ class SelfVoicing : public Component {
  public:
   // Says a new dialogue line (interrupting whatever was being said), when speech is on.
   static void SpeakLine(std::string_view text);
+  // Every line handed to SpeakLine, whether speech is on or not (the web page's live region shows them).
+  static Event<const std::string&>& OnLine();
 
  protected:
   void OnEnable() override;

@@ -32,7 +32,7 @@ Text* Field(Object* parent, const std::string& name, const std::string& labelKey
   Text* label = Paper::Localized(field, "Label", labelKey, D::kSmall, D::kSlate);
   label->bold = true;
   label->wrap = false;
-  label->minFontSize = 18;
+  label->minFontSize = 24;
   label->GetObject()->Transform().TopBand(0, 32);
   Image* rule = Widgets::Panel(field, "Rule", D::kBrass);
   rule->GetObject()->Transform().TopBand(36, 2);
@@ -56,7 +56,7 @@ CertificateContact* ContactRow(Object* parent, int index) {
   contact->contactName = name;
   Text* occupation = Paper::Localized(row, "Occupation", "", D::kSmall, D::kSlate);
   occupation->lineSpacing = 1.05f;
-  occupation->minFontSize = 20;
+  occupation->minFontSize = 24;
   occupation->GetObject()->Transform().Stretch(0, 46, 0, 4);
   contact->contactOccupationKey = Paper::KeyOf(occupation);
   Object* stars = Object::Create("Stars", row);
@@ -85,7 +85,7 @@ CertificateThought* ThoughtRow(Object* parent, int index) {
   mark->Transform().Place({0, 0}, {30, 34});
   mark->Transform().pivot = {0, 0};
   Text* text = Paper::Localized(row, "Text", "", D::kSmall, D::kInk);
-  text->minFontSize = 18;
+  text->minFontSize = 24;
   text->lineSpacing = 1.1f;
   text->GetObject()->Transform().Stretch(40, 0, 0, 0);
   thought->momentTextKey = Paper::KeyOf(text);
@@ -154,7 +154,7 @@ void BuildPage(Object* page, CertificateUI* ui) {
   slipLabel->wrap = false;
   slipLabel->GetObject()->Transform().TopBand(12, 32, 28, 28);
   Text* suggestion = Paper::Localized(slip->GetObject(), "Suggestion", "", D::kBody, D::kInk, true);
-  suggestion->minFontSize = 22;
+  suggestion->minFontSize = 24;
   suggestion->GetObject()->Transform().Stretch(28, 48, 28, 8);
   ui->selectedSuggestionTitleKey = Paper::KeyOf(suggestion);
 

@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
     folder: null,
     db: null,
     known: null,         // path -> timestamp (ms) of what IndexedDB holds; null when not known
+    knownAt: 0,          // when the folder was read for it: a file of that millisecond may have changed since
     flushAsked: false,
     changedSince: null,  // when the first change not yet in a started copy came
     stats: { loaded: false, available: false, loadMs: 0, changes: 0, started: 0, syncs: 0, failures: 0, lastSyncMs: 0, maxSyncMs: 0 },
@@ -142,6 +143,7 @@ mergeInto(LibraryManager.library, {
             return done(e);
           }
           VantorStorage.known = VantorStorage.times(entries);
+          VantorStorage.knownAt = Infinity;  // stored times are all older than anything written from now on
           VantorStorage.stats.loadMs = performance.now() - started;
           done(null);
         };
@@ -150,18 +152,19 @@ mergeInto(LibraryManager.library, {
 
     // Copies the folder as it is now; writes only what changed since the last copy IndexedDB confirmed.
     sync: function(done) {
-      var known = VantorStorage.known;
+      var known = VantorStorage.known, knownAt = VantorStorage.knownAt;
+      var changed = function(path, entry) {
+        var time = entry.timestamp.getTime();
+        return !known || known[path] !== time || time >= knownAt;
+      };
+      var readAt = Date.now();
       var local;
       try {
-        local = VantorStorage.snapshot(function(path, entry) {
-          return !known || known[path] !== entry.timestamp.getTime();
-        });
+        local = VantorStorage.snapshot(changed);
       } catch (e) {
         return done(e);
       }
-      var puts = Object.keys(local).filter(function(path) {
-        return !known || known[path] !== local[path].timestamp.getTime();
-      });
+      var puts = Object.keys(local).filter(function(path) { return changed(path, local[path]); });
       var removals = known ? Object.keys(known).filter(function(path) { return !(path in local); }) : null;
       if (known && puts.length === 0 && removals.length === 0) return done(null);
       VantorStorage.open(function(error, db) {
@@ -175,6 +178,7 @@ mergeInto(LibraryManager.library, {
         }
         transaction.oncomplete = function() {
           VantorStorage.known = VantorStorage.times(local);
+          VantorStorage.knownAt = readAt;
           done(null);
         };
         transaction.onabort = function() {
