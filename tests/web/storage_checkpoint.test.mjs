@@ -6,7 +6,7 @@ import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { openGame, runTest } from "./harness.mjs";
-import { storageStats, storedFiles, waitForStorage, withoutServiceNoise } from "./storage_store.mjs";
+import { commitDelays, startCommitWatch, storageStats, storedFiles, waitForStorage, withoutServiceNoise } from "./storage_store.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const en = JSON.parse(readFileSync(join(root, "assets", "strings", "en.json"), "utf8")).entries;
@@ -36,6 +36,7 @@ async function storedCheckpoint(page) {
 await runTest("a reload after a checkpoint continues at that checkpoint", async (browser) => {
   const { page, failures } = await openGame(browser);
   await waitForStorage(page);
+  await startCommitWatch(page, /\/SaveData\/[^/]+\/data\.json$/);
   const contact = page.getByRole("checkbox").first();
 
   // To the contact list: the Race to the Moon, its introduction and briefing.
@@ -62,6 +63,7 @@ await runTest("a reload after a checkpoint continues at that checkpoint", async 
   }
   if (checkpoint !== CONTACT_LIST) return [...withoutServiceNoise(failures), `IndexedDB holds checkpoint ${checkpoint}, not ${CONTACT_LIST}`];
   const timing = await storageStats(page);
+  const delays = await commitDelays(page);
 
   // After the reload the title offers to continue, and continuing opens the contact list again.
   await page.reload();
@@ -72,7 +74,8 @@ await runTest("a reload after a checkpoint continues at that checkpoint", async 
   if (await button(page, text("UI/Decision/Introduction/Proceed")).isVisible())
     failures.push("continuing showed the introduction again");
 
-  console.log(`IndexedDB: the checkpoint's save was confirmed ${timing.lastSyncMs.toFixed(1)} ms after it was written ` +
-    `(slowest copy ${timing.maxSyncMs.toFixed(1)} ms, ${timing.syncs} copies)`);
+  console.log(`IndexedDB: the saves could be read from IndexedDB ${delays.join(", ")} ms after they were written; ` +
+    `the last copy started ${timing.lastStartMs.toFixed(1)} ms after its first change, the game heard it confirmed ` +
+    `after ${timing.lastSyncMs.toFixed(1)} ms (slowest copy ${timing.maxSyncMs.toFixed(1)} ms)`);
   return withoutServiceNoise(failures);
 });

@@ -46,3 +46,38 @@ export const journals = (files) => Object.keys(files).filter((p) => /^\/data\/An
 // these tests run with no services, and the game plays on without them.
 export const withoutServiceNoise = (failures) =>
   failures.filter((f) => !/^console error: Failed to load resource: net::ERR_(NAME_NOT_RESOLVED|CONNECTION_REFUSED)$/.test(f));
+
+// Measures, from a worker (a thread of its own, which the game's busy frames do not hold up), how
+// long after a file matching pattern was written its new content could be read from IndexedDB:
+// startCommitWatch(page, pattern) starts it; commitDelays(page) lists the delays seen, in ms.
+export function startCommitWatch(page, pattern) {
+  return page.evaluate((source) => {
+    const code = `
+      const pattern = new RegExp(${JSON.stringify(source)});
+      const seen = new Map();
+      const look = () => {
+        const open = indexedDB.open("/data");
+        open.onsuccess = () => {
+          const db = open.result;
+          if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); return; }
+          const transaction = db.transaction(["FILE_DATA"], "readonly");
+          transaction.objectStore("FILE_DATA").openCursor().onsuccess = (e) => {
+            const cursor = e.target.result;
+            if (!cursor) return;
+            const written = cursor.value.timestamp.getTime();
+            if (pattern.test(cursor.primaryKey) && seen.get(cursor.primaryKey) !== written) {
+              seen.set(cursor.primaryKey, written);
+              postMessage(Date.now() - written);
+            }
+            cursor.continue();
+          };
+          transaction.oncomplete = () => db.close();
+        };
+      };
+      setInterval(look, 2);`;
+    window.commitDelays = [];
+    const worker = new Worker(URL.createObjectURL(new Blob([code], { type: "text/javascript" })));
+    worker.onmessage = (e) => window.commitDelays.push(e.data);
+  }, pattern.source);
+}
+export const commitDelays = (page) => page.evaluate(() => window.commitDelays.slice());

@@ -6,8 +6,9 @@
 // window), the folder lives in memory for the session and the log says so.
 //
 // The page can read Module.vantorStorage: { loaded, available, loadMs, changes, started, syncs,
-// failures, lastSyncMs, maxSyncMs } (frames that changed the folder; copies started, done and
-// failed; a copy's time runs from the first change it holds to IndexedDB's confirmation), and hears a 'vantor-storage' event on window whenever a copy starts
+// failures, lastStartMs, lastSyncMs, maxSyncMs } (frames that changed the folder; copies started,
+// done and failed; how long after the first change it holds the last copy started, and was
+// confirmed by IndexedDB), and hears a 'vantor-storage' event on window whenever a copy starts
 // or ends: detail { state: "copying" | "copied" | "failed", error }.
 #pragma once
 

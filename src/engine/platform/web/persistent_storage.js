@@ -15,7 +15,8 @@ mergeInto(LibraryManager.library, {
     knownAt: 0,          // when the folder was read for it: a file of that millisecond may have changed since
     flushAsked: false,
     changedSince: null,  // when the first change not yet in a started copy came
-    stats: { loaded: false, available: false, loadMs: 0, changes: 0, started: 0, syncs: 0, failures: 0, lastSyncMs: 0, maxSyncMs: 0 },
+    stats: { loaded: false, available: false, loadMs: 0, changes: 0, started: 0, syncs: 0, failures: 0,
+      lastStartMs: 0, lastSyncMs: 0, maxSyncMs: 0 },
 
     // Tells the page: a 'vantor-storage' event on window, detail { state: 'copying' | 'copied' | 'failed', error }.
     tell: function(state, error) {
@@ -196,6 +197,9 @@ mergeInto(LibraryManager.library, {
             };
           }
           puts.forEach(function(path) { store.put(local[path], path); });
+          // Everything is asked for: IndexedDB commits as soon as it has written it, without waiting
+          // for this page's busy frames to hear back (where commit() exists).
+          if (removals && transaction.commit) transaction.commit();
         } catch (e) {
           transaction.abort();  // answers through onabort
         }
@@ -240,6 +244,7 @@ mergeInto(LibraryManager.library, {
     VantorStorage.changedSince = null;
     var answered = false;
     VantorStorage.stats.started++;
+    if (since !== null) VantorStorage.stats.lastStartMs = performance.now() - since;
     VantorStorage.sync(function(error) {
       if (answered) return;
       answered = true;
