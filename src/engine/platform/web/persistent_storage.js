@@ -174,7 +174,7 @@ mergeInto(LibraryManager.library, {
         try {
           transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
         } catch (e) {
-          VantorStorage.known = null;
+          VantorStorage.db = null;  // a connection that is closing: open a new one next time
           return done(e);
         }
         transaction.oncomplete = function() {
