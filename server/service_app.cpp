@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "partner_page.h"
 #include "request_util.h"
 #include "routes.h"
 #include "static_files.h"
@@ -20,6 +21,7 @@ void AddAllRoutes(Router& router, Store& store) {
   AddStateRoutes(router, store);
   AddEventRoutes(router, store);
   AddPartnerRoutes(router, store);
+  AddPartnerPageRoutes(router);
   AddPollRoutes(router, store);
 }
 

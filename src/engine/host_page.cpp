@@ -1,6 +1,12 @@
 #include "engine/host_page.h"
 
 #include <cctype>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/scene.h"
 
 namespace Engine::HostPage {
 namespace {
@@ -37,6 +43,12 @@ std::string PercentDecoded(std::string_view s) {
   }
   return out;
 }
+
+void CollectNamed(Object* object, std::string_view name, std::vector<Object*>& found) {
+  if (!object->ActiveSelf()) return;
+  if (object->Name() == name) found.push_back(object);
+  for (Object* child : object->Children()) CollectNamed(child, name, found);
+}
 }  // namespace
 
 IHostPage* Current() { return Slot().get(); }
@@ -53,6 +65,31 @@ std::string CookieValue(std::string_view cookies, std::string_view name) {
     return PercentDecoded(Trim(pair.substr(eq + 1)));
   }
   return {};
+}
+
+bool Deliver(std::string_view objectName, std::string_view method, std::string_view argument) {
+  constexpr const char* LOG_CONTEXT = "HostPage";
+  std::vector<Object*> objects;
+  SceneManager& scenes = Scenes();
+  std::vector<Scene*> loaded = scenes.LoadedScenes();
+  loaded.push_back(&scenes.Persistent());
+  for (Scene* scene : loaded)
+    for (Object* root : scene->RootObjects()) CollectNamed(root, objectName, objects);
+  bool taken = false;
+  for (Object* object : objects)
+    for (IPageMessageReceiver* receiver : object->GetComponents<IPageMessageReceiver>()) {
+      try {
+        taken = receiver->ReceivePageMessage(method, argument) || taken;
+      } catch (const std::exception& e) {
+        Log::Error("The page's message " + std::string(method) + " to " + std::string(objectName) +
+                       " failed: " + e.what(),
+                   LOG_CONTEXT);
+      }
+    }
+  if (!taken)
+    Log::Warning("The page's message " + std::string(method) + " found no receiver named " + std::string(objectName),
+                 LOG_CONTEXT);
+  return taken;
 }
 
 }  // namespace Engine::HostPage

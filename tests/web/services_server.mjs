@@ -4,6 +4,7 @@
 //
 //   await withServices(async (services) => {
 //     const uid = services.addUser("ada", "a-password");
+//     const partner = services.addPartnerPlayer("pat");  // its id and two session cookies
 //     ... open services.url + "bundle/index.html" ...
 //     services.query("SELECT count(*) FROM events");   // rows as arrays
 //   });                                                  // stopped on every path
@@ -46,6 +47,12 @@ async function startServices() {
       const made = spawnSync(servicesProgram, ["add-user", name, "--db", db], { input: password + "\n", encoding: "utf8" });
       if (made.status !== 0) throw new Error(`add-user ${name}: ${made.stderr}`);
       return Number(made.stdout.trim());
+    },
+    // Creates a partner platform player: { player_id, user_session, pelion_session }.
+    addPartnerPlayer(name, type = "student") {
+      const made = spawnSync(servicesProgram, ["add-partner-player", name, "--type", type, "--db", db], { encoding: "utf8" });
+      if (made.status !== 0) throw new Error(`add-partner-player ${name}: ${made.stderr}`);
+      return Object.fromEntries(made.stdout.trim().split("\n").map((line) => line.split("=")));
     },
     // The rows of one SQL query on the services' database (read only), each an array of values.
     query(sql, parameters = []) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/input_field.h"
+#include "fake_host_page.h"
 #include "frontend_fixture.h"
 #include "ui/dialogs/disconnected_ui.h"
 #include "ui/dialogs/local_time_text.h"
@@ -249,6 +250,29 @@ TEST_F(Login, LoggingOutShowsTheLoginForm) {
   ASSERT_TRUE(runtime.RunUntil([&] { return Shown("LoginMobile/Card/Form"); }, 2));
   EXPECT_FALSE(Shown("LoginMobile/Card/ChangeUser"));
   EXPECT_TRUE(login->IsOpen());
+}
+
+TEST_F(Login, TheWebDialogHandsLoginAndRegisterToTheHostingPage) {
+  TestSupport::ScopedHostPage page;
+  auto* web = Root<Tessary::LoginWeb>("LoginWeb");
+  web->Open();
+  ASSERT_TRUE(web->IsOpen());
+  Press("LoginWeb/Card/Login");
+  Press("LoginWeb/Card/Register");
+  EXPECT_EQ(page->accountPages, (std::vector<std::string>{"login", "register"}));
+  EXPECT_TRUE(web->IsOpen());  // the player may still come back and play without logging in
+  Press("LoginWeb/Card/Skip");
+  ASSERT_TRUE(runtime.RunUntil([&] { return !web->IsOpen(); }, 2));
+}
+
+TEST_F(Login, TheWebDialogWithoutAPageOnlyRaisesItsEvents) {
+  auto* web = Root<Tessary::LoginWeb>("LoginWeb");
+  int asked = 0;
+  web->OnLoginRequested.Subscribe([&] { ++asked; });
+  web->Open();
+  Press("LoginWeb/Card/Login");
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(web->IsOpen());
 }
 
 }  // namespace
