@@ -2,11 +2,13 @@
 // hides), nothing of it lost; with no IndexedDB at all (a private window) the game still starts and
 // plays, its saves kept in memory, and the log says so.
 import { openGame, runTest } from "./harness.mjs";
-import { journals, playAnonymously, storedFiles, waitForStorage, withoutServiceNoise } from "./storage_store.mjs";
+import { contextWithoutServices, journals, playAnonymously, storedFiles, waitForStorage, withoutServiceNoise }
+  from "./storage_store.mjs";
 
-// A page of its own whose console warnings are kept; setUp runs in it before the game's scripts.
+// A page of its own (no services, so its journals stay) whose console warnings are kept; setUp runs
+// in it before the game's scripts.
 async function pageWith(browser, setUp) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await contextWithoutServices(browser);
   const warnings = [];
   context.on("console", (m) => { if (m.type() === "warning") warnings.push(m.text()); });
   await context.addInitScript(setUp);

@@ -1,15 +1,16 @@
 // The data folder in IndexedDB: what the game writes reaches IndexedDB and is there again after a
 // reload (the folder is loaded before the game starts, so its next copy keeps the older files), and
 // a change is not lost when the page goes away at the end of the frame that made it (its copy has
-// started by then). Prints how long a
-// change takes to reach IndexedDB.
+// started by then). The game's services are out of reach, so its journals stay where it wrote them.
+// Prints how long a change takes to reach IndexedDB.
 import { openGame, runTest, webUrl } from "./harness.mjs";
-import { journals, playAnonymously, storageStats, storedFiles, waitForStorage, withoutServiceNoise } from "./storage_store.mjs";
+import { contextWithoutServices, journals, playAnonymously, storageStats, storedFiles, waitForStorage, withoutServiceNoise }
+  from "./storage_store.mjs";
 
 const wroteSomething = () => Module.vantorStorage.syncs > 0;
 
 await runTest("saved files reach IndexedDB and come back after a reload", async (browser) => {
-  const { page, failures } = await openGame(browser);
+  const { page, failures } = await openGame(browser, { context: await contextWithoutServices(browser) });
   const fresh = await waitForStorage(page);
   if (!fresh.available) failures.push("IndexedDB is not usable in a fresh page");
   if (Object.keys(await storedFiles(page)).length) failures.push("a fresh page already has stored files");
@@ -49,8 +50,9 @@ await runTest("saved files reach IndexedDB and come back after a reload", async 
     };
     requestAnimationFrame(watch);
   });
-  await playAnonymously(page, () => location.href === "about:blank");
-  await page.waitForURL("about:blank");
+  const leaving = page.waitForURL("about:blank", { timeout: 60000 });
+  await playAnonymously(page, () => location.href === "about:blank").catch(() => {});  // the page may go first
+  await leaving;
   await page.goto(`${webUrl}bundle/index.html`);
   await waitForStorage(page);
   const started = await page.evaluate(() => sessionStorage.getItem("startedWhenChanged"));

@@ -1,5 +1,6 @@
 // What the storage tests share: the game's data folder as IndexedDB holds it, read from the page,
 // a way to make the game write its first files, and the console lines that services out of reach leave.
+import { expectedNetworkNoise } from "./services_server.mjs";
 
 // Every stored file under /data: { path: text }, read straight from IndexedDB (no game code).
 export function storedFiles(page) {
@@ -42,10 +43,21 @@ export async function playAnonymously(page, wrote) {
 
 export const journals = (files) => Object.keys(files).filter((p) => /^\/data\/AnalyticsJournals\/[0-9a-f-]{36}\.json$/.test(p));
 
-// The page's failures without the browser's lines about the game's services being out of reach:
-// these tests run with no services, and the game plays on without them.
-export const withoutServiceNoise = (failures) =>
-  failures.filter((f) => !/^console error: Failed to load resource: net::ERR_(NAME_NOT_RESOLVED|CONNECTION_REFUSED)$/.test(f));
+// A page context in which the game's services are out of reach (a closed loopback port), so the
+// files it writes stay where it put them: no journal is sent and deleted meanwhile.
+export async function contextWithoutServices(browser) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await context.addInitScript(() => {
+    const nowhere = "http://127.0.0.1:9/";
+    window.vantorHost = { apiConfig: { restUrl: nowhere + "services/rest/service_", domain: "org.example.vantor",
+      userEventUrl: nowhere + "events/", activityStateUrl: nowhere + "state/" } };
+  });
+  return context;
+}
+
+// The page's failures without the browser's lines about the game's services failing to answer:
+// the game plays on without them.
+export const withoutServiceNoise = (failures) => failures.filter((f) => !expectedNetworkNoise.test(f));
 
 // Measures, from a worker (a thread of its own, which the game's busy frames do not hold up), how
 // long after a file matching pattern was written its new content could be read from IndexedDB:
