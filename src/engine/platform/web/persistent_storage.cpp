@@ -40,6 +40,34 @@ bool InsideFolder(const Files::Path& path) {
 
 std::string Reason(const char* error) { return error && *error ? error : "no reason given"; }
 
+// The folder is filled (ok) or IndexedDB cannot be used: from now on changes are copied, or never.
+void Loaded(bool ok, const char* error) {
+  if (ok) {
+    Files::SetAfterWriteHook([](const Files::Path& changed) {
+      if (InsideFolder(changed)) state->queue.Changed();
+    });
+    vantor_storage_watch_page();
+  } else {
+    // Nothing is copied back either: an empty folder copied over the stored one would erase it.
+    state->queue.Disable();
+    Log::Warning("The browser's storage (IndexedDB) cannot be used, so saves stay in memory for this session: " +
+                     Reason(error),
+                 LOG_CONTEXT);
+  }
+  if (auto ready = std::move(state->ready)) ready();
+}
+
+// A copy ended; a failure is logged once until a copy succeeds again.
+void Synced(bool ok, const char* error) {
+  if (!ok && !state->failing)
+    Log::Warning("Saved data could not be copied to IndexedDB (tried again with the next change): " + Reason(error),
+                 LOG_CONTEXT);
+  else if (ok && state->failing)
+    Log::Info("Saved data is copied to IndexedDB again", LOG_CONTEXT);
+  state->failing = !ok;
+  state->queue.Finished(ok);
+}
+
 }  // namespace
 
 void Mount(const Files::Path& folder, std::function<void()> ready) {
@@ -55,42 +83,15 @@ void Mount(const Files::Path& folder, std::function<void()> ready) {
 
 }  // namespace Engine::Web::PersistentStorage
 
-using namespace Engine;
-using Web::PersistentStorage::state;
-
+// The page side's answers.
 extern "C" {
-
 EMSCRIPTEN_KEEPALIVE void vantor_storage_loaded(int ok, const char* error) {
-  if (!state) return;
-  if (ok) {
-    Files::SetAfterWriteHook([](const Files::Path& changed) {
-      if (Web::PersistentStorage::InsideFolder(changed)) state->queue.Changed();
-    });
-    vantor_storage_watch_page();
-  } else {
-    // Nothing is copied back either: an empty folder copied over the stored one would erase it.
-    state->queue.Disable();
-    Log::Warning("The browser's storage (IndexedDB) cannot be used, so saves stay in memory for this session: " +
-                     Web::PersistentStorage::Reason(error),
-                 Web::PersistentStorage::LOG_CONTEXT);
-  }
-  if (auto ready = std::move(state->ready)) ready();
+  if (Engine::Web::PersistentStorage::state) Engine::Web::PersistentStorage::Loaded(ok != 0, error);
 }
-
 EMSCRIPTEN_KEEPALIVE void vantor_storage_flush() {
-  if (state) state->queue.Flush();
+  if (Engine::Web::PersistentStorage::state) Engine::Web::PersistentStorage::state->queue.Flush();
 }
-
 EMSCRIPTEN_KEEPALIVE void vantor_storage_synced(int ok, const char* error) {
-  if (!state) return;
-  if (!ok && !state->failing)
-    Log::Warning("Saved data could not be copied to IndexedDB (tried again with the next change): " +
-                     Web::PersistentStorage::Reason(error),
-                 Web::PersistentStorage::LOG_CONTEXT);
-  else if (ok && state->failing)
-    Log::Info("Saved data is copied to IndexedDB again", Web::PersistentStorage::LOG_CONTEXT);
-  state->failing = !ok;
-  state->queue.Finished(ok != 0);
+  if (Engine::Web::PersistentStorage::state) Engine::Web::PersistentStorage::Synced(ok != 0, error);
 }
-
-}  // extern "C"
+}
