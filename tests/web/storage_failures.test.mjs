@@ -41,18 +41,25 @@ await runTest("a failed copy to IndexedDB is made again; without IndexedDB the g
   if (journals(await storedFiles(failing.page)).length !== 1) failures.push("the retried copy did not store the journal");
   failures.push(...withoutServiceNoise(failing.failures));
 
-  // No IndexedDB at all.
-  const none = await pageWith(browser, () => {
-    Object.defineProperty(window, "indexedDB", { get: () => undefined, configurable: true });
-  });
-  const stats = await waitForStorage(none.page);
-  if (stats.available) failures.push("storage reported usable without IndexedDB");
-  if (!none.warnings.some((w) => w.includes("saves stay in memory for this session")))
-    failures.push(`no warning that saves stay in memory; warnings: ${none.warnings.join(" | ")}`);
-  // The game starts after the failed load and plays: past the login prompt to the title.
-  await none.page.getByRole("button", { name: "Play without logging in", exact: true }).click({ timeout: 60000 });
-  await none.page.getByRole("button", { name: "New game", exact: true }).waitFor({ timeout: 30000 })
-    .catch(() => failures.push("without IndexedDB the title never showed its new game button"));
-  failures.push(...withoutServiceNoise(none.failures));
+  // No IndexedDB at all, or one that refuses to open (as in some private windows).
+  const unusable = [
+    ["no IndexedDB", () => Object.defineProperty(window, "indexedDB", { get: () => undefined, configurable: true })],
+    ["IndexedDB refusing to open", () => {
+      IDBFactory.prototype.open = () => { throw new DOMException("not allowed in a private window", "InvalidStateError"); };
+    }],
+  ];
+  for (const [what, setUp] of unusable) {
+    const none = await pageWith(browser, setUp);
+    const stats = await waitForStorage(none.page);
+    if (stats.available) failures.push(`${what}: storage reported usable`);
+    if (!none.warnings.some((w) => w.includes("saves stay in memory for this session")))
+      failures.push(`${what}: no warning that saves stay in memory; warnings: ${none.warnings.join(" | ")}`);
+    // The game starts after the failed load and plays: past the login prompt to the title.
+    await none.page.getByRole("button", { name: "Play without logging in", exact: true }).click({ timeout: 60000 });
+    await none.page.getByRole("button", { name: "New game", exact: true }).waitFor({ timeout: 30000 })
+      .catch(() => failures.push(`${what}: the title never showed its new game button`));
+    failures.push(...withoutServiceNoise(none.failures).map((f) => `${what}: ${f}`));
+    await none.context.close();
+  }
   return failures;
 });
