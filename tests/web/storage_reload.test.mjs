@@ -1,5 +1,5 @@
 // The data folder in IndexedDB: what the game writes reaches IndexedDB and is there again after a
-// reload (the folder is loaded before the game starts, so its next copy keeps the older files), and
+// reload (the folder is loaded before the game starts: the game finds its journal and sends it), and
 // a change is not lost when the page goes away at the end of the frame that made it (its copy has
 // started by then). The game's services are out of reach, so its journals stay where it wrote them.
 // Prints how long a change takes to reach IndexedDB.
@@ -27,10 +27,15 @@ await runTest("saved files reach IndexedDB and come back after a reload", async 
   }
   const timing = await storageStats(page);
 
-  // Second visit: the stored files are loaded before the game starts; its own writes add to them.
+  // Second visit: the stored files are loaded before the game starts, so the game finds the first
+  // visit's journal and sends it (to services out of reach, so it stays); its own writes add to it.
+  const journalId = journal.match(/([0-9a-f-]{36})\.json$/)[1];
+  const sent = page.waitForRequest((r) => r.method() === "POST" && r.url().endsWith("/clientUserEvents") &&
+    r.headers()["idempotency-key"] === journalId, { timeout: 60000 }).catch(() => null);
   await page.reload();
   const again = await waitForStorage(page);
   if (!again.available) failures.push("IndexedDB is not usable after the reload");
+  if (!(await sent)) failures.push("after the reload the game never sent the first visit's journal: it did not find it");
   await playAnonymously(page, wroteSomething);
   const second = await storedFiles(page);
   if (!(journal in second)) failures.push("the first visit's journal is gone after the reload");
