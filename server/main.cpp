@@ -143,6 +143,8 @@ int main(int argc, char** argv) {
   app.add_option("--port", args.port, "serve on 127.0.0.1:PORT; 0 picks a free port")
       ->check(CLI::Range(0, 65535))
       ->capture_default_str();
+  app.add_option("--web-root", args.server.webRoot, "also serve the static files of this folder (the browser build)")
+      ->check(CLI::ExistingDirectory);
   app.add_flag("--stop-on-input-end", args.stopOnInputEnd, "stop when standard input closes");
   app.add_option("--session-idle-hours", args.idleHours, "a login ends after this long without a request")
       ->check(CLI::PositiveNumber)

@@ -21,6 +21,7 @@ void Router::Dispatch(Request& request, Response& response) const {
     }
     if (allowed.find(route.method) == std::string::npos) allowed += (allowed.empty() ? "" : ", ") + route.method;
   }
+  if (allowed.empty() && fallback_) return fallback_(request, response);
   if (allowed.empty()) return ReplyMessage(response, 404, "There is nothing at this address.");
   response.SetHeader("Allow", allowed);
   ReplyMessage(response, 405, "This method is not allowed here.");

@@ -18,6 +18,8 @@ class Router {
   void Get(const std::string& pattern, Handler handler) { Add("GET", pattern, std::move(handler)); }
   void Post(const std::string& pattern, Handler handler) { Add("POST", pattern, std::move(handler)); }
   void Add(const std::string& method, const std::string& pattern, Handler handler);
+  // Answers every path that no route matches (any method) in place of the 404.
+  void SetFallback(Handler handler) { fallback_ = std::move(handler); }
 
   // Runs the matching handler (filling request.matches), or answers 404 / 405 itself.
   void Dispatch(Request& request, Response& response) const;
@@ -29,6 +31,7 @@ class Router {
     Handler handler;
   };
   std::vector<Route> routes_;
+  Handler fallback_;
 };
 
 }  // namespace VantorServices

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "engine/log.h"
+#include "partner_page.h"
 #include "request_util.h"
 #include "routes.h"
+#include "static_files.h"
 
 namespace VantorServices {
 void AddAllRoutes(Router& router, Store& store) {
@@ -18,6 +21,7 @@ void AddAllRoutes(Router& router, Store& store) {
   AddStateRoutes(router, store);
   AddEventRoutes(router, store);
   AddPartnerRoutes(router, store);
+  AddPartnerPageRoutes(router);
   AddPollRoutes(router, store);
 }
 
@@ -42,6 +46,11 @@ int RunServer(const ServerOptions& options) {
     body["database"] = state;
     ReplyJson(response, state == "ok" ? 200 : 503, body);
   });
+  std::optional<StaticFiles> webFiles;
+  if (!options.webRoot.empty()) {
+    webFiles.emplace(options.webRoot);
+    router.SetFallback([&webFiles](const Request& q, Response& r) { webFiles->Serve(q, r); });
+  }
   // One line per request: method, path and status only; never headers, bodies or query values.
   HttpServer server(router, options.limits, [](const Request& request, const Response& response) {
     Engine::Log::Info(request.method + " " + Printable(request.path) + " " + std::to_string(response.status));

@@ -18,6 +18,7 @@ struct ServerOptions {
   SessionPolicy sessions;                            // expiry of logins
   LoginThrottle throttle;                            // failed logins before a wait
   bool stopOnInputEnd = false;                       // stop when standard input closes (its parent died)
+  std::string webRoot;                               // a folder of static files served beside the API; empty: none
 };
 
 // Serves on 127.0.0.1 until SIGINT or SIGTERM. Prints "vantor-services listening on

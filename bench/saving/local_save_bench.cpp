@@ -9,24 +9,15 @@
 
 #include "engine/files.h"
 #include "engine/runtime.h"
+#include "bench_save_state.h"
 #include "saving/manager/save_manager.h"
 
 namespace {
 
 using namespace Tessary;
 
-// A game state with a realistic amount of its own data (a few dozen statistics and a transcript).
-class BenchState : public BaseSaveState {
- public:
-  std::vector<std::string> transcript;
-
- protected:
-  void OnSerialize(Serializer& s) override { s.Field("transcript", transcript); }
-  void OnReset() override {
-    transcript.assign(60, "Interview/Line/SomeContact/Node_0042");
-    for (int i = 0; i < 30; ++i) Stats.SetInt("stat" + std::to_string(i), i);
-  }
-};
+using Bench::BenchState;
+using Bench::DataFolder;
 TESSARY_REGISTER_SERIALIZABLE(BenchState, "Bench.LocalSaveState");
 
 class NoRemote : public IStateService {
@@ -51,17 +42,6 @@ class Anonymous : public IAuthService {
                                    const std::optional<std::string>&) override {
     return {};
   }
-};
-
-// A fresh data folder on disk (under the system's temporary folder) for one benchmark.
-struct DataFolder {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("vantor-local-save-bench-" + std::to_string(std::random_device{}()));
-  DataFolder() {
-    std::filesystem::create_directories(path);
-    Engine::Files::SetPersistentDataPath(path);
-  }
-  ~DataFolder() { std::filesystem::remove_all(path); }
 };
 
 // Alternates a local save and one durable write of the same bytes in every iteration, so both meet

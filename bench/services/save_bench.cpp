@@ -1,13 +1,11 @@
 // A remote save and load over loopback (the local save is measured in bench/saving).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
-
 #include "engine/files.h"
 #include "engine/http/http.h"
 #include "engine/platform/curl/curl_transport.h"
 #include "engine/runtime.h"
+#include "../saving/bench_save_state.h"
 #include "saving/manager/activity_state_service.h"
 #include "saving/manager/save_manager.h"
 #include "service_harness/service_harness.h"
@@ -18,27 +16,8 @@ namespace {
 
 using namespace Tessary;
 
-// A game state with a realistic amount of its own data (a few dozen statistics and a transcript).
-class BenchState : public BaseSaveState {
- public:
-  std::vector<std::string> transcript;
-
- protected:
-  void OnSerialize(Serializer& s) override { s.Field("transcript", transcript); }
-  void OnReset() override {
-    transcript.assign(60, "Interview/Line/SomeContact/Node_0042");
-    for (int i = 0; i < 30; ++i) Stats.SetInt("stat" + std::to_string(i), i);
-  }
-};
+using Bench::BenchState;
 TESSARY_REGISTER_SERIALIZABLE(BenchState, "Bench.BenchState");
-
-class NullStateService : public IStateService {
- public:
-  Engine::Task<SaveResult> Save(const std::string&, int32_t, int64_t) override {
-    return Engine::Task<SaveResult>::FromResult({});
-  }
-  Engine::Task<LoadResult> Load() override { return Engine::Task<LoadResult>::FromResult({}); }
-};
 
 class Desktop : public IPlatformProvider {
  public:
@@ -52,17 +31,9 @@ class Keyring : public ICredentialStore {
   void Delete(const std::string&) override {}
 };
 
-std::filesystem::path TempFolder() {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("vantor-save-bench-" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(path);
-  return path;
-}
-
 void BM_RemoteSaveAndLoadRoundTrip(benchmark::State& state) {
   Engine::Runtime runtime;
-  std::filesystem::path folder = TempFolder();
-  Engine::Files::SetPersistentDataPath(folder);
+  Bench::DataFolder folder;
   Vantor::Testing::ServiceHarness services;
   services.AddUser("bench", "bench password");
   auto transport = Engine::CurlTransport::Install();
@@ -89,7 +60,6 @@ void BM_RemoteSaveAndLoadRoundTrip(benchmark::State& state) {
     }
   }
   Engine::Http::SetTransport(nullptr);
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_RemoteSaveAndLoadRoundTrip)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <compare>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +25,10 @@ class Guid {
   const std::array<uint8_t, 16>& Bytes() const { return bytes_; }
 
   friend bool operator==(const Guid&, const Guid&) = default;
-  friend auto operator<=>(const Guid&, const Guid&) = default;
+  // Byte by byte, as unsigned values (written out: libc++ 14 has no <=> for std::array).
+  friend std::strong_ordering operator<=>(const Guid& a, const Guid& b) {
+    return std::memcmp(a.bytes_.data(), b.bytes_.data(), a.bytes_.size()) <=> 0;
+  }
 
  private:
   std::array<uint8_t, 16> bytes_{};

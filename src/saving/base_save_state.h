@@ -112,7 +112,8 @@ class BaseSaveState : public IVersionedSerializable {
   static std::shared_ptr<T> As(const std::shared_ptr<BaseSaveState>& state) {
     if (!state) return nullptr;
     if (auto cast = std::dynamic_pointer_cast<T>(state)) return cast;
-    throw InvalidCastError(CastMessage(typeid(*state), typeid(T)));
+    const BaseSaveState& held = *state;
+    throw InvalidCastError(CastMessage(typeid(held), typeid(T)));
   }
 
  protected:

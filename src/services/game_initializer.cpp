@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "saving/manager/activity_state_service.h"
 #include "saving/manager/save_manager.h"
+#include "services/host_page_partner.h"
 #include "services/platform_info.h"
 #include "services/services.h"
 #include "services/session_manager.h"
@@ -30,6 +31,7 @@ std::shared_ptr<IPlatformProvider> BaseGameInitializer::CreatePlatformProvider()
 
 std::shared_ptr<IBrowserInfoProvider> BaseGameInitializer::CreateBrowserInfoProvider() const {
   if (configFile_) return std::make_shared<BrowserInfoProvider>(configFile_->ToBrowserInfo());
+  if (Engine::IHostPage* page = Engine::HostPage::Current()) return std::make_shared<HostPageBrowserInfoProvider>(*page);
   return std::make_shared<BrowserInfoProvider>();
 }
 
@@ -44,11 +46,21 @@ std::shared_ptr<ICredentialStore> BaseGameInitializer::CreateCredentialStore(con
   }
 }
 
+std::string BaseGameInitializer::PelionUrl() const {
+  // The partner platform hosts the page the game runs in: its requests go back to the page's own site.
+  if (Engine::IHostPage* page = Engine::HostPage::Current(); page && !page->Origin().empty()) return page->Origin();
+  return "https://partner.example.org";
+}
+
 std::shared_ptr<ISessionProvider> BaseGameInitializer::CreateSessionProvider() const {
+  if (Engine::IHostPage* page = Engine::HostPage::Current()) return std::make_shared<HostPageSessionProvider>(*page);
   return std::make_shared<SessionProvider>();
 }
 
-std::shared_ptr<IPelionPage> BaseGameInitializer::CreatePelionPage() const { return std::make_shared<NoPelionPage>(); }
+std::shared_ptr<IPelionPage> BaseGameInitializer::CreatePelionPage() const {
+  if (Engine::IHostPage* page = Engine::HostPage::Current()) return std::make_shared<HostPagePelionPage>(*page);
+  return std::make_shared<NoPelionPage>();
+}
 
 Engine::Task<std::shared_ptr<PelionService>> BaseGameInitializer::InitPelion(
     std::shared_ptr<IPlatformProvider> platformProvider) {

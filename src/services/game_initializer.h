@@ -35,7 +35,8 @@ class BaseGameInitializer : public Engine::Component, public IGameInitializer {
   virtual std::string DrupalUrl() const { return "https://www.example.org/services/rest/service_"; }
   virtual std::string StateServiceUrl() const { return "https://state.example.org/"; }
   virtual std::string UserEventServiceUrl() const { return "https://events.example.org/"; }
-  virtual std::string PelionUrl() const { return "https://partner.example.org"; }
+  // The site of the page that hosts a browser build (the partner hosts the game), else a placeholder.
+  virtual std::string PelionUrl() const;
   virtual std::string GameIdentifier() const = 0;
   virtual int32_t ActivityId() const = 0;
   virtual int32_t PelionGameId() const = 0;
@@ -55,6 +56,8 @@ class BaseGameInitializer : public Engine::Component, public IGameInitializer {
   virtual std::shared_ptr<IBrowserInfoProvider> CreateBrowserInfoProvider() const;
   // The protected store for the session cookie: the desktop keyring when there is one, else null.
   virtual std::shared_ptr<ICredentialStore> CreateCredentialStore(const IPlatformProvider& platform) const;
+  // The partner's cookies and image capture: through the hosting page when there is one, else the
+  // pageless versions that raise NotImplementedError.
   virtual std::shared_ptr<ISessionProvider> CreateSessionProvider() const;
   virtual std::shared_ptr<IPelionPage> CreatePelionPage() const;
 

@@ -9,6 +9,7 @@
 #include "engine/base64.h"
 #include "engine/http/http.h"
 #include "engine/log.h"
+#include "engine/render/display.h"
 #include "engine/scene.h"
 #include "services/web_request_error.h"
 
@@ -57,7 +58,9 @@ std::shared_ptr<PelionService> PelionService::Create(std::shared_ptr<IPlatformPr
       new PelionService(std::move(platformProvider), std::move(sessionProvider), gameId, std::move(url), page));
   Engine::Object* connector = Engine::Object::Create(CONNECTOR_NAME);
   Engine::Object::DontDestroyOnLoad(connector);
-  connector->AddComponent<PelionConnector>()->SetService(service);
+  auto* component = connector->AddComponent<PelionConnector>();
+  component->SetService(service);
+  component->SetScreenCapture(&PelionConnector::CaptureScreenJpeg);
   service->connectorObject_ = connector;
   page->EnableImageCapture();
   return service;
@@ -240,6 +243,19 @@ Engine::Task<IStateService::SaveResult> PelionService::SaveCR(std::string saveDa
 }
 
 void PelionConnector::CaptureImage() { StartRoutine(CaptureImageCR()); }
+
+bool PelionConnector::ReceivePageMessage(std::string_view method, std::string_view) {
+  if (method != "CaptureImage") return false;
+  CaptureImage();
+  return true;
+}
+
+std::string PelionConnector::CaptureScreenJpeg() {
+  std::string error;
+  std::optional<std::string> jpeg = Engine::Display::CaptureFrame(Engine::ImageFormat::Jpeg, 85, &error);
+  if (!jpeg) throw std::runtime_error("The screen could not be captured as JPEG: " + error);
+  return *jpeg;
+}
 
 Engine::Routine PelionConnector::CaptureImageCR() {
   co_await Engine::EndOfFrame();

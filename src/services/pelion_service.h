@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analytics/platform_providers.h"
+#include "engine/host_page.h"
 #include "engine/object.h"
 #include "engine/task.h"
 #include "saving/auth_service.h"
@@ -120,16 +121,22 @@ class PelionService : public IAuthService, public IStateService, public std::ena
   Engine::Weak<Engine::Object> connectorObject_;
 };
 
-// The hosting page's handle on the partner service: a component on the "PelionConnector" object.
-class PelionConnector : public Engine::Component {
+// The hosting page's handle on the partner service: a component on the "PelionConnector" object,
+// which the page addresses by name (its message "CaptureImage").
+class PelionConnector : public Engine::Component, public Engine::IPageMessageReceiver {
  public:
-  // Makes a JPEG of the whole screen as it is at the end of a frame; null where there is no screen.
+  // Makes a JPEG of the whole screen as it is at the end of a frame; the service sets one that
+  // captures the engine's frame.
   using ScreenCapture = std::function<std::string()>;
 
   void SetService(std::weak_ptr<PelionService> service) { service_ = std::move(service); }
   void SetScreenCapture(ScreenCapture capture) { capture_ = std::move(capture); }
   // At the end of the current frame, captures the screen as JPEG and hands its Base64 to the service.
   void CaptureImage();
+  bool ReceivePageMessage(std::string_view method, std::string_view argument) override;  // "CaptureImage"
+
+  // The engine's frame as it is now, as JPEG (throws when it cannot be encoded).
+  static std::string CaptureScreenJpeg();
 
  private:
   Engine::Routine CaptureImageCR();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analytics/platform_providers.h"
+#include "engine/host_page.h"
 
 namespace Tessary {
 
@@ -32,6 +33,20 @@ class BrowserInfoProvider : public IBrowserInfoProvider {
  private:
   std::optional<std::string> apiConfig_;
   std::optional<std::string> gameConfig_;
+};
+
+// In a browser build: everything as the hosting page tells it (Engine::HostPage).
+class HostPageBrowserInfoProvider : public IBrowserInfoProvider {
+ public:
+  explicit HostPageBrowserInfoProvider(Engine::IHostPage& page) : page_(page) {}
+  std::optional<std::string> GetUserAgent() const override { return page_.UserAgent(); }
+  std::optional<std::string> GetURLParams() const override { return page_.UrlQuery(); }
+  std::optional<std::string> GetCookies() const override { return page_.Cookies(); }
+  std::optional<std::string> GetAPIConfig() const override { return page_.ApiConfig(); }
+  std::optional<std::string> GetGameConfig() const override { return page_.GameConfig(); }
+
+ private:
+  Engine::IHostPage& page_;
 };
 
 }  // namespace Tessary

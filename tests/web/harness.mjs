@@ -36,7 +36,8 @@ export async function launchBrowser() {
 }
 
 // The game's page in a new context. options: viewport {width, height}, hasTouch, isMobile,
-// deviceScaleFactor, query (text after "?"), path (default "bundle/index.html"), context (reuse one).
+// deviceScaleFactor, query (text after "?"), path (default "bundle/index.html"), context (reuse one),
+// base (the served folder's address, default VANTOR_WEB_URL).
 // Returns { context, page, failures }: failures collects page errors and console errors.
 export async function openGame(browser, options = {}) {
   const context = options.context || await browser.newContext({
@@ -50,7 +51,7 @@ export async function openGame(browser, options = {}) {
   page.on("pageerror", (e) => failures.push(`page error: ${e.message}`));
   page.on("console", (m) => { if (m.type() === "error") failures.push(`console error: ${m.text()}`); });
   const path = options.path || "bundle/index.html";
-  await page.goto(webUrl + path + (options.query ? `?${options.query}` : ""));
+  await page.goto((options.base || webUrl) + path + (options.query ? `?${options.query}` : ""));
   return { context, page, failures };
 }
 

@@ -26,8 +26,8 @@ inline constexpr float kRadius = 18;        // cards
 inline constexpr float kControlRadius = 12; // buttons, fields
 inline constexpr float kTitleSize = 56;
 inline constexpr float kHeadingSize = 36;
-inline constexpr float kBodySize = 28;
-inline constexpr float kSmallSize = 22;
+inline constexpr float kBodySize = 30;
+inline constexpr float kSmallSize = 24;  // the smallest text a player must read
 inline constexpr float kControlHeight = 72;
 
 }  // namespace Engine::Theme

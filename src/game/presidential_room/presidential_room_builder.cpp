@@ -87,7 +87,7 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   name->minFontSize = 28;
   name->GetObject()->Transform().TopBand(18, 50, 28, 28);
   Text* title = Paper::Localized(plate->GetObject(), "Title", "", D::kSmall, D::kInk);
-  title->minFontSize = 20;
+  title->minFontSize = 24;
   title->GetObject()->Transform().TopBand(72, 36, 28, 28);
   Text* years = Paper::Plain(plate->GetObject(), "Years", "", D::kSmall, D::kOxblood);
   years->bold = true;

@@ -1,8 +1,12 @@
 #include "game/presidential_room/presidential_room_view.h"
 
+#include <algorithm>
+
 #include "content/achievements.h"
 #include "content/runtime_challenge.h"
 #include "engine/log.h"
+#include "engine/time.h"
+#include "engine/ui/event_system.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/contracts/banner_keys.h"
 #include "game/contracts/stage_events.h"
@@ -97,11 +101,34 @@ void PresidentialRoomView::OpenBriefing() {
   SetNextButtonBriefingIntro();
   SetBool(activeBool, true);
   SetInt(dialogueInt, 1);
-  ViewTiming::RunBlocked(*this, OpenBriefingCR());
+  StartRoutine(OpenBriefingCR());
 }
 
+namespace {
+// The president's entrance blocks input this long at most; after it a tap or a key brings the greeting.
+constexpr float kGreetingBlockedSeconds = 1;
+
+Engine::Routine WaitSeconds(float seconds) { co_await Engine::Seconds(seconds); }
+
+// Waits this long, or less when the player taps or presses a key.
+Engine::Routine WaitOrSkip(double seconds) {
+  bool skipped = false;
+  auto key = Engine::EventSystem::Current().OnKeyDown.Scoped([&skipped](Engine::Key, Engine::KeyMods) { skipped = true; });
+  double until = Engine::Time::time + seconds;
+  while (!skipped && Engine::Time::time < until) {
+    co_await Engine::NextFrame();
+    if (Engine::EventSystem::Current().PointerPressedThisFrame()) skipped = true;
+  }
+}
+}  // namespace
+
 Engine::Routine PresidentialRoomView::OpenBriefingCR() {
-  co_await Engine::Seconds(timeToWaitAfterPresidentIntroBriefing);
+  float blocked = std::min(kGreetingBlockedSeconds, timeToWaitAfterPresidentIntroBriefing);
+  if (VantorGameManager* manager = VantorGameManager::VantorInstance())
+    co_await manager->BlockInputDuringCoroutine(WaitSeconds(blocked), false);
+  else
+    co_await Engine::Seconds(blocked);
+  co_await WaitOrSkip(timeToWaitAfterPresidentIntroBriefing - blocked);
   SetBool(activeBool, true);
   SetInt(dialogueInt, 2);
   co_await ViewTiming::WaitForLayer(animatorPrimary, speechBubbleLayerName);

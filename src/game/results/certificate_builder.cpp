@@ -11,6 +11,7 @@
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
+#include "game/results/certificate_zoom.h"
 
 namespace Vantor {
 
@@ -32,7 +33,7 @@ Text* Field(Object* parent, const std::string& name, const std::string& labelKey
   Text* label = Paper::Localized(field, "Label", labelKey, D::kSmall, D::kSlate);
   label->bold = true;
   label->wrap = false;
-  label->minFontSize = 18;
+  label->minFontSize = 24;
   label->GetObject()->Transform().TopBand(0, 32);
   Image* rule = Widgets::Panel(field, "Rule", D::kBrass);
   rule->GetObject()->Transform().TopBand(36, 2);
@@ -56,7 +57,7 @@ CertificateContact* ContactRow(Object* parent, int index) {
   contact->contactName = name;
   Text* occupation = Paper::Localized(row, "Occupation", "", D::kSmall, D::kSlate);
   occupation->lineSpacing = 1.05f;
-  occupation->minFontSize = 20;
+  occupation->minFontSize = 24;
   occupation->GetObject()->Transform().Stretch(0, 46, 0, 4);
   contact->contactOccupationKey = Paper::KeyOf(occupation);
   Object* stars = Object::Create("Stars", row);
@@ -85,7 +86,7 @@ CertificateThought* ThoughtRow(Object* parent, int index) {
   mark->Transform().Place({0, 0}, {30, 34});
   mark->Transform().pivot = {0, 0};
   Text* text = Paper::Localized(row, "Text", "", D::kSmall, D::kInk);
-  text->minFontSize = 18;
+  text->minFontSize = 24;
   text->lineSpacing = 1.1f;
   text->GetObject()->Transform().Stretch(40, 0, 0, 0);
   thought->momentTextKey = Paper::KeyOf(text);
@@ -154,7 +155,7 @@ void BuildPage(Object* page, CertificateUI* ui) {
   slipLabel->wrap = false;
   slipLabel->GetObject()->Transform().TopBand(12, 32, 28, 28);
   Text* suggestion = Paper::Localized(slip->GetObject(), "Suggestion", "", D::kBody, D::kInk, true);
-  suggestion->minFontSize = 22;
+  suggestion->minFontSize = 24;
   suggestion->GetObject()->Transform().Stretch(28, 48, 28, 8);
   ui->selectedSuggestionTitleKey = Paper::KeyOf(suggestion);
 
@@ -268,20 +269,40 @@ CertificateUI* BuildCertificateScreen(Scene& scene) {
   notice->GetObject()->SetActive(false);
   ui->savedNotice = notice;
 
+  // Up close on a tap: the page at full size over the whole screen, moved by dragging.
+  auto* zoom = page->AddComponent<CertificateZoom>();
+  Text* zoomHint = Centered(Paper::Localized(root, "ZoomHint", "UI/Decision/Certificate/ZoomHint", D::kSmall, D::kPaper));
+
   // The page scaled to the screen, the buttons under it (stacked in portrait, where the three are
   // centred on the tall screen); laid out again whenever the window changes size or turns.
   Weak<Object> weakPage = page, weakButtons = buttons;
-  Weak<Text> weakNotice = notice;
-  root->AddComponent<CanvasLayout>()->SetLayout([weakPage, weakButtons, weakNotice](Vec2 canvas) {
+  Weak<Text> weakNotice = notice, weakHint = zoomHint;
+  Weak<CertificateZoom> weakZoom = zoom;
+  auto* layout = root->AddComponent<CanvasLayout>();
+  layout->SetLayout([weakPage, weakButtons, weakNotice, weakHint, weakZoom](Vec2 canvas) {
     Object* page = weakPage.Get();
     Object* buttons = weakButtons.Get();
     Text* notice = weakNotice.Get();
-    if (!page || !buttons || !notice) return;
+    Text* hint = weakHint.Get();
+    CertificateZoom* zoom = weakZoom.Get();
+    if (!page || !buttons || !notice || !hint || !zoom) return;
     bool portrait = canvas.y > canvas.x;
     float margin = portrait ? D::kMarginPortrait : 40;
     float buttonsBand = portrait ? 360 : 150;
     float scale =
         std::min((canvas.x - 2 * margin) / CERTIFICATE_PAGE.x, (canvas.y - 2 * margin - buttonsBand) / CERTIFICATE_PAGE.y);
+    bool closeUp = zoom->Zoomed();
+    buttons->SetActive(!closeUp);
+    hint->GetObject()->SetActive(!closeUp && portrait);  // landscape has no room for it; a tap works there too
+    if (closeUp) {
+      float near = std::max(scale, zoom->closeUpScale);
+      Vec2 centre = zoom->CloseUpCentre(canvas, CERTIFICATE_PAGE * near);
+      page->Transform().Place({0, 0}, CERTIFICATE_PAGE, {centre.x, centre.y});
+      page->Transform().pivot = {0.5f, 0.5f};
+      page->Transform().localScale = {near, near};
+      notice->GetObject()->SetActive(false);
+      return;
+    }
     float pageTop = portrait ? std::max(margin, (canvas.y - CERTIFICATE_PAGE.y * scale - 24 - 200 - 96) / 2) : margin;
     page->Transform().Place({0.5f, 0}, CERTIFICATE_PAGE, {0, pageTop});
     page->Transform().pivot = {0.5f, 0};
@@ -295,7 +316,12 @@ CertificateUI* BuildCertificateScreen(Scene& scene) {
     row->stretchAcross = portrait;
     row->Arrange();
     notice->GetObject()->Transform().TopBand(pageBottom + (portrait ? 236 : 24 + D::kTouch + 8), 72, margin, margin);
+    hint->GetObject()->Transform().TopBand(std::max(0.0f, pageTop - 24 - 72), 72, margin, margin);
   });
+  Weak<CanvasLayout> weakLayout = layout;
+  zoom->onChanged = [weakLayout] {
+    if (CanvasLayout* l = weakLayout.Get()) l->Relayout();
+  };
 
   Object* cameraObject = Object::Create("ScreenshotCamera", root);
   auto* camera = cameraObject->AddComponent<ScreenshotCamera>();

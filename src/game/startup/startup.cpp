@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/host_page.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "game/startup/vantor_game_initializer.h"
@@ -20,6 +21,11 @@ Engine::Routine UnloadUnusedAssetsAfter(Engine::Task<void> bootUnloaded) {
 }  // namespace
 
 void Startup::Start() { StartRoutine(StartupCR()); }
+
+const char* Startup::LoginDialogId() {
+  Engine::IHostPage* page = Engine::HostPage::Current();
+  return page && page->HasAccountPage() ? "LoginWeb" : "LoginMobile";
+}
 
 Engine::Routine Startup::StartupCR() {
   using Tessary::Services;
@@ -49,8 +55,9 @@ Engine::Routine Startup::StartupCR() {
   }
 
   Tessary::UIDirectory* directory = Tessary::UIDirectory::Instance();
-  if (directory && directory->Exists("LoginMobile")) {
-    Engine::Weak<Tessary::UIRoot> dialog = directory->Get("LoginMobile");
+  const char* loginDialog = LoginDialogId();
+  if (directory && directory->Exists(loginDialog)) {
+    Engine::Weak<Tessary::UIRoot> dialog = directory->Get(loginDialog);
     if (dialog) {
       dialog->Open();
       co_await Engine::NextFrame();

@@ -1,6 +1,7 @@
 #include "saving/manager/save_manager.h"
 
 #include <stdexcept>
+#include <typeindex>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,9 @@ Engine::Files::Path NewFileOf(const Engine::Files::Path& file) {
   path += SaveManager::NEW_FILE_SUFFIX;
   return path;
 }
+
+// The class of the object a state is (a reference, so that typeid reads the object once).
+std::type_index DynamicType(const BaseSaveState& state) { return std::type_index(typeid(state)); }
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos; }
 
@@ -65,7 +69,7 @@ SaveManager::SaveManager(std::shared_ptr<IAuthService> authService, std::shared_
     : stateService_(std::move(stateService)),
       authService_(std::move(authService)),
       legacySaveStateDiskProvider_(std::move(legacySaveStateDiskProvider)),
-      gameStateType_(saveState ? std::type_index(typeid(*saveState)) : std::type_index(typeid(void))),
+      gameStateType_(saveState ? DynamicType(*saveState) : std::type_index(typeid(void))),
       saveState_(std::move(saveState)) {
   if (!authService_) throw std::invalid_argument("authService");
   if (!stateService_) throw std::invalid_argument("stateService");
@@ -231,7 +235,7 @@ void SaveManager::ReadIntoState(const std::string& text) {
     saveState_ = std::move(read);
     return;
   }
-  const std::string* name = SerializableTypes::NameOf(std::type_index(typeid(*read)));
+  const std::string* name = SerializableTypes::NameOf(DynamicType(*read));
   Engine::Log::Error("[SaveManager] The save names the class " + (name ? *name : std::string("?")) +
                          ", which is not this game's save state; it was not loaded",
                      LOG_CONTEXT);

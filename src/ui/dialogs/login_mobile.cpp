@@ -1,5 +1,6 @@
 #include "ui/dialogs/login_mobile.h"
 
+#include "engine/host_page.h"
 #include "services/services.h"
 #include "ui/dialogs/dialog_timelines.h"
 
@@ -156,8 +157,18 @@ void LoginWeb::HandleInitialize() {
   auto wire = [this](const Engine::Weak<Engine::Button>& button, std::function<void()> onClick) {
     if (auto* b = button.Get()) wiring_.push_back(b->onClick.Scoped(std::move(onClick)));
   };
-  wire(loginButton, [this] { OnLoginRequested.Raise(); });
-  wire(registerButton, [this] { OnRegisterRequested.Raise(); });
+  // The hosting page shows its own login and register forms.
+  auto toPage = [](std::string_view which) {
+    if (Engine::IHostPage* page = Engine::HostPage::Current()) page->RequestAccountPage(which);
+  };
+  wire(loginButton, [this, toPage] {
+    OnLoginRequested.Raise();
+    toPage("login");
+  });
+  wire(registerButton, [this, toPage] {
+    OnRegisterRequested.Raise();
+    toPage("register");
+  });
   wire(skipButton, [this] {
     if (IsOpen()) Close();
   });

@@ -49,13 +49,14 @@ class LoginMobile : public UIRoot {
   Engine::RoutineHandle busy_, closing_;
 };
 
-// LoginWeb: the browser build's login prompt; login and register are handed to the hosting page.
+// LoginWeb: the browser build's login prompt; login and register are handed to the hosting page
+// (Engine::IHostPage::RequestAccountPage with "login" or "register"), skip closes it.
 class LoginWeb : public UIRoot {
  public:
   Engine::Weak<Engine::Button> loginButton, registerButton, skipButton;
   Engine::Weak<Engine::Timeline> toOnTimeline, toOffTimeline;
 
-  Engine::Event<> OnLoginRequested;     // the hosting page takes it from here
+  Engine::Event<> OnLoginRequested;     // raised as the button is handed to the page
   Engine::Event<> OnRegisterRequested;
 
  protected:

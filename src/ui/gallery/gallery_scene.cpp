@@ -413,7 +413,7 @@ struct Builder {
     for (auto& [group, key] : Gallery::SoundBoard::kGroups) {
       std::string name = group, parameter = Gallery::SoundBoard::VolumeParameter(group);
       Text* label = Say(body, name + "Label", key, T::kSmallSize, T::kTextMuted);
-      label->GetObject()->Transform().sizeDelta.y = 30;
+      label->GetObject()->Transform().sizeDelta.y = 34;
       Text* value = Widgets::Label(label->GetObject(), "Value", "", T::kSmallSize, T::kText, TextAlign::Right);
       value->bold = true;
       Slider* slider = Widgets::MakeSlider(body, name + "Volume", -40, 0, 0);

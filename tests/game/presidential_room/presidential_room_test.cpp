@@ -4,6 +4,7 @@
 
 #include "content/score_manager.h"
 #include "engine/render/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/toggle.h"
 #include "game/contracts/stage_events.h"
 #include "game/presidential_room/presidential_room_builder.h"
@@ -109,6 +110,18 @@ TEST_P(PresidentialRoomTest, TheBriefingThenTheSubmission) {
   Click(Next());
   EXPECT_EQ(submissionLeft, 1);
   EXPECT_EQ(events.Named("insightHighlighted").size(), 1u);
+}
+
+TEST_F(RoomFixture, ATapAfterTheEntranceBringsTheGreetingAtOnce) {
+  Build("en", 1920, 1080);
+  view->OpenBriefing();
+  runtime.RunFor(0.5);
+  Engine::EventSystem::Current().Tap({960, 540});  // during the entrance: no effect
+  runtime.RunFor(0.8);
+  EXPECT_EQ(view->Dialogue(), 1);
+  Engine::EventSystem::Current().Tap({960, 540});
+  runtime.RunFor(0.2);
+  EXPECT_EQ(view->Dialogue(), 2);  // not two seconds later
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndOrientations, PresidentialRoomTest,

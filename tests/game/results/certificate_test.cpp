@@ -6,7 +6,9 @@
 #include "content/score_manager.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/layout.h"
+#include "engine/render/display.h"
 #include "engine/scene.h"
+#include "engine/ui/event_system.h"
 #include "game/results/certificate_builder.h"
 #include "game/paper/desk_palette.h"
 #include "game/results/certificate_text.h"
@@ -191,6 +193,39 @@ TEST_P(CertificateTest, TheScreenIsLaidOutAgainWhenTheWindowTurns) {
   EXPECT_NE(ui->certificateCanvas->Transform().localScale.x, before);
   EXPECT_EQ(offScreen(), "");
   Shot("certificate_turned", Tag());
+}
+
+TEST_P(CertificateTest, ATapShowsThePageUpCloseWhereADragMovesItAndAnotherTapShowsItWhole) {
+  ui->SetContent();
+  ui->Open();
+  runtime.RunFrames(2);
+  ASSERT_TRUE(Click(ui->takeaScreenshotPopup->confirmButton->GetObject()));
+  runtime.RunFrames(30);
+  auto& events = Engine::EventSystem::Current();
+  Engine::Vec2 canvas = Engine::Display::CanvasSize();
+  Engine::Rect whole = Engine::CanvasRectOf(*ui->certificateCanvas);
+  ASSERT_LT(whole.width, CERTIFICATE_PAGE.x);  // fitted, smaller than full size
+  events.Tap({whole.x + whole.width / 2, whole.y + whole.height / 2});
+  runtime.RunFrames(2);
+  Engine::Rect near = Engine::CanvasRectOf(*ui->certificateCanvas);
+  EXPECT_NEAR(near.width, CERTIFICATE_PAGE.x, 1);
+  EXPECT_FALSE(ui->printButton->GetObject()->ActiveInHierarchy());  // the page has the whole screen
+  Shot("certificate_close_up", Tag());
+  // Dragging towards the top left shows more of the bottom right, never past the page's edge; a side
+  // smaller than the screen stays centred.
+  events.Drag({canvas.x / 2, canvas.y / 2}, {canvas.x / 2 - 3000, canvas.y / 2 - 3000});
+  runtime.RunFrames(2);
+  Engine::Rect moved = Engine::CanvasRectOf(*ui->certificateCanvas);
+  EXPECT_LT(moved.x, near.x + 0.5f);
+  EXPECT_NEAR(moved.Right(), std::min(canvas.x, near.width / 2 + canvas.x / 2), 1);
+  EXPECT_NEAR(moved.Bottom(), std::min(canvas.y, near.height / 2 + canvas.y / 2), 1);
+  EXPECT_FALSE(ui->printButton->GetObject()->ActiveInHierarchy());  // a drag is not a tap
+  events.Tap({canvas.x / 2, canvas.y / 2});
+  runtime.RunFrames(2);
+  Engine::Rect again = Engine::CanvasRectOf(*ui->certificateCanvas);
+  EXPECT_NEAR(again.width, whole.width, 0.5);
+  EXPECT_NEAR(again.x, whole.x, 0.5);
+  EXPECT_TRUE(ui->printButton->GetObject()->ActiveInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndOrientations, CertificateTest,

@@ -2,9 +2,12 @@
 // saves when the services fail to initialise and no login dialog exists.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
+#include <string>
 
 #include "engine/files.h"
+#include "fake_host_page.h"
 #include "engine/http/http.h"
 #include "engine/http/scripted_web_transport.h"
 #include "engine/runtime.h"
@@ -89,6 +92,31 @@ TEST_F(StartupTest, TheLoginDialogHoldsTheStartUntilItCloses) {
   login->Close();
   EXPECT_TRUE(runtime.RunUntil([&] { return runtime.Scenes().GetSceneByName("Frontend") &&
                                            !runtime.Scenes().GetSceneByName("Boot"); }, 30));
+}
+
+TEST_F(StartupTest, APageWithItsOwnAccountPagesGetsTheWebLoginDialog) {
+  EXPECT_STREQ(Startup::LoginDialogId(), "LoginMobile");  // no hosting page
+  TestSupport::ScopedHostPage page;
+  EXPECT_STREQ(Startup::LoginDialogId(), "LoginMobile");  // a page without account pages
+  page->hasAccountPage = true;
+
+  std::map<std::string, Engine::Weak<Tessary::UIRoot>> dialogs;
+  ScreenRegistry::Instance().RegisterScenePart(SceneNames::Core, ScenePartNames::Dialogs, [&](const ScreenContext& c) {
+    for (const char* id : {"LoginMobile", "LoginWeb"}) {
+      Engine::Object* object = Engine::Object::Create(id, c.canvas);
+      object->SetActive(false);
+      auto* root = object->AddComponent<Tessary::UIRoot>();
+      root->m_id = id;
+      dialogs[id] = root;
+    }
+  });
+  runtime.Scenes().LoadNow("Boot");
+  ASSERT_TRUE(runtime.RunUntil([&] { return dialogs["LoginWeb"] && dialogs["LoginWeb"]->IsOpen(); }, 30));
+  EXPECT_FALSE(dialogs["LoginMobile"]->IsOpen());
+  dialogs["LoginWeb"]->Close();
+  EXPECT_TRUE(runtime.RunUntil([&] { return runtime.Scenes().GetSceneByName("Frontend") &&
+                                           !runtime.Scenes().GetSceneByName("Boot"); }, 30));
+  EXPECT_FALSE(dialogs["LoginMobile"]->IsOpen());
 }
 
 }  // namespace

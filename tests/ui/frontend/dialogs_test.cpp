@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/input_field.h"
+#include "fake_host_page.h"
 #include "frontend_fixture.h"
+#include "text_audio/audio_manager.h"
 #include "ui/dialogs/disconnected_ui.h"
 #include "ui/dialogs/local_time_text.h"
 #include "ui/dialogs/login_mobile.h"
@@ -156,6 +158,40 @@ TEST_F(Dialogs, EachDisconnectedDialogRaisesOneChoiceAfterClosing) {
   }
 }
 
+// A voice line that gets no answer offers the "DisconnectedVO" dialog: retry loads it again,
+// going on without voice switches voice-over off.
+TEST_F(Dialogs, AVoiceLineWithoutAnswerOffersTheVoiceDialog) {
+  auto* audio = Engine::Object::Create("Audio")->AddComponent<Tessary::AudioManager>();
+  int requests = 0;
+  audio->requestClip = [&](const std::filesystem::path& location, Tessary::AudioType) {
+    Tessary::VOLoadAnswer answer;
+    if (++requests == 1) {
+      answer.statusCode = 0;
+      answer.error = "no network";
+    } else {
+      answer.clip = Engine::AudioClip::Create(location.stem().string(), 1.0);
+    }
+    return Engine::Task<Tessary::VOLoadAnswer>::FromResult(answer);
+  };
+  for (const char* button : {"Retry", "Continue"}) {
+    SCOPED_TRACE(button);
+    requests = 0;
+    audio->forceVOOff = false;
+    int loaded = 0, failed = 0;
+    Tessary::AudioManager::LoadVoiceOver("Line/One", [&](Engine::AudioClipPtr) { ++loaded; }, [&] { ++failed; });
+    auto* dialog = Root<Tessary::DisconnectedVoiceOverUI>("DisconnectedVO");
+    ASSERT_TRUE(runtime.RunUntil([&] { return dialog->IsOpen(); }, 3));
+    EXPECT_EQ(failed, 1);
+    Press(std::string("DisconnectedVO/Card/Content/") + button);
+    ASSERT_TRUE(runtime.RunUntil([&] { return !dialog->IsOpen(); }, 3));
+    runtime.RunFor(0.5);
+    bool retried = std::string(button) == "Retry";
+    EXPECT_EQ(loaded, retried ? 1 : 0);
+    EXPECT_EQ(requests, retried ? 2 : 1);
+    EXPECT_EQ(Tessary::AudioManager::IsVOEnabled(), retried);
+  }
+}
+
 TEST_F(Dialogs, TheLoadDialogOffersThisDevicesGameOnlyWithProgress) {
   auto* dialog = Root<Tessary::DisconnectedLoadUI>("DisconnectedLoad");
   dialog->Open();
@@ -249,6 +285,29 @@ TEST_F(Login, LoggingOutShowsTheLoginForm) {
   ASSERT_TRUE(runtime.RunUntil([&] { return Shown("LoginMobile/Card/Form"); }, 2));
   EXPECT_FALSE(Shown("LoginMobile/Card/ChangeUser"));
   EXPECT_TRUE(login->IsOpen());
+}
+
+TEST_F(Login, TheWebDialogHandsLoginAndRegisterToTheHostingPage) {
+  TestSupport::ScopedHostPage page;
+  auto* web = Root<Tessary::LoginWeb>("LoginWeb");
+  web->Open();
+  ASSERT_TRUE(web->IsOpen());
+  Press("LoginWeb/Card/Login");
+  Press("LoginWeb/Card/Register");
+  EXPECT_EQ(page->accountPages, (std::vector<std::string>{"login", "register"}));
+  EXPECT_TRUE(web->IsOpen());  // the player may still come back and play without logging in
+  Press("LoginWeb/Card/Skip");
+  ASSERT_TRUE(runtime.RunUntil([&] { return !web->IsOpen(); }, 2));
+}
+
+TEST_F(Login, TheWebDialogWithoutAPageOnlyRaisesItsEvents) {
+  auto* web = Root<Tessary::LoginWeb>("LoginWeb");
+  int asked = 0;
+  web->OnLoginRequested.Subscribe([&] { ++asked; });
+  web->Open();
+  Press("LoginWeb/Card/Login");
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(web->IsOpen());
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// A folder of static files served beside the API (the browser build's page, module and data), so
+// the game and the services share one origin.
+//
+// Only GET and HEAD are answered. A request path is percent-decoded by the server before it gets
+// here; any segment that is "." or "..", holds a backslash, a NUL or another control character, or
+// a path that resolves (through symlinks too) outside the folder is answered 404, as is anything
+// missing. A folder is served through its "index.html" (never listed); a folder asked for without
+// its trailing "/" is redirected to it, so the page's relative addresses resolve inside it.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "http_types.h"
+
+namespace VantorServices {
+
+class StaticFiles {
+ public:
+  // Serves what is inside root; throws std::invalid_argument when root is not a folder.
+  explicit StaticFiles(const std::filesystem::path& root);
+
+  // Answers the request from the folder (a file, a redirect, 404 or 405).
+  void Serve(const Request& request, Response& response) const;
+
+  // The Content-Type for a file name, by its extension; "application/octet-stream" when unknown.
+  static std::string_view ContentType(const std::filesystem::path& file);
+
+ private:
+  std::filesystem::path root_;  // canonical: no symlinks, no "..", absolute
+};
+
+}  // namespace VantorServices
