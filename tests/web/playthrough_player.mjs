@@ -60,16 +60,24 @@ export function screen(page) {
   });
 }
 
+// Puts into the page a summary of its usable mirrored controls (window.controlNames()), which the
+// waits below compare.
+function installControlNames(page) {
+  return page.evaluate(() => {
+    window.controlNames = () => Array.from(document.querySelectorAll("#vantor-a11y button, #vantor-a11y [role=checkbox]"))
+      .filter((el) => el.getAttribute("aria-disabled") !== "true")
+      .map((el) => `${el.getAttribute("role") || "button"}:${el.textContent}:${el.getAttribute("aria-checked")}`)
+      .join("|");
+  });
+}
+
 // Waits until the mirrored controls stay the same for quietMs (screens fade their options in one
 // after another), or until maxMs; polls the page, never sleeps.
 export async function settle(page, quietMs = 400, maxMs = 30000) {
   await page.evaluate(() => { window.vantorSettle = null; });
   await page.waitForFunction((quiet) => {
     const now = performance.now();
-    const names = Array.from(document.querySelectorAll("#vantor-a11y button, #vantor-a11y [role=checkbox]"))
-      .filter((el) => el.getAttribute("aria-disabled") !== "true")
-      .map((el) => `${el.getAttribute("role") || "button"}:${el.textContent}:${el.getAttribute("aria-checked")}:${el.getAttribute("aria-disabled")}`)
-      .join("|");
+    const names = window.controlNames();
     const w = window.vantorSettle || (window.vantorSettle = { names: null, since: now });
     if (w.names !== names) {
       w.names = names;
@@ -101,6 +109,7 @@ export function choose(shown, table, memory) {
   if (find("UI/Decision/Certificate/SavePicture")) return { done: true, stage: "certificate" };
   // Dialogs and pop-ups first.
   if (find("UI/Login/Prompt/Skip")) return press(find("UI/Login/Prompt/Skip"), "dialog");
+  if (find("UI/Dialogs/DisconnectedVO/Continue")) return press(find("UI/Dialogs/DisconnectedVO/Continue"), "dialog");
   if (find("TESTDISPLAYNAME")) {  // the interview's "see the key finding" card
     memory.foundHere = true;
     return press(find("TESTDISPLAYNAME"), "award");
@@ -199,13 +208,18 @@ export async function playToCertificate(page, options) {
   const memory = { lang: options.lang, languageChosen: false, done: new Set(), interviewed: new Set(), findings: new Set(), foundHere: false, recommended: null };
   const seen = new Set();
   const log = options.log || (() => {});
+  await installControlNames(page);
   for (let presses = 0; presses < (options.maxPresses || 150); ++presses) {
     await settle(page);
     const shown = await screen(page);
     const next = choose(shown, table, memory);
     if (!next || (!next.done && !next.control)) {
-      log(`nothing known to press among: ${JSON.stringify(shown.controls)}`);
-      return false;
+      // Nothing to press yet (a line being spoken, a screen on its way): wait for the controls to change.
+      log(`waiting: nothing known to press among ${JSON.stringify(shown.controls)}`);
+      const changed = await page.waitForFunction((before) => controlNames() !== before, await page.evaluate(() => controlNames()),
+        { timeout: options.waitMs || 60000, polling: 100 }).then(() => true, () => false);
+      if (!changed) return false;
+      continue;
     }
     if (!seen.has(next.stage)) {
       seen.add(next.stage);
