@@ -51,16 +51,17 @@ case "$mode" in
   serve)
     port="${VANTOR_WEB_PORT:-8600}"
     echo "Serving $build on http://127.0.0.1:$port/bundle/index.html with the services (Ctrl+C stops)"
-    exec "$services" --port "$port" --db "$build/services.db" --web-root "$build"
+    exec "$services" --port "$port" --db "$root/build-web-services.db" --web-root "$build"
     ;;
   test)
     # playwright-core from npm drives Debian's chromium; it downloads no browser of its own.
     (cd "$root/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
     port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-    rm -f "$build/test-services.db"*
-    "$services" --port "$port" --db "$build/test-services.db" --web-root "$build" >"$build/services.log" 2>&1 &
+    # The services' database lives outside the folder they serve.
+    state="$(mktemp -d)"
+    "$services" --port "$port" --db "$state/services.db" --web-root "$build" >"$build/services.log" 2>&1 &
     server=$!
-    trap 'kill "$server" 2>/dev/null || true' EXIT
+    trap 'kill "$server" 2>/dev/null || true; rm -rf "$state"' EXIT
     for _ in $(seq 100); do curl -fs "http://127.0.0.1:$port/bundle/index.html" >/dev/null 2>&1 && break; sleep 0.1; done
     export VANTOR_WEB_URL="http://127.0.0.1:$port/" VANTOR_WEB_BUILD="$build"
     export VANTOR_SCREENSHOTS="$build/screenshots" VANTOR_NATIVE_BUILD="$native"
