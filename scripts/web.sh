@@ -27,6 +27,10 @@ if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache/cache.lock ]; th
   export EM_CACHE="$build/emcache"
 fi
 
+# The browser tests hear voice-over: the native build's tool writes the files the bundle stages (up to date ones are kept).
+native_tool="${VANTOR_NATIVE_BUILD:-$root/build}/tools/vantor-tool"
+if [ "$mode" = test ] && [ -x "$native_tool" ]; then "$native_tool" vo generate --assets "$root/assets" >/dev/null || echo "warning: voice-over not generated" >&2; fi
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web-toolchain.cmake" -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF
 cmake --build "$build" -j"${VANTOR_WEB_JOBS:-6}"

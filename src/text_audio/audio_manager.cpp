@@ -11,6 +11,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/on_demand_files.h"
 #include "engine/speech.h"
 #include "engine/time.h"
 #include "engine/wait.h"
@@ -45,6 +46,13 @@ Engine::AudioClipPtr LoadClip(const std::string& file, const std::string& table)
 Engine::Task<VOLoadAnswer> ReadVoiceFile(std::filesystem::path location) {
   co_await Engine::NextFrame();
   VOLoadAnswer answer;
+  // Voice files may live on a server until first needed (the browser build); 404 is a missing file.
+  Engine::OnDemandFiles::Answer fetched = co_await Engine::OnDemandFiles::Prepare(location);
+  if (!fetched.Ok() && fetched.statusCode != 404) {
+    answer.statusCode = fetched.statusCode;
+    answer.error = fetched.error;
+    co_return answer;
+  }
   if (!Engine::Files::IsFile(location)) {
     answer.statusCode = 404;
     answer.error = "HTTP/1.1 404 Not Found";
@@ -424,15 +432,15 @@ Engine::Routine AudioManager::LoadVoiceOverCR(std::string key, std::function<voi
   // Two one-shot handlers: whichever the player picks removes both.
   auto ids = std::make_shared<std::pair<Engine::SubscriptionId, Engine::SubscriptionId>>();
   auto removeBoth = [dialog, ids] {
-    dialog->OnReconnected().Unsubscribe(ids->first);
-    dialog->OnContinueWithoutVO().Unsubscribe(ids->second);
+    dialog->ReconnectedEvent().Unsubscribe(ids->first);
+    dialog->ContinueWithoutVOEvent().Unsubscribe(ids->second);
   };
-  ids->first = dialog->OnReconnected().Subscribe([removeBoth, key, onSuccess, onFailure] {
+  ids->first = dialog->ReconnectedEvent().Subscribe([removeBoth, key, onSuccess, onFailure] {
     Engine::Log::Info("reconnected");
     removeBoth();
     LoadVoiceOver(key, onSuccess, onFailure);
   });
-  ids->second = dialog->OnContinueWithoutVO().Subscribe([removeBoth] {
+  ids->second = dialog->ContinueWithoutVOEvent().Subscribe([removeBoth] {
     if (auto* manager = Instance()) manager->forceVOOff = true;
     removeBoth();
   });

@@ -28,8 +28,8 @@ namespace Tessary {
 class IDisconnectedVODialog {
  public:
   virtual ~IDisconnectedVODialog() = default;
-  virtual Engine::Event<>& OnReconnected() = 0;
-  virtual Engine::Event<>& OnContinueWithoutVO() = 0;
+  virtual Engine::Event<>& ReconnectedEvent() = 0;        // the dialog's OnReconnected (retry)
+  virtual Engine::Event<>& ContinueWithoutVOEvent() = 0;  // the dialog's OnContinueWithoutVO
   virtual void Open() = 0;
 };
 

@@ -22,8 +22,8 @@ void VOWidget::Awake() {
     return;
   }
   dialogFound_ = true;
-  dialogContinue_ = dialog->OnContinueWithoutVO().Scoped([this] { DisableVO(); });
-  dialogReconnect_ = dialog->OnReconnected().Scoped([this] { EnableVO(); });
+  dialogContinue_ = dialog->ContinueWithoutVOEvent().Scoped([this] { DisableVO(); });
+  dialogReconnect_ = dialog->ReconnectedEvent().Scoped([this] { EnableVO(); });
 }
 
 void VOWidget::OnDestroy() {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "engine/on_demand_files.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "text_audio/audio_manager.h"
 #include "text_audio/localized_text.h"
 #include "text_audio/vo_widget.h"
+#include "temp_data_folder.h"
 #include "text_audio_fixture.h"
 
 using namespace Tessary;
@@ -16,8 +18,8 @@ namespace {
 struct FakeDialog : IDisconnectedVODialog {
   Engine::Event<> reconnected, continueWithout;
   int opened = 0;
-  Engine::Event<>& OnReconnected() override { return reconnected; }
-  Engine::Event<>& OnContinueWithoutVO() override { return continueWithout; }
+  Engine::Event<>& ReconnectedEvent() override { return reconnected; }
+  Engine::Event<>& ContinueWithoutVOEvent() override { return continueWithout; }
   void Open() override { ++opened; }
 };
 
@@ -227,6 +229,56 @@ TEST_F(VoiceOverTest, ARealFileLoadsFromTheVoiceFolder) {
   EXPECT_NEAR(loaded->length, 0.5, 1e-3);
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(dialog.opened, 0);  // missing files never open the dialog
+}
+
+// Voice files fetched on demand (as the browser build does): the file arrives before it is read, a
+// missing one fails quietly, a fetch without an answer offers the retry dialog.
+TEST_F(VoiceOverTest, VoiceFilesFetchedOnDemandLoadOrFail) {
+  TestSupport::TempDataFolder served("vantor-vo-fetch");
+  manager->requestClip = Engine::Object::Create("Audio2")->AddComponent<AudioManager>()->requestClip;
+  manager->audioType = AudioType::WAV;
+  manager->VOPath = "VO";
+  Engine::Files::SetReadOnlyDataPath(served.Path());
+  struct Case {
+    const char* key;
+    int status;
+    bool loads;
+    int dialogs;
+  } cases[] = {{"line/fetched", 200, true, 0}, {"line/missing", 404, false, 0}, {"line/offline", 0, false, 1}};
+  std::vector<std::string> fetched;
+  std::optional<Engine::TaskSource<Engine::OnDemandFiles::Answer>> pending;
+  Engine::OnDemandFiles::SetFetcher([&](const std::filesystem::path& path) -> std::optional<Engine::Task<Engine::OnDemandFiles::Answer>> {
+    if (path.parent_path() != served.Path() / "VO") return std::nullopt;
+    fetched.push_back(path.filename().string());
+    pending.emplace();
+    return pending->GetTask();
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    dialog.opened = 0;
+    Engine::AudioClipPtr loaded;
+    int failures = 0;
+    AudioManager::LoadVoiceOver(c.key, [&](Engine::AudioClipPtr clip) { loaded = clip; }, [&] { ++failures; });
+    l.runtime.RunFor(0.1);
+    ASSERT_TRUE(pending);
+    EXPECT_FALSE(loaded || failures);  // the load waits for its fetch
+    if (c.status == 200) {
+      auto target = served.Path() / "VO" / fetched.back();
+      std::filesystem::create_directories(target.parent_path());
+      std::filesystem::copy_file(TestSupport::SourceDir() / "tests/engine/audio/fixtures/tone_half_second.wav", target);
+    }
+    pending->SetResult(Engine::OnDemandFiles::Answer{c.status, c.status ? "refused" : "no network"});
+    pending.reset();
+    l.runtime.RunFor(0.1);
+    EXPECT_EQ(static_cast<bool>(loaded), c.loads);
+    if (loaded) {
+      EXPECT_NEAR(loaded->length, 0.5, 1e-3);
+    }
+    EXPECT_EQ(failures, c.loads ? 0 : 1);
+    EXPECT_EQ(dialog.opened, c.dialogs);
+  }
+  EXPECT_EQ(fetched, (std::vector<std::string>{"line_fetched.wav", "line_missing.wav", "line_offline.wav"}));
+  Engine::OnDemandFiles::SetFetcher(nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/platform/web/aria_mirror.h"
 #include "engine/platform/web/fetch_transport.h"
 #include "engine/platform/web/host_page_web.h"
+#include "engine/platform/web/web_audio_output.h"
+#include "engine/platform/web/web_audio_voice_files.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/runtime.h"
 #include "game/scenes/game_scenes.h"
@@ -28,6 +30,8 @@ int main() {
     return languages && languages->Current() ? languages->Current()->GetLanguageCode().ToString() : std::string();
   };
   static Engine::Web::AriaMirror mirror(runtime, mirrorOptions);  // the accessibility tree as page elements
+  Engine::Web::InstallWebAudio();
+  Engine::Web::InstallVoiceFileFetch("/assets/VO", "VO/");  // voice files stay beside the page until needed
   Vantor::GameSceneOptions gameOptions;
   gameOptions.useSystemCredentialStore = false;  // the browser holds the session (cookies)
   Vantor::RegisterGameScenes(runtime.Scenes(), gameOptions);

@@ -10,6 +10,7 @@
 #include "engine/routine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "text_audio/audio_manager.h"
 #include "ui/ui_root.h"
 
 namespace Tessary {
@@ -74,11 +75,16 @@ class DisconnectedUploadUI : public DisconnectedUI {
   void SetButtonsInteractable(bool interactable) override;
 };
 
-// "DisconnectedVO": retry the voice line, or go on without voice.
-class DisconnectedVoiceOverUI : public DisconnectedUI {
+// "DisconnectedVO": retry the voice line, or go on without voice. The audio manager opens it when a
+// voice line fails to load for another reason than a missing file.
+class DisconnectedVoiceOverUI : public DisconnectedUI, public IDisconnectedVODialog {
  public:
   Engine::Weak<Engine::Button> retryButton, continueButton;
   Engine::Event<> OnReconnected, OnContinueWithoutVO;
+
+  Engine::Event<>& ReconnectedEvent() override { return OnReconnected; }
+  Engine::Event<>& ContinueWithoutVOEvent() override { return OnContinueWithoutVO; }
+  void Open() override { UIRoot::Open(); }
 
  protected:
   void HandleInitialize() override;

@@ -4,6 +4,7 @@
 #include "engine/ui/input_field.h"
 #include "fake_host_page.h"
 #include "frontend_fixture.h"
+#include "text_audio/audio_manager.h"
 #include "ui/dialogs/disconnected_ui.h"
 #include "ui/dialogs/local_time_text.h"
 #include "ui/dialogs/login_mobile.h"
@@ -154,6 +155,40 @@ TEST_F(Dialogs, EachDisconnectedDialogRaisesOneChoiceAfterClosing) {
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(closedFirst);
     EXPECT_EQ(std::string(c.button) == "Logout", !auth->IsLoggedIn());
+  }
+}
+
+// A voice line that gets no answer offers the "DisconnectedVO" dialog: retry loads it again,
+// going on without voice switches voice-over off.
+TEST_F(Dialogs, AVoiceLineWithoutAnswerOffersTheVoiceDialog) {
+  auto* audio = Engine::Object::Create("Audio")->AddComponent<Tessary::AudioManager>();
+  int requests = 0;
+  audio->requestClip = [&](const std::filesystem::path& location, Tessary::AudioType) {
+    Tessary::VOLoadAnswer answer;
+    if (++requests == 1) {
+      answer.statusCode = 0;
+      answer.error = "no network";
+    } else {
+      answer.clip = Engine::AudioClip::Create(location.stem().string(), 1.0);
+    }
+    return Engine::Task<Tessary::VOLoadAnswer>::FromResult(answer);
+  };
+  for (const char* button : {"Retry", "Continue"}) {
+    SCOPED_TRACE(button);
+    requests = 0;
+    audio->forceVOOff = false;
+    int loaded = 0, failed = 0;
+    Tessary::AudioManager::LoadVoiceOver("Line/One", [&](Engine::AudioClipPtr) { ++loaded; }, [&] { ++failed; });
+    auto* dialog = Root<Tessary::DisconnectedVoiceOverUI>("DisconnectedVO");
+    ASSERT_TRUE(runtime.RunUntil([&] { return dialog->IsOpen(); }, 3));
+    EXPECT_EQ(failed, 1);
+    Press(std::string("DisconnectedVO/Card/Content/") + button);
+    ASSERT_TRUE(runtime.RunUntil([&] { return !dialog->IsOpen(); }, 3));
+    runtime.RunFor(0.5);
+    bool retried = std::string(button) == "Retry";
+    EXPECT_EQ(loaded, retried ? 1 : 0);
+    EXPECT_EQ(requests, retried ? 2 : 1);
+    EXPECT_EQ(Tessary::AudioManager::IsVOEnabled(), retried);
   }
 }
 
