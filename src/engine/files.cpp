@@ -16,6 +16,13 @@ namespace Engine::Files {
 namespace {
 std::optional<Path> persistentOverride;
 std::optional<Path> readOnlyOverride;
+AfterWriteHook afterWrite;
+
+// Tells the after-write hook about a change; passes the operation's result through.
+bool Changed(bool ok, const Path& path) {
+  if (ok && afterWrite) afterWrite(path);
+  return ok;
+}
 
 void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
@@ -57,6 +64,7 @@ Path ReadOnlyDataPath() {
   return Path("assets");
 }
 void SetReadOnlyDataPath(const Path& path) { readOnlyOverride = path; }
+void SetAfterWriteHook(AfterWriteHook hook) { afterWrite = std::move(hook); }
 
 std::optional<std::string> ReadAllText(const Path& path, std::string* error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -128,11 +136,11 @@ bool ReplaceWhole(const Path& path, std::string_view text, bool sync, std::strin
 }  // namespace
 
 bool WriteAllText(const Path& path, std::string_view text, std::string* error) {
-  return ReplaceWhole(path, text, true, error);
+  return Changed(ReplaceWhole(path, text, true, error), path);
 }
 
 bool WriteAllTextUnsynced(const Path& path, std::string_view text, std::string* error) {
-  return ReplaceWhole(path, text, false, error);
+  return Changed(ReplaceWhole(path, text, false, error), path);
 }
 
 bool SyncFile(const Path& path, std::string* error) {
@@ -162,7 +170,7 @@ bool WriteDurable(const Path& path, std::string_view text, std::string* error) {
   int savedErrno = errno;
   ok = (::close(fd) == 0) && ok;
   if (!ok) SetError(error, "cannot write " + path.string() + ": " + std::strerror(savedErrno));
-  return ok;
+  return Changed(ok, path);
 }
 
 bool SyncFolder(const Path& folder, std::string* error) {
@@ -203,11 +211,12 @@ bool CreateDirectories(const Path& path, std::string* error) {
 
 bool Delete(const Path& path, std::string* error) {
   std::error_code ec;
-  std::filesystem::remove(path, ec);
+  const bool removed = std::filesystem::remove(path, ec);
   if (ec) {
     SetError(error, "cannot delete " + path.string() + ": " + ec.message());
     return false;
   }
+  Changed(removed, path);  // nothing changed when there was no file
   return true;
 }
 
@@ -218,7 +227,7 @@ bool Rename(const Path& from, const Path& to, std::string* error) {
     SetError(error, "cannot rename " + from.string() + ": " + ec.message());
     return false;
   }
-  return true;
+  return Changed(true, from) && Changed(true, to);
 }
 
 std::vector<Path> ListFiles(const Path& folder, std::string_view extension) {

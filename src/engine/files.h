@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,13 @@ bool IsDirectory(const Path& path);      // a folder is there
 bool CreateDirectories(const Path& path, std::string* error = nullptr);  // with missing parents
 bool Delete(const Path& path, std::string* error = nullptr);             // a file; true if it is gone
 bool Rename(const Path& from, const Path& to, std::string* error = nullptr);  // replaces to; no folder sync
+// Called after every change this layer made to a file: a whole-file write (any of the three kinds),
+// a delete, a rename (once for each of its two paths); never for a failed operation. The browser
+// build copies its data folder to the browser's storage from it; natively none is set. Setting one
+// replaces the previous; an empty function removes it.
+using AfterWriteHook = std::function<void(const Path& changed)>;
+void SetAfterWriteHook(AfterWriteHook hook);
+
 // Regular files directly inside folder (optionally only those ending in extension, e.g. ".json"),
 // sorted by name; empty when the folder does not exist.
 std::vector<Path> ListFiles(const Path& folder, std::string_view extension = {});

@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/files.h"
 #include "engine/key_value_store.h"
@@ -76,6 +78,42 @@ TEST_F(Files, ListsByExtensionInNameOrder) {
   for (auto name : {"b.json", "a.json", "c.txt"}) Engine::Files::WriteAllText(dir / name, "x");
   fs::create_directories(dir / "sub.json");
   EXPECT_EQ(Engine::Files::ListFiles(dir, ".json"), (std::vector<fs::path>{dir / "a.json", dir / "b.json"}));
+}
+
+// The after-write hook hears every change that happened, with the paths it touched, and nothing of
+// what failed or changed nothing.
+TEST_F(Files, AfterWriteHookHearsEachChangeAndNoFailure) {
+  std::vector<fs::path> heard;
+  Engine::Files::SetAfterWriteHook([&](const fs::path& changed) { heard.push_back(changed); });
+  const fs::path missing = dir / "no-such-folder" / "x.json";
+  struct Case {
+    const char* what;
+    std::function<bool()> run;
+    bool ok;
+    std::vector<fs::path> heard;
+  } cases[] = {
+      {"atomic write", [&] { return Engine::Files::WriteAllText(dir / "a.json", "a"); }, true, {dir / "a.json"}},
+      {"unsynced write", [&] { return Engine::Files::WriteAllTextUnsynced(dir / "b.json", "b"); }, true,
+       {dir / "b.json"}},
+      {"durable write", [&] { return Engine::Files::WriteDurable(dir / "c.new", "c"); }, true, {dir / "c.new"}},
+      {"rename", [&] { return Engine::Files::Rename(dir / "c.new", dir / "c.json"); }, true,
+       {dir / "c.new", dir / "c.json"}},
+      {"delete", [&] { return Engine::Files::Delete(dir / "a.json"); }, true, {dir / "a.json"}},
+      {"delete of nothing", [&] { return Engine::Files::Delete(dir / "a.json"); }, true, {}},
+      {"failed write", [&] { return Engine::Files::WriteAllText(missing, "x"); }, false, {}},
+      {"failed durable write", [&] { return Engine::Files::WriteDurable(missing, "x"); }, false, {}},
+      {"failed rename", [&] { return Engine::Files::Rename(dir / "gone", dir / "d.json"); }, false, {}},
+      {"flush", [&] { return Engine::Files::SyncFile(dir / "b.json") && Engine::Files::SyncFolder(dir); }, true, {}},
+  };
+  for (const auto& c : cases) {
+    heard.clear();
+    EXPECT_EQ(c.run(), c.ok) << c.what;
+    EXPECT_EQ(heard, c.heard) << c.what;
+  }
+  Engine::Files::SetAfterWriteHook(nullptr);
+  heard.clear();
+  ASSERT_TRUE(Engine::Files::WriteAllText(dir / "e.json", "e"));
+  EXPECT_TRUE(heard.empty());  // removed
 }
 
 // A writer killed at any moment leaves the old or the new content, never a mix or a torn file.

@@ -1,5 +1,6 @@
 // The browser module: starts the engine with the web backend and opens the game at its start.
-// The bundle's assets are preloaded at /assets; saves live under /data.
+// The bundle's assets are preloaded at /assets; saves live under /data, kept in IndexedDB: the game
+// starts once they are loaded.
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/platform/web/aria_mirror.h"
 #include "engine/platform/web/fetch_transport.h"
 #include "engine/platform/web/host_page_web.h"
+#include "engine/platform/web/persistent_storage.h"
 #include "engine/platform/web/web_audio_output.h"
 #include "engine/platform/web/web_audio_voice_files.h"
 #include "engine/platform/web/web_platform.h"
@@ -35,6 +37,6 @@ int main() {
   Vantor::GameSceneOptions gameOptions;
   gameOptions.useSystemCredentialStore = false;  // the browser holds the session (cookies)
   Vantor::RegisterGameScenes(runtime.Scenes(), gameOptions);
-  runtime.Scenes().LoadNow("Boot");
+  Engine::Web::PersistentStorage::Mount("/data", [] { runtime.Scenes().LoadNow("Boot"); });
   platform.RunMainLoop();
 }
