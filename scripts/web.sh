@@ -13,8 +13,9 @@ mode="${1:-serve}"
 case "$mode" in build|serve|test) ;; *) echo "usage: bash scripts/web.sh [build|serve|test]" >&2; exit 2 ;; esac
 
 # Debian packages of the browser build, installed when missing.
-packages=(emscripten libstb-dev librsvg2-bin nodejs node-acorn python3 cmake ninja-build)
-[ "$mode" = test ] && packages+=(chromium)
+packages=(emscripten libstb-dev fonttools nodejs node-acorn python3 cmake ninja-build)
+# librsvg2-bin: the reference rendering the browser's SVG pictures are compared with.
+[ "$mode" = test ] && packages+=(chromium librsvg2-bin)
 # npm comes with some builds of node; Debian's own npm package only where it is missing.
 [ "$mode" = test ] && ! command -v npm >/dev/null && packages+=(npm)
 bash "$root/scripts/install_missing.sh" "${packages[@]}"

@@ -38,7 +38,8 @@ export async function launchBrowser() {
 // The game's page in a new context. options: viewport {width, height}, hasTouch, isMobile,
 // deviceScaleFactor, query (text after "?"), path (default "bundle/index.html"), context (reuse one),
 // base (the served folder's address, default VANTOR_WEB_URL).
-// Returns { context, page, failures }: failures collects page errors and console errors.
+// Returns { context, page, failures }: failures collects page errors, console errors and the log's
+// complaints about fonts and pictures.
 export async function openGame(browser, options = {}) {
   const context = options.context || await browser.newContext({
     viewport: options.viewport || { width: 1280, height: 720 },
@@ -50,6 +51,8 @@ export async function openGame(browser, options = {}) {
   const failures = [];
   page.on("pageerror", (e) => failures.push(`page error: ${e.message}`));
   page.on("console", (m) => { if (m.type() === "error") failures.push(`console error: ${m.text()}`); });
+  // A font or picture the bundle lacks, or a picture drawn incompletely, is a failure of every test.
+  page.on("console", (m) => { if (/^\[(error|warning)\] \((Fonts|Pictures)\)/.test(m.text())) failures.push(`bundle: ${m.text()}`); });
   const path = options.path || "bundle/index.html";
   await page.goto((options.base || webUrl) + path + (options.query ? `?${options.query}` : ""));
   return { context, page, failures };

@@ -45,15 +45,19 @@ std::string OverrideName(const Accessible* a) {
   return a->label;
 }
 
-// The visible text of a control: the first active Text on it or below it, a toggle's check mark left out.
+// The visible text of a control: the first active Text on it or below it, a toggle's check mark and
+// what an Accessible hides left out.
 std::string VisibleText(const Object& object) {
   const Object* mark = nullptr;
   if (auto* toggle = object.GetComponent<Toggle>(); toggle && toggle->graphic) mark = toggle->graphic->GetObject();
   for (auto* text : object.GetComponentsInChildren<Text>()) {
-    bool inMark = false;
-    for (const Object* o = text->GetObject(); o && mark; o = o->Parent())
-      if (o == mark) inMark = true;
-    if (!inMark && text->Enabled()) return text->PlainText();
+    bool skipped = false;
+    for (const Object* o = text->GetObject(); o && !skipped; o = o->Parent()) {
+      const Accessible* a = AccessibleOf(*o);
+      skipped = o == mark || (a && a->hidden);
+      if (o == &object) break;
+    }
+    if (!skipped && text->Enabled()) return text->PlainText();
   }
   return {};
 }

@@ -130,6 +130,7 @@ Object* BuildSlot(Object* options, int index) {
   Image* tab = Fill(c, "Number", Desk::kNavy, 28);
   tab->GetObject()->Transform().Place({0, 0.5f}, {56, 56}, {24, 0});
   tab->GetObject()->Transform().pivot = {0, 0.5f};
+  tab->GetObject()->AddComponent<Accessible>()->hidden = true;  // the control is named by its line
   Text* number = Paper::Plain(tab->GetObject(), "Digit", std::to_string(index + 1), Desk::kBody, Desk::kPaper);
   number->bold = true;
   number->alignment = TextAlign::Center;

@@ -147,6 +147,17 @@ TEST_F(AccessibilityTest, NamesAndSpokenWordsFollowTheLanguage) {
   Accessibility::SetTranslator({});
 }
 
+TEST_F(AccessibilityTest, AControlIsNamedByItsTextsThatAreNotHidden) {
+  Object* screen = Screen();
+  Button* choice = Box(screen, "Choice", {0, 0, 600, 88})->GetObject()->AddComponent<Button>();
+  Object* badge = Place(choice->GetObject(), "Number", {0, 0, 60, 60});
+  Widgets::Label(badge, "Digit", "1", 30);
+  Widgets::Label(choice->GetObject(), "Line", "What can our rockets do?", 30);
+  EXPECT_EQ(Accessibility::Describe(*choice->GetObject())->name, "1");  // the first text below it
+  badge->AddComponent<Accessible>()->hidden = true;
+  EXPECT_EQ(Accessibility::Describe(*choice->GetObject())->name, "What can our rockets do?");
+}
+
 TEST_F(AccessibilityTest, AResizeLaysTheScreenOutAgainBeforeTheNextFrame) {
   Object* screen = Screen();
   Image* panel = Box(screen, "Panel", {0, 0, 10, 10});

@@ -42,9 +42,12 @@ struct Collector {
   std::vector<MirrorEntry> out;
   bool headingSeen = false;
 
-  void Add(const AccessibleNode& node, const std::string& dialog, int link) {
+  void Add(const AccessibleNode& node, const Rect& parentBounds, const std::string& dialog, int link) {
     Object* object = node.object.Get();
     if (!object) return;
+    // A link's rectangle is where its words are laid out; only the part its text shows counts.
+    Rect bounds = link >= 0 ? node.bounds.Intersect(parentBounds) : node.bounds;
+    if (link >= 0 && bounds.IsEmpty()) return;
     bool control = IsControl(node.role);
     if (control && !node.reachable && !(node.state.disabled && Uncovered(node))) return;
     if ((node.role == AccessibleRole::Text || node.role == AccessibleRole::Heading) &&
@@ -74,8 +77,8 @@ struct Collector {
       entry.text = field->GetText();
       entry.password = field->contentType == InputField::ContentType::Password;
     }
-    Vec2 a = Display::CanvasToWindow(node.bounds.Position());
-    Vec2 b = Display::CanvasToWindow({node.bounds.Right(), node.bounds.Bottom()});
+    Vec2 a = Display::CanvasToWindow(bounds.Position());
+    Vec2 b = Display::CanvasToWindow({bounds.Right(), bounds.Bottom()});
     entry.x = static_cast<int>(std::lround(a.x));
     entry.y = static_cast<int>(std::lround(a.y));
     entry.width = std::max(1, static_cast<int>(std::lround(b.x)) - entry.x);
@@ -89,7 +92,7 @@ struct Collector {
     int links = 0;
     for (const auto& child : node.children) {
       bool isLink = child.role == AccessibleRole::Link;
-      Add(child, dialog, isLink ? links : -1);
+      Add(child, node.bounds, dialog, isLink ? links : -1);
       if (isLink) ++links;
       std::string inner = dialog;
       if (child.role == AccessibleRole::Dialog && child.object.Get()) inner = keys.KeyOf(*child.object.Get());
@@ -117,7 +120,7 @@ void MirrorKeys::Forget() {
 std::vector<MirrorEntry> MirrorEntries(const AccessibleNode& root, MirrorKeys& keys) {
   Collector collector{keys, {}};
   if (const AccessibleNode* dialog = TopmostDialog(root)) {
-    collector.Add(*dialog, {}, -1);
+    collector.Add(*dialog, {}, {}, -1);
     collector.Walk(*dialog, dialog->object.Get() ? keys.KeyOf(*dialog->object.Get()) : std::string());
   } else {
     collector.Walk(root, {});

@@ -49,7 +49,8 @@ class AriaMirror {
   std::string language_;
   int inputHook_ = 0, frameHook_ = 0;
   long frame_ = 0, lastBuilt_ = -1000;
-  bool dirty_ = true;
+  bool dirty_ = true;             // page actions or focus: list the tree in this frame
+  bool drawnSinceBuilt_ = false;  // the screen changed since the tree was last listed
 };
 
 }  // namespace Engine::Web

@@ -14,7 +14,9 @@ var VantorAriaLibrary = {
       "-webkit-appearance:none;appearance:none;text-align:left;-webkit-tap-highlight-color:transparent;" +
       "user-select:none;-webkit-user-select:none}" +
       ".vantor-a11y-node::selection{background:transparent}" +
-      ".vantor-a11y-control{pointer-events:auto;cursor:pointer}" +
+      ".vantor-a11y-control{pointer-events:auto;cursor:pointer;z-index:2}" +
+      // A link lies in a text, which the game may draw over a control without covering it for the pointer.
+      ".vantor-a11y-node[role=link]{z-index:1}" +
       ".vantor-a11y-live{position:absolute;left:0;top:0;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);" +
       "white-space:nowrap}",
 

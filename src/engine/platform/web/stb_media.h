@@ -1,5 +1,6 @@
 // Fonts through stb_truetype and pictures through stb_image (PNG, JPEG) for the browser build,
-// where SDL2_ttf and SDL2_image are not available. SVG pictures reach the bundle as PNG.
+// where SDL2_ttf and SDL2_image are not available; SVG pictures through the browser's canvas
+// (svg_canvas.h), at the size they are drawn.
 #pragma once
 
 namespace Engine::Web {
