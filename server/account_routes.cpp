@@ -63,6 +63,15 @@ void Login(const Request& request, Response& response, Store& store) {
   ReplyJson(response, 200, LoginAnswer(token, std::to_string(found->first.uid), found->first.name));
 }
 
+// Ends the session the request names (by its cookie or its bearer token) and expires the cookie: a
+// browser keeps the HttpOnly cookie out of the game's reach, and would otherwise log in with it again.
+void Logout(const Request& request, Response& response, Store& store) {
+  for (const auto& token : {CookieValue(request, kSessionCookieName), BearerToken(request)})
+    if (token && !token->empty() && *token != "anonymous") store.RevokeSession(Sha256Hex(*token));
+  response.SetHeader("Set-Cookie", std::string(kSessionCookieName) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Lax");
+  ReplyMessage(response, 200, "Logged out.");
+}
+
 }  // namespace
 
 void AddAccountRoutes(Router& router, Store& store) {
@@ -70,6 +79,8 @@ void AddAccountRoutes(Router& router, Store& store) {
               [&store](const Request& q, Response& r) { Connect(q, r, store); });
   router.Post("/services/rest/service_user/login",
               [&store](const Request& q, Response& r) { Login(q, r, store); });
+  router.Post("/services/rest/service_user/logout",
+              [&store](const Request& q, Response& r) { Logout(q, r, store); });
 }
 
 std::optional<Caller> IdentifyCaller(const Request& request, Response& response, Store& store) {

@@ -11,7 +11,8 @@ namespace VantorServices {
 
 inline constexpr const char* kSessionCookieName = "SESSvantor";  // the organisation site's session cookie
 
-// The organisation site: "/services/rest/system/connect" and "/services/rest/service_user/login".
+// The organisation site: "/services/rest/system/connect", "/services/rest/service_user/login" and
+// ".../service_user/logout".
 void AddAccountRoutes(Router& router, Store& store);
 // The activity-state service under "/state/".
 void AddStateRoutes(Router& router, Store& store);

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/log.h"
 #include "partner_page.h"
@@ -48,7 +50,10 @@ int RunServer(const ServerOptions& options) {
   });
   std::optional<StaticFiles> webFiles;
   if (!options.webRoot.empty()) {
-    webFiles.emplace(options.webRoot);
+    std::vector<std::filesystem::path> own;  // a SQLite database (and its journals) is never served
+    if (options.database.find("://") == std::string::npos)
+      for (const char* suffix : {"", "-wal", "-shm", "-journal"}) own.emplace_back(options.database + suffix);
+    webFiles.emplace(options.webRoot, own);
     router.SetFallback([&webFiles](const Request& q, Response& r) { webFiles->Serve(q, r); });
   }
   // One line per request: method, path and status only; never headers, bodies or query values.

@@ -91,11 +91,15 @@ std::optional<std::string> ReadWhole(const fs::path& file) {
 
 }  // namespace
 
-StaticFiles::StaticFiles(const fs::path& root) {
+StaticFiles::StaticFiles(const fs::path& root, const std::vector<fs::path>& hidden) {
   std::error_code error;
   root_ = fs::canonical(root, error);
   if (error || !fs::is_directory(root_, error))
     throw std::invalid_argument("the web root \"" + root.string() + "\" is not a folder");
+  for (const auto& file : hidden) {
+    fs::path resolved = fs::weakly_canonical(fs::absolute(file, error), error);
+    hidden_.push_back(error ? fs::absolute(file).lexically_normal() : resolved);
+  }
 }
 
 std::string_view StaticFiles::ContentType(const fs::path& file) {
@@ -143,6 +147,8 @@ void StaticFiles::Serve(const Request& request, Response& response) const {
     if (!found) return ReplyMessage(response, 404, kNothingHere);
   }
   if (!fs::is_regular_file(*found, error)) return ReplyMessage(response, 404, kNothingHere);
+  for (const auto& file : hidden_)
+    if (*found == file) return ReplyMessage(response, 404, kNothingHere);
   if (request.method != "GET" && request.method != "HEAD") {
     response.SetHeader("Allow", "GET, HEAD");
     return ReplyMessage(response, 405, "This method is not allowed here.");

@@ -5,11 +5,13 @@
 // here; any segment that is "." or "..", holds a backslash, a NUL or another control character, or
 // a path that resolves (through symlinks too) outside the folder is answered 404, as is anything
 // missing. A folder is served through its "index.html" (never listed); a folder asked for without
-// its trailing "/" is redirected to it, so the page's relative addresses resolve inside it.
+// its trailing "/" is redirected to it, so the page's relative addresses resolve inside it. Files
+// the server keeps for itself (its database, when that lies inside the folder) are never served.
 #pragma once
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "http_types.h"
 
@@ -17,8 +19,9 @@ namespace VantorServices {
 
 class StaticFiles {
  public:
-  // Serves what is inside root; throws std::invalid_argument when root is not a folder.
-  explicit StaticFiles(const std::filesystem::path& root);
+  // Serves what is inside root except the hidden files (which need not exist yet); throws
+  // std::invalid_argument when root is not a folder.
+  explicit StaticFiles(const std::filesystem::path& root, const std::vector<std::filesystem::path>& hidden = {});
 
   // Answers the request from the folder (a file, a redirect, 404 or 405).
   void Serve(const Request& request, Response& response) const;
@@ -27,7 +30,8 @@ class StaticFiles {
   static std::string_view ContentType(const std::filesystem::path& file);
 
  private:
-  std::filesystem::path root_;  // canonical: no symlinks, no "..", absolute
+  std::filesystem::path root_;                 // canonical: no symlinks, no "..", absolute
+  std::vector<std::filesystem::path> hidden_;  // as canonical as they can be made
 };
 
 }  // namespace VantorServices

@@ -70,6 +70,12 @@ int Store::RevokeSessions(int64_t uid) {
   return remove.Bind(1, uid).Run();
 }
 
+void Store::RevokeSession(const std::string& tokenHash) {
+  auto c = db_.Connect();
+  Statement remove(c, "DELETE FROM sessions WHERE token_hash = ?");
+  remove.Bind(1, tokenHash).Run();
+}
+
 double Store::ThrottleWait(Connection& c, const std::string& key, double now) {
   Statement find(c, "SELECT locked_until FROM login_failures WHERE key = ?");
   if (!find.Bind(1, key).Step()) return 0;

@@ -105,6 +105,7 @@ class Store {
   // The session's user while the session lasts (each use renews its idle time); an ended session is removed.
   std::optional<User> SessionUser(const std::string& tokenHash);
   int RevokeSessions(int64_t uid);  // ends every session of the user; how many there were
+  void RevokeSession(const std::string& tokenHash);  // ends that one session, if it exists
 
   // Login throttling. LoginWait: seconds the name or address must still wait (0: may try now).
   double LoginWait(const std::string& name, const std::string& address);

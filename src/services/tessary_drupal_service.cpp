@@ -61,9 +61,16 @@ void TessaryDrupalService::WriteCookie(const std::string& cookie) {
   credentialStore_->Write(COOKIE_KEY, cookie);
 }
 
-void TessaryDrupalService::DeleteCookie() {
+void TessaryDrupalService::DeleteCookie(const std::optional<std::string>& endedSessionId) {
   if (IsBrowser()) {
     Engine::Http::ClearCookieCache();
+    // Otherwise the browser would still send the cookie, and the next start would log in with it.
+    Engine::WebRequest request;
+    request.method = "POST";
+    request.url = Resolve(baseUri_, "service_user/logout");
+    request.SetHeader("Authorization", "Bearer " + endedSessionId.value_or("anonymous"));
+    request.SetHeader("Content-Type", "application/json");
+    Engine::Http::Send(request);  // not awaited: the player is logged out here whatever the site answers
     return;
   }
   if (!credentialStore_) throw NotImplementedError("No protected credential store for the session cookie on this device");
@@ -157,11 +164,12 @@ Engine::Task<LoginResult> TessaryDrupalService::SilentLogin(Engine::WebRequest r
 }
 
 void TessaryDrupalService::Logout() {
+  std::optional<std::string> ended = std::move(sessionId_);
   userDisplayName_.reset();
   userId_ = -1;
   sessionId_.reset();
   try {
-    DeleteCookie();
+    DeleteCookie(ended);
   } catch (const std::exception& e) {
     Engine::Log::Warning(std::string("No stored session cookie could be deleted: ") + e.what(), LOG_CONTEXT);
   }

@@ -60,7 +60,9 @@ class TessaryDrupalService : public IAuthService {
   void ClearCookieCacheOnPhones() const;
   std::optional<std::string> ReadCookie();
   void WriteCookie(const std::string& cookie);
-  void DeleteCookie();
+  // Forgets the stored session cookie; in a browser the site is asked to end the session (whose
+  // HttpOnly cookie no script can delete) by its cookie and this bearer token.
+  void DeleteCookie(const std::optional<std::string>& endedSessionId);
   void Apply(const LoginResponse& response);
   std::string CommunicationError(int status) const;
   Engine::Task<LoginResult> PasswordLogin(Engine::WebRequest request);  // the service outlives its tasks

@@ -40,6 +40,28 @@ TEST_F(AccountsTest, PasswordLoginGivesASessionThatConnectRecognisesByCookieOrBe
   EXPECT_EQ(Post("/services/rest/system/connect", "", Bearer(token)).Json()["user"]["uid"], std::to_string(uid));
 }
 
+TEST_F(AccountsTest, LogoutEndsTheSessionItNamesAndExpiresTheCookie) {
+  int uid = Services().AddUser("lin", "logged out soon");
+  std::string byCookie = LoginToken("lin", "logged out soon");
+  std::string byBearer = LoginToken("lin", "logged out soon");
+  std::string kept = LoginToken("lin", "logged out soon");
+  for (const auto& headers : std::vector<std::multimap<std::string, std::string>>{
+           {{"Cookie", "SESSvantor=" + byCookie}, {"Authorization", "Bearer anonymous"}}, Bearer(byBearer)}) {
+    Reply logout = Post("/services/rest/service_user/logout", "", headers);
+    ASSERT_EQ(logout.status, 200) << logout.body;
+    auto cookie = logout.headers.find("Set-Cookie");
+    ASSERT_NE(cookie, logout.headers.end());
+    EXPECT_EQ(cookie->second.rfind("SESSvantor=;", 0), 0u) << cookie->second;
+    EXPECT_NE(cookie->second.find("Max-Age=0"), std::string::npos) << cookie->second;
+  }
+  for (const std::string& ended : {byCookie, byBearer}) {
+    EXPECT_EQ(Post("/services/rest/system/connect", "", {{"Cookie", "SESSvantor=" + ended}}).Json()["user"]["uid"], "0");
+    EXPECT_EQ(Get("/state/activityState/user/" + std::to_string(uid) + "/activity/30", Bearer(ended)).status, 401);
+  }
+  EXPECT_EQ(Post("/services/rest/system/connect", "", Bearer(kept)).Json()["user"]["uid"], std::to_string(uid));
+  EXPECT_EQ(Post("/services/rest/service_user/logout", "").status, 200);  // nobody to log out: still fine
+}
+
 TEST_F(AccountsTest, ConnectWithoutAKnownSessionAnswersTheAnonymousUser) {
   for (const auto& headers : std::vector<std::multimap<std::string, std::string>>{
            {}, {{"Cookie", "SESSvantor=deadbeef"}}, {{"Authorization", "Bearer "}}, {{"Authorization", "Bearer anonymous"}}}) {

@@ -154,6 +154,22 @@ TEST_F(StaticFilesTest, TheApiRoutesComeBeforeTheFiles) {
   EXPECT_EQ(connect->body.find("a file where"), std::string::npos);
 }
 
+TEST_F(StaticFilesTest, TheServersOwnDatabaseInsideTheFolderIsNotServed) {
+  fs::path web = folder_ / "web";
+  fs::path database = web / "own.db";
+  fs::create_symlink(database, web / "link-to-own.db");
+  ServiceHarness own(database.string(), {"--web-root", web.string()});
+  own.AddUser("kept", "secret password");
+  ASSERT_TRUE(fs::exists(database));
+  httplib::Client client("127.0.0.1", own.Port());
+  for (const char* path : {"/own.db", "/link-to-own.db", "/own.db-wal", "/own.db-journal"}) {
+    auto reply = client.Get(path);
+    ASSERT_TRUE(reply) << path;
+    EXPECT_EQ(reply->status, 404) << path;
+  }
+  EXPECT_EQ(client.Get("/index.html")->status, 200);
+}
+
 TEST(StaticFilesOffTest, WithoutAWebRootNoFileIsServed) {
   ServiceHarness services;
   httplib::Client client("127.0.0.1", services.Port());

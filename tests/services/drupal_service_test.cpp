@@ -195,8 +195,16 @@ TEST_F(ServicesDrupal, BrowserAndPhoneCookieHandling) {
   auto browser = Make(Engine::RuntimePlatform::WebGL);
   runtime.RunUntilComplete(browser->Login("ada", "pw"));
   EXPECT_TRUE(store->secrets.empty());  // the browser keeps the site's cookies
+  size_t sent = web->Requests().size();
   browser->Logout();
   EXPECT_EQ(web->CookieClears(), 1);
+  // The cookie is out of the game's reach (HttpOnly): the site is asked to end the session.
+  ASSERT_EQ(web->Requests().size(), sent + 1);
+  const Engine::WebRequest& logout = web->Requests().back();
+  EXPECT_EQ(logout.method, "POST");
+  EXPECT_EQ(logout.url, "https://site.example.org/services/rest/service_user/logout");
+  EXPECT_EQ(HeaderOf(logout, "Authorization"), "Bearer S3CR3T");
+  EXPECT_FALSE(browser->IsLoggedIn());
 
   auto phone = Make(Engine::RuntimePlatform::Android);
   int before = web->CookieClears();

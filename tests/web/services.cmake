@@ -5,18 +5,7 @@ set_target_properties(vantor_web_services_fetch PROPERTIES OUTPUT_NAME services_
   RUNTIME_OUTPUT_DIRECTORY ${VANTOR_WEB_TEST_BUNDLE})
 target_link_options(vantor_web_services_fetch PRIVATE "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_vantor_fetch_send,_vantor_fetch_result"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8" "SHELL:-s ALLOW_MEMORY_GROWTH=1")
-foreach(page services_fetch.html)
-  add_custom_command(OUTPUT ${VANTOR_WEB_TEST_BUNDLE}/${page}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${page} ${VANTOR_WEB_TEST_BUNDLE}/${page}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${page})
-  list(APPEND VANTOR_WEB_SERVICES_PAGES ${VANTOR_WEB_TEST_BUNDLE}/${page})
-endforeach()
-add_custom_target(vantor_web_services_pages ALL DEPENDS ${VANTOR_WEB_SERVICES_PAGES})
-
-# The game's example page pointed at the services of its own origin (bundle-tests/services_game.html).
-set(VANTOR_WEB_EXAMPLE_PAGE ${PROJECT_SOURCE_DIR}/src/engine/platform/web/page/index.html)
-add_custom_command(OUTPUT ${VANTOR_WEB_TEST_BUNDLE}/services_game.html
-  COMMAND ${CMAKE_COMMAND} -DPAGE=${VANTOR_WEB_EXAMPLE_PAGE} -DFRAGMENT=${CMAKE_CURRENT_SOURCE_DIR}/services_host.html
-    -DOUTPUT=${VANTOR_WEB_TEST_BUNDLE}/services_game.html -P ${CMAKE_CURRENT_SOURCE_DIR}/services_page.cmake
-  DEPENDS ${VANTOR_WEB_EXAMPLE_PAGE} ${CMAKE_CURRENT_SOURCE_DIR}/services_host.html ${CMAKE_CURRENT_SOURCE_DIR}/services_page.cmake)
-add_custom_target(vantor_web_services_game_page ALL DEPENDS ${VANTOR_WEB_TEST_BUNDLE}/services_game.html)
+add_custom_command(OUTPUT ${VANTOR_WEB_TEST_BUNDLE}/services_fetch.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/services_fetch.html ${VANTOR_WEB_TEST_BUNDLE}/services_fetch.html
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/services_fetch.html)
+add_custom_target(vantor_web_services_pages ALL DEPENDS ${VANTOR_WEB_TEST_BUNDLE}/services_fetch.html)

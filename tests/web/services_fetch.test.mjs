@@ -1,7 +1,8 @@
 // The fetch transport against vantor-services from a page the services serve themselves: a login
 // whose cookie the browser keeps and sends back (a cookie the game forges is dropped, with the other
 // headers a browser refuses from scripts), an error status, a binary download, a refused
-// connection and a header that would smuggle another one; every answer completes in a later frame.
+// connection and a header that would smuggle another one; a logout that makes the browser forget
+// the cookie; every answer completes in a later frame.
 import { createServer } from "node:net";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -62,6 +63,12 @@ await runTest("HTTP through fetch reaches vantor-services with the page's cookie
   const smuggled = await send({ url: "/health", headers: [["X-Note", "a\r\nAuthorization: Bearer stolen"]] });
   outcomes.push(smuggled);
   check("a header with a line break fails the request", smuggled.status === 0 && smuggled.error.includes("Invalid header"), smuggled);
+
+  // A logout makes the site expire its cookie, which no script could delete (HttpOnly).
+  const logout = await send({ method: "POST", url: "/services/rest/service_user/logout" });
+  const after = await send({ method: "POST", url: "/services/rest/system/connect" });
+  outcomes.push(logout, after);
+  check("after a logout the browser sends no session", logout.status === 200 && json(after)?.user?.uid === "0", after);
 
   for (const outcome of outcomes)
     check("the task completes in a later frame", outcome.doneFrame > outcome.sentFrame, outcome);

@@ -37,8 +37,9 @@ class FetchTransport : public IWebTransport {
   static std::shared_ptr<FetchTransport> Install(Options options);
 
   Task<WebResponse> Send(const WebRequest& request) override;
-  // Does nothing: the cookies belong to the browser, and the session cookie of the services is
-  // HttpOnly, out of any script's reach. Requests never carry cookies the game chose itself.
+  // Does nothing: the cookies belong to the browser, and the services' session cookie is HttpOnly,
+  // out of any script's reach; on logout the account client asks the site to expire it instead.
+  // Requests never carry cookies the game chose itself.
   void ClearCookieCache() override {}
   int ActiveRequests() const;  // sent and not yet completed
 
