@@ -153,11 +153,10 @@ void BuildCore(Engine::Scene& scene, const GameSceneOptions& options) {
   BuildOtherParts(SceneNames::Core, {ScenePartNames::Loader, ScenePartNames::Dialogs, ScenePartNames::Settings}, context);
   BuildGlossaryPopup(overlay);
 
-  // The "saving" mark in the bottom left corner (the desk; headings and counters are at the top),
-  // shown while a save runs.
+  // The "saving" mark in the corner, shown while a save runs.
   Object* autosave = Object::Create("Autosave", overlay);
-  autosave->Transform().Place({0, 1}, {360, 72}, {32, -32});
-  autosave->Transform().pivot = {0, 1};
+  autosave->Transform().Place({1, 0}, {360, 72}, {-32, 32});
+  autosave->Transform().pivot = {1, 0};
   Engine::Image* mark = Engine::Widgets::Panel(autosave, "Mark", Engine::Color::Hex(0x23395B, 0.9f), 12);
   mark->raycastTarget = false;
   Engine::Text* saving = Engine::Widgets::Label(mark->GetObject(), "Text", "", T::kBodySize, Engine::Color::Hex(0xFBF8F2),
