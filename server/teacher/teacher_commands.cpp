@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "crypto.h"
 #include "store.h"
@@ -63,11 +64,14 @@ std::vector<std::string> ParseRoster(const std::string& text, std::string* error
   std::vector<std::string> names;
   std::istringstream lines(text);
   std::string line;
+  bool atStart = true;  // before the first line that names something: a header may come
   for (int number = 1; std::getline(lines, line); ++number) {
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a spreadsheet's byte-order mark
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string name = FirstField(line);
-    if (name.empty() || (names.empty() && IsHeader(name))) continue;
+    if (name.empty()) continue;
+    bool firstLine = std::exchange(atStart, false);
+    if (firstLine && IsHeader(name)) continue;
     if (!ValidStudentName(name)) {
       *error = "line " + std::to_string(number) + ": a user name has 1 to 60 characters and no control characters";
       return {};
