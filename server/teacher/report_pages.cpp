@@ -304,7 +304,7 @@ button.primary{margin-top:1.25rem;border-color:var(--navy)}
 table{border-collapse:collapse;width:100%}
 caption{text-align:left;font-family:"DejaVu Serif",Georgia,serif;font-size:1.25rem;padding:.5rem}
 th,td{border:1px solid var(--manila);padding:.5rem;vertical-align:top;text-align:left}
-thead th{background:var(--manila)}
+thead th{background:var(--manila)}thead .muted{color:var(--ink)}
 .grid td{min-width:11rem}.grid th[scope=row]{white-space:nowrap}
 .stage-finished{background:#EEF4EF}.num{text-align:right;white-space:nowrap}
 .stars{color:#7A5E2E;letter-spacing:.1em}
