@@ -7,6 +7,7 @@
 
 #include "report_fixtures.h"
 #include "service_harness/service_harness.h"
+#include "schema.h"
 #include "store.h"
 #include "teacher/class_report.h"
 #include "teacher/teacher_store.h"
@@ -100,6 +101,23 @@ TEST_P(TeacherStoreTest, ClassIsReadWithTheSameQueriesForOneStudentOrTwenty) {
   EXPECT_EQ(report.challenges[0].finished, 20);
   EXPECT_EQ(report.challenges[0].suggestions[1], (std::pair<std::string, int>{"blockade", 20}));
   EXPECT_EQ(report.rows[0].cells[0].score, 700);
+}
+
+TEST_P(TeacherStoreTest, ADatabaseOfTheLayoutBeforeClassesGetsTheirTablesOnStart) {
+  int64_t uid = store_.AddUser("kept", "hash");
+  {
+    auto c = database_.Connect();
+    c->Execute("DROP TABLE enrolments; DROP TABLE classes; DROP TABLE teachers; UPDATE schema_version SET version = 1");
+  }
+  Database reopened(postgres_ ? postgres_->Uri() : (folder_.Path() / "store.db").string());
+  TeacherStore teachers(reopened);
+  teachers.MakeTeacher(uid);
+  EXPECT_TRUE(teachers.IsTeacher(uid));
+  EXPECT_TRUE(Store(reopened).FindUser("kept"));
+  auto c = reopened.Connect();
+  Statement version(c, "SELECT version FROM schema_version");
+  ASSERT_TRUE(version.Step());
+  EXPECT_EQ(version.Int(0), kSchemaVersion);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, TeacherStoreTest, ::testing::Values("sqlite", "postgresql"),
