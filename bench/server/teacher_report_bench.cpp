@@ -76,7 +76,8 @@ struct Deployment {
           events.push_back(Event(0, "ahaMomentFound", play, {{"ahaMoment", challenge.findings[f]}}));
         events.push_back(Event(0, "suggestionSelected", play, {{"suggestion", challenge.suggestions[s % 3].id}}));
         events.push_back(Event(0, "insightHighlighted", play, {{"insight", challenge.findings[s % 4]}}));
-        events.push_back(Event(0, "completeGame", play, {{"score", std::to_string(500 + s * 10)}, {"durationSeconds", "600"}}));
+        events.push_back(
+            Event(0, "completeGame", play, {{"score", std::to_string(500 + s * 10)}, {"durationSeconds", "600"}}));
       }
       while (static_cast<int>(events.size()) < perStudent)
         events.push_back(Event(0, events.size() % 2 ? "updateStats" : "glossaryUsed", last, {{"term", "embargo"}}));
@@ -86,8 +87,11 @@ struct Deployment {
         for (size_t i = 0; i < batch.size(); ++i) batch[i].position = static_cast<int>(i);
         store.AddEventBatch(uid, Dimensions{}, batch);
       }
-      nlohmann::json state = {{"playthroughId", last}, {"score", 900}, {"timePlayed", 600.0},
-                              {"challengeReferenceId", catalogue.challenges.back().id}, {"checkpointID", 3}};
+      nlohmann::json state = {{"playthroughId", last},
+                              {"score", 900},
+                              {"timePlayed", 600.0},
+                              {"challengeReferenceId", catalogue.challenges.back().id},
+                              {"checkpointID", 3}};
       store.SaveState({uid, kGameActivityId, 1, 1, "", state.dump()});
     }
   }

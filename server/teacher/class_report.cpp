@@ -168,7 +168,8 @@ ChallengeSummary Summarise(const ReportCatalogue& catalogue, size_t index, const
     ++summary.finished;
     for (auto& [id, count] : summary.suggestions)
       if (id == cell.suggestion) ++count;
-    if (const ReportFinding* finding = catalogue.Finding(cell.insight)) ++(finding->con ? summary.highlightedCon : summary.highlightedPro);
+    if (const ReportFinding* finding = catalogue.Finding(cell.insight))
+      ++(finding->con ? summary.highlightedCon : summary.highlightedPro);
   }
   std::stable_sort(summary.findings.begin(), summary.findings.end(),
                    [](const auto& a, const auto& b) { return a.second < b.second; });

@@ -55,7 +55,7 @@ struct StudentRow {
 
 struct ChallengeSummary {
   std::string challenge;
-  int started = 0, finished = 0;  // students
+  int started = 0, finished = 0;                         // students
   std::vector<std::pair<std::string, int>> suggestions;  // each suggestion and how many chose it
   std::string historicalChoice;
   std::vector<std::pair<std::string, int>> findings;  // students who found it, the most missed first

@@ -1,4 +1,5 @@
-// What the class report needs of the game's authored content: the challenges in the order the
+// What the class report needs of the game's authored content (content/catalogue.json and
+// strings/en.json, es.json of the assets folder): the challenges in the order the
 // game offers them, their suggestions and findings, what history chose, the score values behind
 // the stars, and the texts of the content in English and Spanish.
 #pragma once

@@ -13,17 +13,23 @@ std::string T(const PageContext& page, const std::string& key, const std::string
 }
 
 // A link within the pages, keeping the language.
-std::string Href(const PageContext& page, const std::string& path) { return EscapeHtml(path + "?lang=" + page.language); }
+std::string Href(const PageContext& page, const std::string& path) {
+  return EscapeHtml(path + "?lang=" + page.language);
+}
 
 std::string Frame(const PageContext& page, const std::string& title, const std::string& body) {
   std::string other = PageText(page.language, "lang.other.code");
   std::string html = "<!DOCTYPE html>\n<html lang=\"" + page.language +
                      "\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, "
-                     "initial-scale=1\"><title>" + EscapeHtml(title) + " · " + T(page, "title") +
+                     "initial-scale=1\"><title>" +
+                     EscapeHtml(title) + " · " + T(page, "title") +
                      "</title><link rel=\"stylesheet\" href=\"/teacher/report.css\"></head><body>"
-                     "<header class=\"bar\"><span class=\"brand\">" + T(page, "title") + "</span><nav>"
-                     "<a lang=\"" + other + "\" hreflang=\"" + other + "\" href=\"" +
-                     EscapeHtml(page.path + "?lang=" + other) + "\">" + T(page, "lang.other") + "</a>";
+                     "<header class=\"bar\"><span class=\"brand\">" +
+                     T(page, "title") +
+                     "</span><nav>"
+                     "<a lang=\"" +
+                     other + "\" hreflang=\"" + other + "\" href=\"" + EscapeHtml(page.path + "?lang=" + other) +
+                     "\">" + T(page, "lang.other") + "</a>";
   if (!page.teacherName.empty())
     html += "<form method=\"post\" action=\"/teacher/logout\"><input type=\"hidden\" name=\"csrf\" value=\"" +
             EscapeHtml(page.csrf) + "\"><input type=\"hidden\" name=\"lang\" value=\"" + page.language +
@@ -49,11 +55,16 @@ std::string ShownTime(const std::string& iso) {
 
 std::string StageText(const std::string& language, Stage stage, int interviews) {
   switch (stage) {
-    case Stage::NotStarted: return PageText(language, "stage.notStarted");
-    case Stage::Briefing: return PageText(language, "stage.briefing");
-    case Stage::Interviews: return PageText(language, "stage.interview", std::to_string(std::min(interviews, 3)));
-    case Stage::Suggestion: return PageText(language, "stage.suggestion");
-    case Stage::Finished: return PageText(language, "stage.finished");
+    case Stage::NotStarted:
+      return PageText(language, "stage.notStarted");
+    case Stage::Briefing:
+      return PageText(language, "stage.briefing");
+    case Stage::Interviews:
+      return PageText(language, "stage.interview", std::to_string(std::min(interviews, 3)));
+    case Stage::Suggestion:
+      return PageText(language, "stage.suggestion");
+    case Stage::Finished:
+      return PageText(language, "stage.finished");
   }
   return "";
 }
@@ -82,18 +93,21 @@ std::string ChallengeHeading(const PageContext& page, const ReportCatalogue& cat
 }
 
 std::string GridCell(const PageContext& page, const ChallengeCell& cell) {
-  std::string html = "<td class=\"stage-" + std::string(cell.stage == Stage::Finished     ? "finished"
-                                                        : cell.stage == Stage::NotStarted ? "none"
-                                                                                          : "playing") +
-                     "\"><span class=\"status\">" + EscapeHtml(StageText(page.language, cell.stage, cell.interviewsBegun)) +
-                     "</span>";
+  std::string html = "<td class=\"stage-" +
+                     std::string(cell.stage == Stage::Finished     ? "finished"
+                                 : cell.stage == Stage::NotStarted ? "none"
+                                                                   : "playing") +
+                     "\"><span class=\"status\">" +
+                     EscapeHtml(StageText(page.language, cell.stage, cell.interviewsBegun)) + "</span>";
   if (cell.stage == Stage::Finished) {
     html += "<br>" + T(page, "cell.score", std::to_string(cell.score)) + " " + Stars(page.language, cell.stars);
-    if (cell.timesFinished > 1) html += "<br><span class=\"muted\">" + T(page, "cell.times", std::to_string(cell.timesFinished)) + "</span>";
+    if (cell.timesFinished > 1)
+      html += "<br><span class=\"muted\">" + T(page, "cell.times", std::to_string(cell.timesFinished)) + "</span>";
     if (cell.replaying)
       html += "<br><span class=\"muted\">" +
-              T(page, "cell.replaying", StageText(page.language, cell.interviewsBegun > 0 ? Stage::Interviews : Stage::Briefing,
-                                                  cell.interviewsBegun)) +
+              T(page, "cell.replaying",
+                StageText(page.language, cell.interviewsBegun > 0 ? Stage::Interviews : Stage::Briefing,
+                          cell.interviewsBegun)) +
               "</span>";
   }
   if (cell.stage != Stage::NotStarted)
@@ -104,15 +118,18 @@ std::string GridCell(const PageContext& page, const ChallengeCell& cell) {
 
 std::string Grid(const PageContext& page, const ReportCatalogue& catalogue, const ClassReport& report) {
   if (report.rows.empty()) return "<p>" + T(page, "class.empty") + "</p>";
-  std::string html = "<p class=\"muted noprint\" id=\"grid-hint\">" + T(page, "class.gridHint") +
-                     "</p><div class=\"scroll\" role=\"region\" aria-labelledby=\"grid-caption\" "
-                     "aria-describedby=\"grid-hint\" tabindex=\"0\"><table class=\"grid\"><caption id=\"grid-caption\">" +
-                     T(page, "class.grid") + "</caption><thead><tr><th scope=\"col\">" + T(page, "class.student") + "</th>";
-  for (const auto& c : catalogue.challenges) html += "<th scope=\"col\">" + ChallengeHeading(page, catalogue, c) + "</th>";
+  std::string html =
+      "<p class=\"muted noprint\" id=\"grid-hint\">" + T(page, "class.gridHint") +
+      "</p><div class=\"scroll\" role=\"region\" aria-labelledby=\"grid-caption\" "
+      "aria-describedby=\"grid-hint\" tabindex=\"0\"><table class=\"grid\"><caption id=\"grid-caption\">" +
+      T(page, "class.grid") + "</caption><thead><tr><th scope=\"col\">" + T(page, "class.student") + "</th>";
+  for (const auto& c : catalogue.challenges)
+    html += "<th scope=\"col\">" + ChallengeHeading(page, catalogue, c) + "</th>";
   html += "</tr></thead><tbody>";
   for (const auto& row : report.rows) {
     html += "<tr><th scope=\"row\"><a href=\"" +
-            Href(page, "/teacher/class/" + std::to_string(report.record.id) + "/student/" + std::to_string(row.student.uid)) +
+            Href(page,
+                 "/teacher/class/" + std::to_string(report.record.id) + "/student/" + std::to_string(row.student.uid)) +
             "\">" + EscapeHtml(row.student.name) + "</a></th>";
     for (const auto& cell : row.cells) html += GridCell(page, cell);
     html += "</tr>";
@@ -132,18 +149,21 @@ std::string Summary(const PageContext& page, const ReportCatalogue& catalogue, c
   for (const auto& [id, count] : summary.suggestions)
     html += "<tr><td>" + SuggestionTitle(page, catalogue, challenge, id) + "</td><td class=\"num\">" +
             std::to_string(count) + "</td><td>" +
-            (id == summary.historicalChoice ? "<span class=\"history\">" + T(page, "summary.historyChose") + "</span>" : "") +
+            (id == summary.historicalChoice ? "<span class=\"history\">" + T(page, "summary.historyChose") + "</span>"
+                                            : "") +
             "</td></tr>";
-  html += "</tbody></table><h4>" + T(page, "summary.findings") + "</h4><table class=\"list\"><thead><tr><th scope=\"col\">" +
-          T(page, "summary.finding") + "</th><th scope=\"col\">" + T(page, "summary.side") + "</th><th scope=\"col\">" +
-          T(page, "summary.foundBy") + "</th></tr></thead><tbody>";
+  html += "</tbody></table><h4>" + T(page, "summary.findings") +
+          "</h4><table class=\"list\"><thead><tr><th scope=\"col\">" + T(page, "summary.finding") +
+          "</th><th scope=\"col\">" + T(page, "summary.side") + "</th><th scope=\"col\">" + T(page, "summary.foundBy") +
+          "</th></tr></thead><tbody>";
   for (const auto& [id, count] : summary.findings)
     html += "<tr><td>" + FindingText(page, catalogue, id) + "</td><td>" + SideText(page, catalogue.Finding(id)) +
-            "</td><td class=\"num\">" + T(page, "summary.foundOf", std::to_string(count), std::to_string(summary.started)) +
-            "</td></tr>";
-  html += "</tbody></table><p>" +
-          T(page, "summary.highlighted", std::to_string(summary.highlightedPro), std::to_string(summary.highlightedCon)) +
-          "</p>";
+            "</td><td class=\"num\">" +
+            T(page, "summary.foundOf", std::to_string(count), std::to_string(summary.started)) + "</td></tr>";
+  html +=
+      "</tbody></table><p>" +
+      T(page, "summary.highlighted", std::to_string(summary.highlightedPro), std::to_string(summary.highlightedCon)) +
+      "</p>";
   return html + "</section>";
 }
 
@@ -164,34 +184,52 @@ std::string EscapeHtml(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
 }
 
 std::string LoginPage(const PageContext& page, const std::string& error) {
-  std::string body = "<section class=\"card narrow\"><h1>" + T(page, "login.heading") + "</h1><p>" + T(page, "login.intro") + "</p>";
-  if (!error.empty()) body += "<p class=\"error\" role=\"alert\"><span aria-hidden=\"true\">! </span>" + EscapeHtml(error) + "</p>";
-  body += "<form method=\"post\" action=\"/teacher/login\"><input type=\"hidden\" name=\"csrf\" value=\"" +
-          EscapeHtml(page.csrf) + "\"><input type=\"hidden\" name=\"lang\" value=\"" + page.language +
-          "\"><label for=\"name\">" + T(page, "login.name") +
-          "</label><input id=\"name\" name=\"name\" autocomplete=\"username\" required maxlength=\"240\">"
-          "<label for=\"password\">" + T(page, "login.password") +
-          "</label><input id=\"password\" name=\"password\" type=\"password\" autocomplete=\"current-password\" required>"
-          "<button type=\"submit\" class=\"primary\">" + T(page, "login.submit") + "</button></form></section>";
+  std::string body =
+      "<section class=\"card narrow\"><h1>" + T(page, "login.heading") + "</h1><p>" + T(page, "login.intro") + "</p>";
+  if (!error.empty())
+    body += "<p class=\"error\" role=\"alert\"><span aria-hidden=\"true\">! </span>" + EscapeHtml(error) + "</p>";
+  body +=
+      "<form method=\"post\" action=\"/teacher/login\"><input type=\"hidden\" name=\"csrf\" value=\"" +
+      EscapeHtml(page.csrf) + "\"><input type=\"hidden\" name=\"lang\" value=\"" + page.language +
+      "\"><label for=\"name\">" + T(page, "login.name") +
+      "</label><input id=\"name\" name=\"name\" autocomplete=\"username\" required maxlength=\"240\">"
+      "<label for=\"password\">" +
+      T(page, "login.password") +
+      "</label><input id=\"password\" name=\"password\" type=\"password\" autocomplete=\"current-password\" required>"
+      "<button type=\"submit\" class=\"primary\">" +
+      T(page, "login.submit") + "</button></form></section>";
   return Frame(page, PageText(page.language, "login.heading"), body);
 }
 
 std::string ClassesPage(const PageContext& page, const std::vector<ClassRecord>& classes) {
   std::string body = "<h1>" + T(page, "classes.heading") + "</h1>";
-  if (classes.empty()) body += "<p>" + T(page, "classes.none") + "</p>";
-  else body += "<ul class=\"classes\">";
+  if (classes.empty())
+    body += "<p>" + T(page, "classes.none") + "</p>";
+  else
+    body += "<ul class=\"classes\">";
   for (const auto& c : classes)
     body += "<li><a href=\"" + Href(page, "/teacher/class/" + std::to_string(c.id)) + "\">" + EscapeHtml(c.name) +
             "</a> <span class=\"muted\">" + T(page, "classes.students", std::to_string(c.students)) + "</span></li>";
@@ -214,8 +252,9 @@ std::string ClassPage(const PageContext& page, const ReportCatalogue& catalogue,
 
 std::string StudentPage(const PageContext& page, const ReportCatalogue& catalogue, const ClassReport& report,
                         const StudentRow& row) {
-  std::string body = "<p class=\"noprint\"><a href=\"" + Href(page, "/teacher/class/" + std::to_string(report.record.id)) +
-                     "\">\u2190 " + EscapeHtml(report.record.name) + "</a></p><h1>" + EscapeHtml(row.student.name) + "</h1>";
+  std::string body = "<p class=\"noprint\"><a href=\"" +
+                     Href(page, "/teacher/class/" + std::to_string(report.record.id)) + "\">\u2190 " +
+                     EscapeHtml(report.record.name) + "</a></p><h1>" + EscapeHtml(row.student.name) + "</h1>";
   bool any = false;
   for (size_t i = 0; i < row.cells.size() && i < catalogue.challenges.size(); ++i) {
     const ChallengeCell& cell = row.cells[i];
@@ -225,16 +264,19 @@ std::string StudentPage(const PageContext& page, const ReportCatalogue& catalogu
     body += "<section class=\"card\"><h2>" + ChallengeHeading(page, catalogue, challenge) + "</h2><dl><dt>" +
             T(page, "student.status") + "</dt><dd>" + EscapeHtml(CellStatus(page.language, cell)) + "</dd>";
     if (cell.stage == Stage::Finished)
-      body += "<dt>" + T(page, "student.score") + "</dt><dd>" + T(page, "cell.score", std::to_string(cell.score)) + " " +
-              Stars(page.language, cell.stars) + "</dd>";
+      body += "<dt>" + T(page, "student.score") + "</dt><dd>" + T(page, "cell.score", std::to_string(cell.score)) +
+              " " + Stars(page.language, cell.stars) + "</dd>";
     body += "<dt>" + T(page, "student.recommendation") + "</dt><dd>" +
             (cell.suggestion.empty() ? T(page, "none") : SuggestionTitle(page, catalogue, challenge, cell.suggestion)) +
             "</dd><dt>" + T(page, "student.highlighted") + "</dt><dd>" +
-            (cell.insight.empty() ? T(page, "none")
-                                  : FindingText(page, catalogue, cell.insight) + " " + SideText(page, catalogue.Finding(cell.insight))) +
+            (cell.insight.empty()
+                 ? T(page, "none")
+                 : FindingText(page, catalogue, cell.insight) + " " + SideText(page, catalogue.Finding(cell.insight))) +
             "</dd></dl><h3>" + T(page, "student.findings") + "</h3>";
-    if (cell.findings.empty()) body += "<p class=\"muted\">" + T(page, "student.noFindings") + "</p>";
-    else body += "<ul class=\"findings\">";
+    if (cell.findings.empty())
+      body += "<p class=\"muted\">" + T(page, "student.noFindings") + "</p>";
+    else
+      body += "<ul class=\"findings\">";
     for (const auto& id : cell.findings)
       body += "<li>" + FindingText(page, catalogue, id) + " " + SideText(page, catalogue.Finding(id)) + "</li>";
     if (!cell.findings.empty()) body += "</ul>";
@@ -245,9 +287,9 @@ std::string StudentPage(const PageContext& page, const ReportCatalogue& catalogu
 }
 
 std::string MessagePage(const PageContext& page, const std::string& heading, const std::string& message) {
-  return Frame(page, heading, "<section class=\"card narrow\"><h1>" + EscapeHtml(heading) + "</h1><p>" +
-                                  EscapeHtml(message) + "</p><p><a href=\"" + Href(page, "/teacher") + "\">" +
-                                  T(page, "class.back") + "</a></p></section>");
+  return Frame(page, heading,
+               "<section class=\"card narrow\"><h1>" + EscapeHtml(heading) + "</h1><p>" + EscapeHtml(message) +
+                   "</p><p><a href=\"" + Href(page, "/teacher") + "\">" + T(page, "class.back") + "</a></p></section>");
 }
 
 std::string CellStatus(const std::string& language, const ChallengeCell& cell) {

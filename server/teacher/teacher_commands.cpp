@@ -26,9 +26,12 @@ std::string FirstField(const std::string& line) {
   if (i == std::string::npos) return "";
   if (line[i] == '"') {
     for (++i; i < line.size(); ++i) {
-      if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"') field += line[i++];
-      else if (line[i] == '"') break;
-      else field += line[i];
+      if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"')
+        field += line[i++];
+      else if (line[i] == '"')
+        break;
+      else
+        field += line[i];
     }
     return field;
   }
@@ -132,8 +135,10 @@ int TeacherCommands::Enrol(const std::string& location) {
   std::vector<int64_t> uids;
   std::string missing;
   for (const auto& name : users_) {
-    if (auto user = store.FindUser(name)) uids.push_back(user->first.uid);
-    else missing += (missing.empty() ? "" : ", ") + name;
+    if (auto user = store.FindUser(name))
+      uids.push_back(user->first.uid);
+    else
+      missing += (missing.empty() ? "" : ", ") + name;
   }
   if (!missing.empty()) return Fail("no account is named " + missing + "; nobody was enrolled");
   for (int64_t uid : uids) teachers.Enrol(record->id, uid);

@@ -1,11 +1,11 @@
 #include "teacher/teacher_routes.h"
 
+#include <openssl/crypto.h>
+
 #include <cctype>
 #include <cmath>
 #include <memory>
 #include <optional>
-
-#include <openssl/crypto.h>
 
 #include "crypto.h"
 #include "engine/log.h"
@@ -100,8 +100,9 @@ class TeacherPages {
     if (!report) return;
     auto uid = ParseInteger(q.matches[2]);
     const StudentRow* row = uid ? report->Row(*uid) : nullptr;
-    if (!row) return Html(r, 404, MessagePage(page, PageText(page.language, "forbidden.heading"),
-                                              PageText(page.language, "notFound")));
+    if (!row)
+      return Html(r, 404,
+                  MessagePage(page, PageText(page.language, "forbidden.heading"), PageText(page.language, "notFound")));
     Html(r, 200, StudentPage(page, *catalogue_, *report, *row));
   }
 
@@ -116,7 +117,8 @@ class TeacherPages {
       page.csrf = *token;
     } else {
       page.csrf = RandomToken();
-      r.SetHeader("Set-Cookie", std::string(kCsrfCookie) + "=" + page.csrf + "; Path=/teacher; HttpOnly; SameSite=Strict");
+      r.SetHeader("Set-Cookie",
+                  std::string(kCsrfCookie) + "=" + page.csrf + "; Path=/teacher; HttpOnly; SameSite=Strict");
     }
     return page;
   }
@@ -139,8 +141,9 @@ class TeacherPages {
   // True for a teacher; otherwise answers 403.
   bool Teacher(const User& user, const PageContext& page, Response& r) {
     if (teachers_.IsTeacher(user.uid)) return true;
-    Html(r, 403, MessagePage(page, PageText(page.language, "forbidden.heading"),
-                             PageText(page.language, "forbidden.notTeacher")));
+    Html(r, 403,
+         MessagePage(page, PageText(page.language, "forbidden.heading"),
+                     PageText(page.language, "forbidden.notTeacher")));
     return false;
   }
 
@@ -157,8 +160,9 @@ class TeacherPages {
     auto id = ParseInteger(q.matches[1]);
     auto record = id ? teachers_.ClassById(*id) : std::nullopt;
     if (!record || record->teacherUid != user->uid) {
-      Html(r, 403, MessagePage(page, PageText(page.language, "forbidden.heading"),
-                               PageText(page.language, "forbidden.notYours")));
+      Html(r, 403,
+           MessagePage(page, PageText(page.language, "forbidden.heading"),
+                       PageText(page.language, "forbidden.notYours")));
       return std::nullopt;
     }
     return BuildClassReport(*catalogue_, teachers_.LoadClass(*record, kGameActivityId));

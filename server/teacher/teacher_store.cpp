@@ -62,13 +62,13 @@ bool TeacherStore::Enrol(int64_t classId, int64_t uid) {
 
 std::vector<ClassRecord> TeacherStore::ClassesOf(int64_t teacherUid) {
   auto c = db_.Connect();
-  Statement list(c, "SELECT classes.id, classes.name, classes.teacher_uid, "
-                    "(SELECT count(*) FROM enrolments WHERE enrolments.class_id = classes.id) "
-                    "FROM classes WHERE teacher_uid = ? ORDER BY classes.name");
+  Statement list(c,
+                 "SELECT classes.id, classes.name, classes.teacher_uid, "
+                 "(SELECT count(*) FROM enrolments WHERE enrolments.class_id = classes.id) "
+                 "FROM classes WHERE teacher_uid = ? ORDER BY classes.name");
   list.Bind(1, teacherUid);
   std::vector<ClassRecord> classes;
-  while (list.Step())
-    classes.push_back({list.Int(0), list.Text(1), list.Int(2), static_cast<int>(list.Int(3))});
+  while (list.Step()) classes.push_back({list.Int(0), list.Text(1), list.Int(2), static_cast<int>(list.Int(3))});
   return classes;
 }
 
@@ -78,16 +78,18 @@ ClassData TeacherStore::LoadClass(const ClassRecord& record, int64_t activityId,
   auto c = db_.Connect();
   int ran = 0;
   {
-    Statement students(c, "SELECT users.uid, users.name FROM enrolments JOIN users ON users.uid = enrolments.uid "
-                          "WHERE enrolments.class_id = ? ORDER BY lower(users.name), users.uid");
+    Statement students(c,
+                       "SELECT users.uid, users.name FROM enrolments JOIN users ON users.uid = enrolments.uid "
+                       "WHERE enrolments.class_id = ? ORDER BY lower(users.name), users.uid");
     students.Bind(1, record.id);
     ++ran;
     while (students.Step()) data.students.push_back({students.Int(0), students.Text(1)});
   }
   {
-    Statement states(c, "SELECT activity_states.uid, activity_states.updated, activity_states.state "
-                        "FROM activity_states JOIN enrolments ON enrolments.uid = activity_states.uid "
-                        "WHERE enrolments.class_id = ? AND activity_states.activity_id = ?");
+    Statement states(c,
+                     "SELECT activity_states.uid, activity_states.updated, activity_states.state "
+                     "FROM activity_states JOIN enrolments ON enrolments.uid = activity_states.uid "
+                     "WHERE enrolments.class_id = ? AND activity_states.activity_id = ?");
     states.Bind(1, record.id).Bind(2, activityId);
     ++ran;
     while (states.Step()) data.states.push_back({states.Int(0), states.Text(1), states.Text(2)});

@@ -57,8 +57,8 @@ bool LogInBeforePlay(Engine::Runtime& runtime, const AppOptions& options, GameSc
   }
   Tessary::LoginResult result = login.IsFaulted() ? Tessary::LoginResult{} : login.Result();
   if (!result.Success || !store->Read(Tessary::TessaryDrupalService::COOKIE_KEY)) {
-    err << "vantor: the login as " << options.login << " failed: " << result.Message << " (status "
-        << result.StatusCode << ")\n";
+    err << "vantor: the login as " << options.login << " failed: " << result.Message << " (status " << result.StatusCode
+        << ")\n";
     return false;
   }
   gameOptions.credentialStore = store;

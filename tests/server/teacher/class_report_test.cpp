@@ -1,11 +1,12 @@
 // The class report's grid and summaries from stored states and events: a student with no save,
 // one stuck in an interview, one who finished a challenge twice, one replaying a finished challenge,
 // and a class with no students.
+#include "teacher/class_report.h"
+
 #include <gtest/gtest.h>
 
 #include "report_fixtures.h"
 #include "source_dir.h"
-#include "teacher/class_report.h"
 
 namespace Vantor::Testing {
 namespace {
@@ -19,11 +20,13 @@ ClassData SampleClass() {
   data.record = {7, "7B", 1, 5};
   data.students = {{1, "Ana"}, {2, "Ben"}, {3, "Cai"}, {4, "Dee"}, {5, "Eve"}};
   // Ben left during his second interview: the save is from the contact list after the first.
-  data.events = {Event(2, 0, "challengeSelected", "p2", {{"challenge", "crisis"}}), Event(2, 1, "intervieweeSelected", "p2"),
-                 Event(2, 2, "ahaMomentFound", "p2", {{"ahaMoment", "s_pro"}}), Event(2, 3, "intervieweeSelected", "p2")};
+  data.events = {
+      Event(2, 0, "challengeSelected", "p2", {{"challenge", "crisis"}}), Event(2, 1, "intervieweeSelected", "p2"),
+      Event(2, 2, "ahaMomentFound", "p2", {{"ahaMoment", "s_pro"}}), Event(2, 3, "intervieweeSelected", "p2")};
   data.states.push_back(State(2, "p2", "crisis", 1, 1, {"s_pro"}, 300));
   // Cai finished the crisis twice, choosing differently the second time.
-  for (auto& e : FinishedPlay(3, 0, "p3a", "crisis", {"s_pro", "s_con"}, "strike", "s_con", 500)) data.events.push_back(e);
+  for (auto& e : FinishedPlay(3, 0, "p3a", "crisis", {"s_pro", "s_con"}, "strike", "s_con", 500))
+    data.events.push_back(e);
   for (auto& e : FinishedPlay(3, 60, "p3b", "crisis", {"b_pro", "b_con", "s_pro"}, "blockade", "b_pro", 1000))
     data.events.push_back(e);
   data.states.push_back(State(3, "p3b", "crisis", 3, 3, {"b_pro", "b_con", "s_pro"}, 420.5, 1000));

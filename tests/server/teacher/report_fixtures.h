@@ -18,9 +18,12 @@ using VantorServices::StudentState;
 // chose "blockade"; "moon": suggestion "land" (m_pro). 1000 points earn every star.
 inline VantorServices::ReportCatalogue SmallCatalogue() {
   VantorServices::ReportCatalogue c;
-  c.challenges = {{"crisis", "Crisis/Name", "Kennedy",
+  c.challenges = {{"crisis",
+                   "Crisis/Name",
+                   "Kennedy",
                    {{"strike", "Strike/Title", {"s_pro", "s_con"}}, {"blockade", "Blockade/Title", {"b_pro", "b_con"}}},
-                   "blockade", {"s_pro", "s_con", "b_pro", "b_con"}},
+                   "blockade",
+                   {"s_pro", "s_con", "b_pro", "b_con"}},
                   {"moon", "Moon/Name", "Kennedy", {{"land", "Land/Title", {"m_pro"}}}, "land", {"m_pro"}}};
   for (const char* id : {"s_pro", "b_pro", "m_pro"}) c.findings[id] = {id, std::string(id) + "/Text", false};
   for (const char* id : {"s_con", "b_con"}) c.findings[id] = {id, std::string(id) + "/Text", true};
@@ -45,7 +48,8 @@ inline std::vector<StudentEvent> FinishedPlay(int64_t uid, int minute, const std
                                               const std::string& suggestion, const std::string& insight, int score) {
   std::vector<StudentEvent> events = {Event(uid, minute, "challengeSelected", playthrough, {{"challenge", challenge}})};
   for (int i = 0; i < 3; ++i) events.push_back(Event(uid, minute + 1 + i, "intervieweeSelected", playthrough));
-  for (const auto& id : found) events.push_back(Event(uid, minute + 4, "ahaMomentFound", playthrough, {{"ahaMoment", id}}));
+  for (const auto& id : found)
+    events.push_back(Event(uid, minute + 4, "ahaMomentFound", playthrough, {{"ahaMoment", id}}));
   events.push_back(Event(uid, minute + 5, "suggestionSelected", playthrough, {{"suggestion", suggestion}}));
   events.push_back(Event(uid, minute + 6, "insightHighlighted", playthrough, {{"insight", insight}}));
   events.push_back(Event(uid, minute + 7, "completeGame", playthrough,
@@ -57,9 +61,10 @@ inline std::vector<StudentEvent> FinishedPlay(int64_t uid, int minute, const std
 inline StudentState State(int64_t uid, const std::string& playthrough, const std::string& challenge, int checkpoint,
                           int interviewsStarted, const std::vector<std::string>& found, double timePlayed,
                           int score = 0) {
-  nlohmann::ordered_json state = {{"__serializerVersion", 2}, {"playthroughId", playthrough}, {"score", score},
-                                  {"timePlayed", timePlayed}, {"challengeReferenceId", challenge},
-                                  {"interviewsStarted", interviewsStarted}, {"checkpointID", checkpoint}};
+  nlohmann::ordered_json state = {
+      {"__serializerVersion", 2},  {"playthroughId", playthrough},      {"score", score},
+      {"timePlayed", timePlayed},  {"challengeReferenceId", challenge}, {"interviewsStarted", interviewsStarted},
+      {"checkpointID", checkpoint}};
   state["ahaMoments"] = nlohmann::ordered_json::array();
   for (const auto& id : found)
     state["ahaMoments"].push_back({{"key", id}, {"value", {{"ahaMomentId", id}, {"isDiscovered", true}}}});

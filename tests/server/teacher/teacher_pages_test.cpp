@@ -20,7 +20,9 @@ namespace {
 
 using namespace VantorServices;
 
-bool OnPostgres() { return std::string(::testing::UnitTest::GetInstance()->current_test_info()->value_param()) == "\"postgresql\""; }
+bool OnPostgres() {
+  return std::string(::testing::UnitTest::GetInstance()->current_test_info()->value_param()) == "\"postgresql\"";
+}
 
 // A browser: keeps the cookies the pages set and sends them back.
 class Browser {
@@ -56,8 +58,10 @@ class Browser {
       setCookies.push_back(value);
       std::string pair = value.substr(0, value.find(';'));
       std::string key = pair.substr(0, pair.find('=')), val = pair.substr(pair.find('=') + 1);
-      if (value.find("Max-Age=0") != std::string::npos) cookies_.erase(key);
-      else cookies_[key] = val;
+      if (value.find("Max-Age=0") != std::string::npos)
+        cookies_.erase(key);
+      else
+        cookies_[key] = val;
     }
     return r;
   }
@@ -133,11 +137,12 @@ TEST_P(TeacherPagesTest, LoginNeedsTheFormTokenTheRightPasswordAndATeachersAccou
     int status;
   };
   std::string csrf = browser.Csrf();
-  for (const Case& c : {Case{"name=ortiz&password=ortiz-password", 403},
-                        Case{"csrf=" + std::string(64, 'a') + "&name=ortiz&password=ortiz-password", 403},
-                        Case{"csrf=" + csrf + "&name=ortiz&password=wrong-secret", 400},
-                        Case{"csrf=" + csrf + "&name=nobody&password=wrong-secret", 400},
-                        Case{"csrf=" + csrf + "&name=%3Cscript%3Ealert(1)%3C%2Fscript%3E&password=student-password", 403}}) {
+  for (const Case& c :
+       {Case{"name=ortiz&password=ortiz-password", 403},
+        Case{"csrf=" + std::string(64, 'a') + "&name=ortiz&password=ortiz-password", 403},
+        Case{"csrf=" + csrf + "&name=ortiz&password=wrong-secret", 400},
+        Case{"csrf=" + csrf + "&name=nobody&password=wrong-secret", 400},
+        Case{"csrf=" + csrf + "&name=%3Cscript%3Ealert(1)%3C%2Fscript%3E&password=student-password", 403}}) {
     Response r = browser.Post("/teacher/login", c.form);
     EXPECT_EQ(r.status, c.status) << c.form;
     EXPECT_EQ(browser.Cookie("SESSvantor_teacher"), "") << c.form;
@@ -180,7 +185,8 @@ TEST_P(TeacherPagesTest, ATeacherSeesOnlyTheirOwnClassesAndStudentsSeeNone) {
   std::string token = RandomToken();
   store_->AddSession(Sha256Hex(token), script_);
   student.SetCookie("SESSvantor", token);
-  for (const std::string& path : {std::string("/teacher"), ClassPath(class7b_)}) EXPECT_EQ(student.Get(path).status, 403) << path;
+  for (const std::string& path : {std::string("/teacher"), ClassPath(class7b_)})
+    EXPECT_EQ(student.Get(path).status, 403) << path;
 
   Browser lee(router_);
   LogIn(lee, "lee", "lee-password");

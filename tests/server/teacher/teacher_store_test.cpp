@@ -1,16 +1,17 @@
 // The class report's storage, on SQLite and on a private PostgreSQL server (skipped where Debian's
 // postgresql package is missing): roles, classes, enrolments, and a class's data read back in a
 // fixed number of queries.
+#include "teacher/teacher_store.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "report_fixtures.h"
-#include "service_harness/service_harness.h"
 #include "schema.h"
+#include "service_harness/service_harness.h"
 #include "store.h"
 #include "teacher/class_report.h"
-#include "teacher/teacher_store.h"
 #include "temp_data_folder.h"
 
 namespace Vantor::Testing {
@@ -18,7 +19,9 @@ namespace {
 
 using namespace VantorServices;
 
-bool OnPostgres() { return std::string(::testing::UnitTest::GetInstance()->current_test_info()->value_param()) == "\"postgresql\""; }
+bool OnPostgres() {
+  return std::string(::testing::UnitTest::GetInstance()->current_test_info()->value_param()) == "\"postgresql\"";
+}
 
 std::string Location(const TestSupport::TempDataFolder& folder, std::unique_ptr<PostgresServer>& postgres) {
   if (!OnPostgres() || PostgresServer::Unavailable()) return (folder.Path() / "store.db").string();
