@@ -347,7 +347,7 @@ table{border-collapse:collapse;width:100%}
 caption{text-align:left;font-family:"DejaVu Serif",Georgia,serif;font-size:1.25rem;padding:.5rem}
 th,td{border:1px solid var(--manila);padding:.5rem;vertical-align:top;text-align:left}
 thead th{background:var(--manila)}thead .muted{color:var(--ink)}
-.grid td{min-width:11rem}.grid th[scope=row]{white-space:nowrap}
+.grid td{min-width:11rem}.grid th[scope=row]{min-width:8rem;max-width:14rem;overflow-wrap:anywhere}
 .stage-finished{background:#EEF4EF}.num{text-align:right;white-space:nowrap}
 .stars{color:#7A5E2E;letter-spacing:.1em}
 .side{font-weight:bold;padding:0 .3rem;border-radius:3px;color:var(--paper)}
@@ -357,6 +357,7 @@ thead th{background:var(--manila)}thead .muted{color:var(--ink)}
 dl{display:grid;grid-template-columns:max-content 1fr;gap:.25rem 1rem}dt{font-weight:bold}dd{margin:0}
 .sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}
 @media (max-width:40rem){h1{font-size:1.6rem}dl{grid-template-columns:1fr}.bar{padding:.5rem}}
+@page{size:landscape}
 @media print{body{background:#fff;color:#000}.bar,.noprint,form{display:none}
 .card,.scroll{border:1px solid #999;box-shadow:none;overflow:visible;break-inside:avoid}
 a{color:#000;text-decoration:none}.stage-finished{background:none}main{max-width:none;padding:0}
