@@ -134,6 +134,16 @@ def arpeggio(progression, beats_each, pattern, step=0.5, start=0.0):
     return notes
 
 
+def swing_kit(bars, cymbal, backbeat, volume):
+    """A swing drum part: cymbal (note, velocity) in swung eighths, backbeat (note, beats, velocity) on 2 and 4."""
+    drums = Part(DRUMS, 0, volume=volume, reverb=30)
+    for bar in range(bars):
+        at = bar * 4
+        drums.add(swing([(at + b, 0.5, cymbal[0]) for b in (0, 1, 1.5, 2, 3, 3.5)]), velocity=cymbal[1])
+        drums.add([(at + 1, backbeat[1], backbeat[0]), (at + 3, backbeat[1], backbeat[0])], velocity=backbeat[2])
+    return drums
+
+
 def title_music():
     prog = [["C3", "E3", "G3", "C4"], ["A2", "E3", "A3", "C4"], ["F2", "C3", "F3", "A3"], ["G2", "D3", "G3", "B3"],
             ["E2", "C3", "G3", "C4"], ["F2", "C3", "F3", "A3"], ["D3", "F3", "A3", "C4"], ["C3", "E3", "G3", "C4"]]
@@ -180,11 +190,7 @@ def theme_roosevelt():
         for beat in (1, 3):
             piano.add([(i * 4 + beat, 0.6, pitch(n)) for n in c], velocity=50)
     bass = Part(2, 32, volume=96, pan=60).add(line(walk), velocity=78)
-    drums = Part(DRUMS, 0, volume=60, reverb=30)
-    for bar in range(8):
-        at = bar * 4
-        drums.add(swing([(at + b, 0.5, 42) for b in (0, 1, 1.5, 2, 3, 3.5)]), velocity=40)
-        drums.add([(at + 1, 0.5, 38), (at + 3, 0.5, 38)], velocity=30)
+    drums = swing_kit(8, cymbal=(42, 40), backbeat=(38, 0.5, 30), volume=60)  # hi-hat and brushed snare
     return 100, [clarinet, piano, bass, drums], 32
 
 
@@ -199,11 +205,7 @@ def theme_kennedy():
     flute = Part(1, 73, volume=64, pan=40, reverb=60).add(swing([n for n in melody if n[0] >= 16]), velocity=60)
     pad = Part(2, 4, volume=66, pan=56).add(chords(prog, 4), velocity=44)
     bass = Part(3, 32, volume=96, pan=62).add(line(walk), velocity=80)
-    drums = Part(DRUMS, 0, volume=58, reverb=30)
-    for bar in range(8):
-        at = bar * 4
-        drums.add(swing([(at + b, 0.5, 51) for b in (0, 1, 1.5, 2, 3, 3.5)]), velocity=44)
-        drums.add([(at + 1, 0.25, 42), (at + 3, 0.25, 42)], velocity=36)
+    drums = swing_kit(8, cymbal=(51, 44), backbeat=(42, 0.25, 36), volume=58)  # ride and closed hi-hat
     return 112, [vibes, flute, pad, bass, drums], 32
 
 
