@@ -108,7 +108,8 @@ class SoundAssets : public EditedAssets {
       c["Objects"][3]["AhaMoments"] = {"jobs"};
     });
     Edit("strings/en.json", [](json& s) { s["entries"]["C/Canal/Intro"] = "EN <link=canal>canal</link> Intro"; });
-    Edit("strings/es.json", [](json& s) { s["entries"]["C/Canal/Intro"] = "ES <link=canal>canal</link> Intro"; });
+    // A linked term at the start of a sentence, capitals and accents included, is still the entry's term.
+    Edit("strings/es.json", [](json& s) { s["entries"]["C/Canal/Intro"] = "ES <link=canal>VÍA ACUÁTICA</link> Intro"; });
     fs::create_directories(Path() / "VO");
     missingVoice = MissingVoiceFiles(RunTool({"content", "check", "--assets", Dir()}).out);
     for (const auto& file : missingVoice) Write(file, "voice");

@@ -36,9 +36,18 @@ std::vector<GlossaryLink> LinksOf(const std::string& text) {
   return links;
 }
 
-// Letter case aside for ASCII letters; other characters compare as they are.
+// Letter case aside, for ASCII and the accented Latin-1 capitals of UTF-8 text ("Á" as "á").
 std::string Folded(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      text[i] = static_cast<char>(std::tolower(byte));
+    } else if (byte == 0xC3 && i + 1 < text.size()) {
+      auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9E && next != 0x97) text[i + 1] = static_cast<char>(next + 0x20);  // not "×"
+      ++i;
+    }
+  }
   return text;
 }
 
