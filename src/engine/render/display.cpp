@@ -117,10 +117,7 @@ void Display::Paint(Renderer& renderer, const std::vector<Object*>& roots, const
     DrawContext context{toPixels(state.frame.rect), scale * state.frame.scale.y, state.opacity, &object};
     // Outside the region to repaint: its own drawing is skipped (its children may still reach in).
     if (region && !p.layer && !context.rect.Inflated(32 * scale).Overlaps(*region)) return true;
-    for (auto* component : object.Components()) {
-      if (!component->Enabled()) continue;
-      if (auto* drawable = dynamic_cast<Drawable*>(component)) drawable->Draw(renderer, context);
-    }
+    object.ForEachEnabledComponentOf<Drawable>([&](Drawable* drawable) { drawable->Draw(renderer, context); });
     return true;
   };
   auto leave = [&](Object&, const PaintState&) {
@@ -147,14 +144,11 @@ std::unordered_map<const Object*, Seen> Survey(float scale, Vec2 canvas) {
     uint64_t h = 0;
     bool known = true, draws = false;
     float overhang = 0;
-    for (auto* component : object.Components()) {
-      if (!component->Enabled()) continue;
-      auto* drawable = dynamic_cast<Drawable*>(component);
-      if (!drawable) continue;
+    object.ForEachEnabledComponentOf<Drawable>([&](const Drawable* drawable) {
       draws = true;
       known = drawable->VisualHash(h) && known;
       overhang = std::max(overhang, drawable->Overhang());
-    }
+    });
     if (!draws) return true;
     Rect r = state.frame.rect;
     float turn = object.Transform().localRotation;
