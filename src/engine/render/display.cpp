@@ -8,6 +8,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_walk.h"
 #include "engine/render/drawable.h"
+#include "engine/render/picture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/software_renderer.h"
 
@@ -34,6 +35,7 @@ struct DisplayState {
   CanvasScaler scaler;
   Color background = Color::Hex(0x101826);
   SoftwareRenderer frame;
+  int framesSinceRelease = 0;
 };
 
 DisplayState& State() {
@@ -219,6 +221,11 @@ const PixelBuffer& Display::RenderFrame() {
   }
   s.changed = full || !merged.empty();
   s.valid = true;
+  // On a new screen, and about once a second, pictures nothing uses any more are freed with their copies.
+  if (++s.framesSinceRelease >= 60 || full) {
+    s.framesSinceRelease = 0;
+    Pictures::ReleaseUnused();
+  }
   s.paintedBackground = s.background;
   return s.frame.Pixels();
 }
@@ -241,7 +248,7 @@ PixelBuffer Display::RenderView(const Camera& camera, int width, int height) {
   else roots = CanvasRoots();
   if (roots.empty()) view.Clear(camera.background);
   else Paint(view, roots, camera.background);
-  return view.Pixels();
+  return view.TakePixels();
 }
 
 std::optional<std::string> Display::CaptureView(const Camera& camera, int width, int height, ImageFormat format,
