@@ -234,9 +234,8 @@ T* Object::GetComponent() const {
 template <typename T>
 std::vector<T*> Object::GetComponents() const {
   std::vector<T*> out;
-  for (auto& c : components_)
-    if (c->IsAlive())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (const auto& [component, typed] : *ComponentsOfType<T>())
+    if (component->IsAlive()) out.push_back(static_cast<T*>(const_cast<void*>(typed)));
   return out;
 }
 
@@ -270,19 +269,28 @@ void Object::ForEachEnabledComponentOf(F&& visit) const {
 template <typename T>
 T* Object::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-  if (auto* t = GetComponent<T>()) return t;
-  for (auto* child : Children())
-    if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-  return nullptr;
+  T* found = nullptr;
+  // Below an active object, only its own flag tells whether a child is active too.
+  auto search = [&](auto& self, const Object& o) -> void {
+    if (found || (!includeInactive && !o.activeSelf_)) return;
+    if ((found = o.GetComponent<T>())) return;
+    o.ForEachChild([&](const Object* child) { self(self, *child); });
+  };
+  search(search, *this);
+  return found;
 }
 
 template <typename T>
 std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   if (!includeInactive && !ActiveInHierarchy()) return out;
-  for (auto* t : GetComponents<T>()) out.push_back(t);
-  for (auto* child : Children())
-    for (auto* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  auto collect = [&](auto& self, const Object& o) -> void {
+    if (!includeInactive && !o.activeSelf_) return;
+    for (const auto& [component, typed] : *o.ComponentsOfType<T>())
+      if (component->IsAlive()) out.push_back(static_cast<T*>(const_cast<void*>(typed)));
+    o.ForEachChild([&](const Object* child) { self(self, *child); });
+  };
+  collect(collect, *this);
   return out;
 }
 

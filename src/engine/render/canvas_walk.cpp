@@ -86,4 +86,21 @@ PaintState PaintStateOf(const Object& object) {
   return state;
 }
 
+bool InteractableOf(const Object& object) {
+  // The same fold of modifiers as PaintStateOf, with no layout: the state each object passes to its
+  // children, from the root down.
+  auto passedDown = [](auto& self, const Object& o, PaintState& own) -> PaintState {
+    if (const Object* parent = o.Parent()) {
+      PaintState parentOwn;
+      own = self(self, *parent, parentOwn);
+    }
+    PaintState children;
+    ApplyModifiers(o, own, children);
+    return children;
+  };
+  PaintState own;
+  passedDown(passedDown, object, own);
+  return own.interactable;
+}
+
 }  // namespace Engine
