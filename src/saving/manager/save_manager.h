@@ -10,6 +10,11 @@
 // Serial numbers are 64-bit (written as JSON numbers); the last one a JSON number holds exactly,
 // MAX_SERIAL_NUMBER, is never exceeded: a save beyond it fails with SERIALS_EXHAUSTED.
 // A damaged local file is renamed aside (never deleted) and the load goes on as if there were none.
+// A logged-in player's save is marked "pendingRemote" in "meta.json" until the online store accepts
+// it: a local copy the store refused (or never answered for) is never taken as the online one, even
+// when another device's save reached the same serial number; the load reports a conflict instead.
+// A local write that fails (full disk, unwritable folder) does not fail the save: the result says
+// LocalSuccess false with the reason, StorageProblems hears of it, and the online save goes on.
 // Load, Save, StartNew and ResolveConflict run one at a time, in the order they were called, so two
 // quick saves reach the remote store in serial-number order.
 #pragma once
@@ -120,6 +125,13 @@ class SaveManager : public ISaveManager {
   Engine::Task<SaveResult> SaveCR();
   Engine::Task<LoadResult> LoadCR();
   Engine::Task<SaveResult> ResolveConflictCR(bool takeLocal);
+  struct LocalCopy {
+    RawSaveState raw;
+    bool pendingRemote = false;  // the online store has not accepted it
+  };
+  LocalCopy ReadLocal();
+  void WriteFiles(const std::string& state, int64_t serialNumber, bool pendingRemote);
+  void MarkAccepted(int64_t serialNumber);  // drops "pendingRemote" from the meta file of that save
   void ReadIntoState(const std::string& text);
   void FinishPendingWrite(const Engine::Files::Path& folder);
   void SetAside(const Engine::Files::Path& folder, const std::string& reason);
