@@ -24,6 +24,7 @@ class DisconnectedNewUI;
 class DisconnectedUploadUI;
 class DisconnectedVoiceOverUI;
 class ResolveSaveConflictUI;
+class LocalSaveNotice;
 class SettingsPanel;
 class SplashSequence;
 class Titlescreen;
@@ -43,6 +44,7 @@ struct DialogScreens {
   DisconnectedUploadUI* disconnectedUpload = nullptr; // "DisconnectedUpload"
   DisconnectedVoiceOverUI* disconnectedVO = nullptr;  // "DisconnectedVO"
   ResolveSaveConflictUI* conflict = nullptr;          // "ResolveSaveConflict"
+  LocalSaveNotice* localSaveNotice = nullptr;         // "LocalSaveNotice"
 };
 
 struct FrontEndScreens {

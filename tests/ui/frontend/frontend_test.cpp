@@ -5,6 +5,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "frontend_fixture.h"
 #include "ui/dialogs/disconnected_ui.h"
+#include "ui/dialogs/local_save_notice.h"
 #include "ui/frontend/credits.h"
 #include "ui/frontend/frontend.h"
 #include "ui/frontend/loader.h"
@@ -38,6 +39,28 @@ TEST_F(FrontendFlow, AFreshPlayerSeesNoContinueAndNewGameStartsAtOnce) {
   ASSERT_TRUE(runtime.RunUntil([&] { return newGames == 1; }, 5));
   EXPECT_TRUE(Root<Loader>("Loader")->IsOpen());  // stays up while the game scene loads
   EXPECT_FALSE(Tessary::Services::SaveManager->SaveState().HasProgress);
+}
+
+// A file where this player's save folder goes: the new game starts anyway, and the player is told
+// once why progress cannot be kept (a later failed save tells nothing more).
+TEST_F(FrontendFlow, ANewGameOnAnUnwritableDataFolderStartsAndTellsWhyOnce) {
+  LoadCore();
+  LoadFrontend();
+  UntilTitle();
+  auto& saves = *Tessary::Services::SaveManager;
+  std::filesystem::remove_all(saves.GetUserFolderPath());
+  ASSERT_TRUE(Engine::Files::WriteAllText(saves.GetUserFolderPath(), "not a folder"));
+  Press("Titlescreen/Menu/NewGame");
+  ASSERT_TRUE(runtime.RunUntil([&] { return newGames == 1; }, 5));
+  auto* notice = Root<Tessary::LocalSaveNotice>("LocalSaveNotice");
+  ASSERT_TRUE(notice->IsOpen());
+  EXPECT_EQ(notice->reasonText->Key().ToString(), "UI/Dialogs/LocalSave/Reason/NotAFolder");
+  Press("LocalSaveNotice/Card/Continue");
+  runtime.RunFor(0.6);
+  EXPECT_FALSE(notice->IsOpen());
+  EXPECT_FALSE(runtime.RunUntilComplete(saves.Save()).LocalSuccess);
+  runtime.RunFor(0.6);
+  EXPECT_FALSE(notice->IsOpen());
 }
 
 TEST_F(FrontendFlow, APlayerWithProgressSeesContinueAndConfirmsANewGameOnce) {
