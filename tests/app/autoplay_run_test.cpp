@@ -240,3 +240,23 @@ TEST(KilledDuringASave, ContinuesAtTheLastCheckpointWithNothingTorn) {
 }
 
 }  // namespace
+
+// A damaged save whose first contact the content cannot play: it is set aside (never deleted), the
+// title offers no continue, and the player who would continue plays a new game to the certificate.
+TEST(DamagedSave, AnUnplayableInterviewIsSetAsideAndTheGameStartsAfresh) {
+  GameRun game;
+  std::filesystem::path folder = game.DataFolder() / "SaveData" / "-1";
+  std::filesystem::create_directories(folder);
+  Engine::Files::WriteAllText(folder / "data.json",
+                              *Engine::Files::ReadAllText(TestSupport::SourceDir() / "tests/app/fixtures/save_stuck_at_contacts.json"));
+  Engine::Files::WriteAllText(folder / "meta.json", R"({"serialNumber":3,"updated":"2026-12-01T10:00:00.000Z"})");
+  AppOptions options;
+  options.preferContinue = true;
+  ASSERT_EQ(game.Play(options), 0) << game.err.str();
+  bool keptAside = false;
+  for (const auto& file : Engine::Files::ListFiles(folder))
+    keptAside |= file.filename().string().rfind("data.json.damaged-", 0) == 0;
+  EXPECT_TRUE(keptAside);
+  EXPECT_EQ(game.SavedCheckpoint(), 3);
+  EXPECT_EQ(std::count(game.checkpoints.begin(), game.checkpoints.end(), 1), 3);  // a whole new play-through
+}

@@ -256,20 +256,32 @@ SaveManager::LocalCopy SaveManager::ReadLocal() {
           meta.PendingRemote.value_or(false)};
 }
 
-void SaveManager::ReadIntoState(const std::string& text) {
+bool SaveManager::ReadIntoState(const std::string& text) {
   std::shared_ptr<BaseSaveState> read = saveState_;
   Serializer::Read(text, read, SerializerOptions{{}, true, LOG_CONTEXT});
-  if (read == saveState_) return;
-  // The text named another class: only the game's own save state (or a class derived from it) may
-  // take the live state's place.
-  if (SerializableTypes::IsInstanceOf(*read, gameStateType_)) {
-    saveState_ = std::move(read);
-    return;
+  if (read != saveState_) {
+    // The text named another class: only the game's own save state (or a class derived from it) may
+    // take the live state's place.
+    if (SerializableTypes::IsInstanceOf(*read, gameStateType_)) {
+      saveState_ = std::move(read);
+    } else {
+      const std::string* name = SerializableTypes::NameOf(DynamicType(*read));
+      Engine::Log::Error("[SaveManager] The save names the class " + (name ? *name : std::string("?")) +
+                             ", which is not this game's save state; it was not loaded",
+                         LOG_CONTEXT);
+    }
   }
-  const std::string* name = SerializableTypes::NameOf(DynamicType(*read));
-  Engine::Log::Error("[SaveManager] The save names the class " + (name ? *name : std::string("?")) +
-                         ", which is not this game's save state; it was not loaded",
-                     LOG_CONTEXT);
+  std::optional<std::string> problem = playableCheck_ ? playableCheck_(*saveState_) : std::nullopt;
+  if (!problem) return true;
+  Engine::Log::Warning("[SaveManager] The save cannot be played (" + *problem + "); starting afresh", LOG_CONTEXT);
+  saveState_->Reset();
+  return false;
+}
+
+void SaveManager::ReadLocalIntoState(const std::string& text) {
+  if (ReadIntoState(text)) return;
+  Engine::Files::Path folder = GetUserFolderPath();
+  if (Engine::Files::IsDirectory(folder)) SetAside(folder, "the game cannot play it");
 }
 
 // ---- operations ----
@@ -306,7 +318,7 @@ Engine::Task<ISaveManager::LoadResult> SaveManager::LoadCR() {
   bool localPresent = !IsBlank(local.State);
 
   if (!authService_->IsLoggedIn()) {
-    if (localPresent) ReadIntoState(local.State);
+    if (localPresent) ReadLocalIntoState(local.State);
     serialNumber_ = local.SerialNumber;
     lastFlushed_ = local.Updated;
     co_return LoadResult{true, false, std::nullopt, std::nullopt, 200, ""};
@@ -342,7 +354,7 @@ Engine::Task<ISaveManager::LoadResult> SaveManager::LoadCR() {
     ReadIntoState(*remote.State);
     lastFlushed_ = remote.Updated;
   } else if (localPresent) {
-    ReadIntoState(local.State);
+    ReadLocalIntoState(local.State);
     lastFlushed_ = local.Updated;
   }
   co_return LoadResult{true, false, std::nullopt, std::nullopt, remote.StatusCode, remote.Message};
