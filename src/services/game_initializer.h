@@ -1,6 +1,7 @@
 // Start-up of the shared services: builds them in a fixed order from the configuration (built-in
 // addresses, overridden by the hosting page or the desktop configuration file), publishes them in
-// Services, and forwards focus changes to Services::HandleApplicationFocus.
+// Services, and starts the objects that live for the whole run: the periodic analytics upload and
+// the application-focus handler (ApplicationFocus).
 #pragma once
 
 #include <cstdint>
@@ -63,9 +64,6 @@ class BaseGameInitializer : public Engine::Component, public IGameInitializer {
 
   // The partner service when its silent login names a player, else null.
   Engine::Task<std::shared_ptr<PelionService>> InitPelion(std::shared_ptr<IPlatformProvider> platformProvider);
-
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   Engine::Task<void> InitCR();

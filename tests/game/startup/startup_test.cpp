@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/application.h"
 #include "engine/files.h"
 #include "fake_host_page.h"
 #include "engine/http/http.h"
@@ -73,6 +74,29 @@ TEST_F(StartupTest, BrokenServicesAndNoLoginDialogStillReachTheTitleWithLocalSav
   EXPECT_EQ(runtime.Scenes().ActiveScene()->Name(), "Core");
   EXPECT_NE(VantorGameManager::VantorInstance()->ActiveChallenge(), nullptr);  // the game's own state
   EXPECT_TRUE(runtime.RunUntilComplete(Tessary::Services::SaveManager->Save()).LocalSuccess);
+}
+
+// Once start-up has unloaded the boot scene, losing and regaining focus still counts: time away is
+// not play time, and after a long absence a new analytics session begins.
+TEST_F(StartupTest, FocusChangesAreHandledAfterTheBootSceneIsGone) {
+  ScreenRegistry::Instance().RegisterScenePart(SceneNames::Core, ScenePartNames::Dialogs, [](const ScreenContext&) {});
+  runtime.Scenes().LoadNow("Boot");
+  ASSERT_TRUE(runtime.RunUntil([&] { return runtime.Scenes().GetSceneByName("Frontend") &&
+                                            !runtime.Scenes().GetSceneByName("Boot"); }, 30));
+  runtime.RunFrames(2);
+  auto& saves = *Tessary::Services::SaveManager;
+  saves.RecordPlaytimeStopwatch();
+  saves.SaveState().TimePlayed = 0;
+  const Engine::Guid session = Tessary::Services::AnalyticsManager->SessionId();
+  Engine::Application::SetFocused(false);
+  runtime.RunFrames(1);
+  EXPECT_NE(Tessary::Services::suspendTime, Engine::DateTime());
+  runtime.RunFor(301);
+  Engine::Application::SetFocused(true);
+  runtime.RunFrames(1);
+  saves.RecordPlaytimeStopwatch();
+  EXPECT_LT(saves.SaveState().TimePlayed, 1.0);
+  EXPECT_NE(Tessary::Services::AnalyticsManager->SessionId(), session);
 }
 
 TEST_F(StartupTest, TheLoginDialogHoldsTheStartUntilItCloses) {
