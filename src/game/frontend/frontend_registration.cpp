@@ -50,6 +50,7 @@ void HintDialogs(const Tessary::DialogScreens& d) {
   Hint(d.conflict->overwriteButton, Dialog, Accept);
   Hint(d.conflict->retryButton, Dialog, Proceed, true);
   Hint(d.localSaveNotice->continueButton, Dialog, Accept);
+  Hint(d.loginEnded->localButton, Dialog, Accept);
 }
 
 void HintTitle(Tessary::Titlescreen* title) {

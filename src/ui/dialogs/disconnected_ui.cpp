@@ -97,6 +97,15 @@ void DisconnectedUploadUI::SetButtonsInteractable(bool interactable) {
   SetInteractable({&retryButton, &logoutButton}, interactable);
 }
 
+void LoginEndedUI::HandleInitialize() {
+  Wire(loginButton, [this] { LogoutAndRaise(&OnLoginAgain); });
+  Wire(localButton, [this] { CloseAndRaise(&OnContinueLocal); });
+}
+
+void LoginEndedUI::SetButtonsInteractable(bool interactable) {
+  SetInteractable({&loginButton, &localButton}, interactable);
+}
+
 void DisconnectedVoiceOverUI::HandleInitialize() {
   Wire(retryButton, [this] { CloseAndRaise(&OnReconnected); });
   Wire(continueButton, [this] { CloseAndRaise(&OnContinueWithoutVO); });

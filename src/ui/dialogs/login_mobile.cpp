@@ -99,6 +99,11 @@ void LoginMobile::HandleOpen() {
   DispatchOnOpen();
 }
 
+void LoginMobile::OpenLoginForm() {
+  Open();
+  if (IsOpen() && Visible(promptPanel)) Run(ShowLoginCR());
+}
+
 Engine::Routine LoginMobile::ShowLoginCR() {
   if (loginToOnTimeline.Get() && promptToOffTimeline.Get()) co_await PlayAndWait(promptToOffTimeline);
   Show(promptPanel, false);

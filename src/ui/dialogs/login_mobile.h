@@ -30,6 +30,7 @@ class LoginMobile : public UIRoot {
       promptToOffTimeline, loginToOnTimeline, loginToOffTimeline;
 
   bool IsBusy() const { return busy_.IsRunning(); }  // a login, logout or panel change is running
+  void OpenLoginForm();  // opens the dialog on the login form itself (for a player who is logged out)
 
  protected:
   void HandleInitialize() override;

@@ -332,6 +332,16 @@ DialogScreens BuildDialogs(const ScreenCanvas& where) {
   }
   screens.disconnectedVO = vo;
 
+  auto* ended = Disconnected<LoginEndedUI>(where, "LoginEnded", "UI/Dialogs/LoginEnded", shell);
+  {
+    Button* again = Action(ended->content.Get(), "LoginAgain", "UI/Dialogs/LoginEnded/Login", Kind::Primary, {320, kTarget});
+    Button* local = Action(ended->content.Get(), "PlayLocal", "UI/Dialogs/LoginEnded/PlayLocal", Kind::Secondary, {320, kTarget});
+    Buttons(shell, {local, again});
+    ended->loginButton = again;
+    ended->localButton = local;
+  }
+  screens.loginEnded = ended;
+
   screens.conflict = BuildConflict(where);
   screens.localSaveNotice = BuildLocalSaveNotice(where);
   return screens;

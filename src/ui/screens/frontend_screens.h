@@ -25,6 +25,7 @@ class DisconnectedUploadUI;
 class DisconnectedVoiceOverUI;
 class ResolveSaveConflictUI;
 class LocalSaveNotice;
+class LoginEndedUI;
 class SettingsPanel;
 class SplashSequence;
 class Titlescreen;
@@ -45,6 +46,7 @@ struct DialogScreens {
   DisconnectedVoiceOverUI* disconnectedVO = nullptr;  // "DisconnectedVO"
   ResolveSaveConflictUI* conflict = nullptr;          // "ResolveSaveConflict"
   LocalSaveNotice* localSaveNotice = nullptr;         // "LocalSaveNotice"
+  LoginEndedUI* loginEnded = nullptr;                 // "LoginEnded"
 };
 
 struct FrontEndScreens {

@@ -98,7 +98,7 @@ TEST_P(Screenshots, Dialogs) {
   Find("LoginMobile/Card/Form/LoginError")->SetActive(true);
   Shot("login_form_error");
   CloseRoot("LoginMobile");
-  for (const char* id : {"DisconnectedLoad", "DisconnectedNew", "DisconnectedUpload", "DisconnectedVO", "LoginWeb"}) {
+  for (const char* id : {"DisconnectedLoad", "DisconnectedNew", "DisconnectedUpload", "DisconnectedVO", "LoginEnded", "LoginWeb"}) {
     if (std::string(id) == "LoginWeb") auth->userId = "-1";
     OpenRoot<Tessary::UIRoot>(id);
     Shot(std::string("dialog_") + id);

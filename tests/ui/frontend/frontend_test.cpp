@@ -142,6 +142,38 @@ TEST_F(FrontendFlow, ALoggedInPlayerOfflineCanGoOnWithThisDevicesGame) {
   ASSERT_TRUE(runtime.RunUntil([&] { return continues == 1; }, 3));
 }
 
+// The services answer 401: the login has ended. Retrying is not offered; logging in again opens
+// the login form, and playing on keeps this device's game.
+class EndedLogin : public FrontendFlow {
+ protected:
+  void SetUp() override {
+    FrontendFlow::SetUp();
+    auth->userId = "7";
+    SaveWithProgress();
+    remote->online = false;
+    remote->offlineStatus = 401;
+    LoadCore();
+    LoadFrontend();
+    ASSERT_TRUE(runtime.RunUntil([&] { return Root<Tessary::UIRoot>("LoginEnded")->IsOpen(); }, 20));
+    EXPECT_FALSE(Root<Tessary::UIRoot>("DisconnectedLoad")->IsOpen());
+  }
+};
+
+TEST_F(EndedLogin, LoggingInAgainOpensTheLoginForm) {
+  Press("LoginEnded/Card/Content/LoginAgain");
+  ASSERT_TRUE(runtime.RunUntil([&] { return Shown("LoginMobile/Card/Form"); }, 5));
+  EXPECT_FALSE(auth->IsLoggedIn());  // the ended session is gone
+  Root<Tessary::UIRoot>("LoginMobile")->Close();  // the player gives up on it: anonymous play
+  UntilTitle();
+  EXPECT_EQ(Tessary::Services::SaveManager->GetUserFolderPath().filename(), "-1");
+}
+
+TEST_F(EndedLogin, PlayingOnKeepsThisDevicesGame) {
+  Press("LoginEnded/Card/Content/PlayLocal");
+  UntilTitle();
+  EXPECT_TRUE(Shown("Titlescreen/Menu/Continue"));
+}
+
 TEST_F(FrontendFlow, RetryAfterReconnectingReachesTheTitle) {
   auth->userId = "7";
   remote->online = false;
