@@ -216,8 +216,8 @@ void SaveManager::SetAside(const Engine::Files::Path& folder, const std::string&
 
 RawSaveState SaveManager::LoadFromDisk() { return ReadLocal().raw; }
 
-SaveManager::LocalCopy SaveManager::ReadLocal() {
-  if (std::optional<std::string> legacy = legacySaveStateDiskProvider_->Extract()) {
+SaveManager::LocalCopy SaveManager::ReadLocal(bool takeLegacy) {
+  if (std::optional<std::string> legacy = takeLegacy ? legacySaveStateDiskProvider_->Extract() : std::nullopt) {
     Engine::Log::Info("[SaveManager] Loaded legacy save from disk", LOG_CONTEXT);
     return {RawSaveState{0, *legacy, Engine::DateTime::UtcNow()}};
   }
@@ -413,6 +413,29 @@ Engine::Task<ISaveManager::SaveResult> SaveManager::StartNewCR() {
   saveState_->Reset();
   ResetPlaytimeStopwatch();
   co_return co_await SaveCR();
+}
+
+std::optional<RawSaveState> SaveManager::LocalCopyWithProgress() {
+  RawSaveState local = ReadLocal(false).raw;
+  if (IsBlank(local.State)) return std::nullopt;
+  nlohmann::json json = nlohmann::json::parse(local.State, nullptr, false);
+  auto played = json.is_object() ? json.find("hasPlayed") : json.end();
+  if (!json.is_object() || played == json.end() || !played->is_boolean() || !played->get<bool>()) return std::nullopt;
+  return local;
+}
+
+Engine::Task<ISaveManager::LoadResult> SaveManager::UseLocalCopy() {
+  return RunInTurn<LoadResult>(queue_, [this] { return UseLocalCopyCR(); });
+}
+
+Engine::Task<ISaveManager::LoadResult> SaveManager::UseLocalCopyCR() {
+  RawSaveState local = ReadLocal(false).raw;
+  if (!IsBlank(local.State)) {
+    ReadLocalIntoState(local.State);
+    lastFlushed_ = local.Updated;
+  }
+  if (serialNumber_ == -1) serialNumber_ = local.SerialNumber;
+  co_return LoadResult{true, false, std::nullopt, std::nullopt, 200, ""};
 }
 
 Engine::Task<ISaveManager::SaveResult> SaveManager::ResolveConflict(bool takeLocal) {

@@ -102,6 +102,12 @@ class SaveManager : public ISaveManager {
   // remote serial number.
   Engine::Task<SaveResult> ResolveConflict(bool takeLocal);
 
+  // Going on offline: this device's copy of the current user's save when it has progress, and the
+  // operation that reads it into the state (numbering the next save after it when nothing was
+  // loaded yet), for when the online copy could not be loaded.
+  std::optional<RawSaveState> LocalCopyWithProgress();
+  Engine::Task<LoadResult> UseLocalCopy();
+
   // The game's check of a state just read: the reason it cannot be played, or none.
   using PlayableCheck = std::function<std::optional<std::string>(const BaseSaveState&)>;
   void SetPlayableCheck(PlayableCheck check) { playableCheck_ = std::move(check); }
@@ -131,11 +137,12 @@ class SaveManager : public ISaveManager {
   Engine::Task<SaveResult> SaveCR();
   Engine::Task<LoadResult> LoadCR();
   Engine::Task<SaveResult> ResolveConflictCR(bool takeLocal);
+  Engine::Task<LoadResult> UseLocalCopyCR();
   struct LocalCopy {
     RawSaveState raw;
     bool pendingRemote = false;  // the online store has not accepted it
   };
-  LocalCopy ReadLocal();
+  LocalCopy ReadLocal(bool takeLegacy = true);  // takeLegacy: the legacy entry first (taken once)
   void WriteFiles(const std::string& state, int64_t serialNumber, bool pendingRemote);
   void MarkAccepted(int64_t serialNumber);  // drops "pendingRemote" from the meta file of that save
   // Reads a copy's text into the state; false (state reset) when the game cannot play what it read.

@@ -40,7 +40,8 @@ class DisconnectedUI : public UIRoot {
   Engine::RoutineHandle busy_, closing_;
 };
 
-// "DisconnectedLoad": retry, log out, or go on with this device's copy (offered only when it has progress).
+// "DisconnectedLoad": retry, log out, or go on with this device's game (offered only when the game in
+// memory or this device's saved copy has progress; the opener reads the saved copy in if needed).
 class DisconnectedLoadUI : public DisconnectedUI {
  public:
   Engine::Weak<Engine::Button> retryButton, logoutButton, localSaveButton;

@@ -177,10 +177,15 @@ void Frontend::OpenDisconnectedLoad(bool duringContinue, int statusCode) {
   }));
   dialogHandlers_.push_back(dialog->OnContinueLocal.Scoped([this, duringContinue] {
     DropDialogHandlers();
-    if (duringContinue) onContinueGame_.Raise();
-    else FinishRetrieval();
+    loadRoutine_.Replace(*this, ContinueLocalCR(duringContinue));
   }));
   dialog->Open();
+}
+
+Engine::Routine Frontend::ContinueLocalCR(bool duringContinue) {
+  if (!HasProgress()) co_await Services::SaveManager->UseLocalCopy();  // nothing loaded yet: this device's copy
+  if (duringContinue) onContinueGame_.Raise();
+  else FinishRetrieval();
 }
 
 void Frontend::OpenDisconnectedNew(int statusCode) {

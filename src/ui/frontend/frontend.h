@@ -54,6 +54,7 @@ class Frontend : public FrontendBase {
   // "LoginEnded": again runs after the login form has closed (logged in or not), local at once.
   void OpenLoginEnded(std::function<void()> again, std::function<void()> local);
   Engine::Routine LoginAgainCR(std::function<void()> again);
+  Engine::Routine ContinueLocalCR(bool duringContinue);  // with the game in memory, else this device's copy
   void DropDialogHandlers();  // the one-shot handlers of the dialog open now
 
   Engine::Event<> onNewGame_, onContinueGame_, onSaveRetrieved_;
