@@ -19,6 +19,7 @@
 #include "game/director/game_director.h"
 #include "game/vantor_game_manager.h"
 #include "game_run.h"
+#include "run_program.h"
 
 namespace {
 
@@ -259,4 +260,22 @@ TEST(DamagedSave, AnUnplayableInterviewIsSetAsideAndTheGameStartsAfresh) {
   EXPECT_TRUE(keptAside);
   EXPECT_EQ(game.SavedCheckpoint(), 3);
   EXPECT_EQ(std::count(game.checkpoints.begin(), game.checkpoints.end(), 1), 3);  // a whole new play-through
+}
+
+// A missing or wrong assets folder stops the program at once with one line naming it, for the game
+// and the gallery alike.
+TEST(AssetsFolder, AMissingOrWrongOneIsNamedAndExitsOne) {
+  TestSupport::TempDataFolder data("vantor-assets");
+  std::filesystem::create_directories(data.Path() / "empty");
+  for (const std::string& folder : {(data.Path() / "missing").string(), (data.Path() / "empty").string()})
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--autoplay", "best"},
+                                                 std::vector<std::string>{"--scene", "Gallery", "--frames", "2"}}) {
+      SCOPED_TRACE(folder + " " + extra[1]);
+      std::vector<std::string> args{"--headless", "--assets", folder, "--data-dir", data.Path().string()};
+      args.insert(args.end(), extra.begin(), extra.end());
+      TestSupport::ProgramResult result = TestSupport::RunProgram(VANTOR_BINARY, args);
+      EXPECT_EQ(result.exitCode, 1);
+      EXPECT_NE(result.err.find(folder), std::string::npos) << result.err;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
 }
