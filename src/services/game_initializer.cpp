@@ -88,6 +88,7 @@ Engine::Task<void> BaseGameInitializer::InitCR() {
     config_.ShowLogin = true;
     config_.SessionIdleTimeoutSeconds = Services::SessionIdleTimeoutSeconds;
     config_.TryLoadRemoteConfig(*browserInfoProvider);
+    config_.HasOrganisationSite = config_.DrupalUrl != PLACEHOLDER_DRUPAL_URL;
     Services::SessionIdleTimeoutSeconds = config_.SessionIdleTimeoutSeconds;
 
     std::shared_ptr<IAuthService> authService;

@@ -33,7 +33,9 @@ class IGameInitializer {
 // reserved domain example.org, so without a configuration the game plays anonymously with local saves.
 class BaseGameInitializer : public Engine::Component, public IGameInitializer {
  public:
-  virtual std::string DrupalUrl() const { return "https://www.example.org/services/rest/service_"; }
+  // The site's built-in address: a placeholder, so no login is offered until a configuration names the site.
+  static constexpr const char* PLACEHOLDER_DRUPAL_URL = "https://www.example.org/services/rest/service_";
+  virtual std::string DrupalUrl() const { return PLACEHOLDER_DRUPAL_URL; }
   virtual std::string StateServiceUrl() const { return "https://state.example.org/"; }
   virtual std::string UserEventServiceUrl() const { return "https://events.example.org/"; }
   // The site of the page that hosts a browser build (the partner hosts the game), else a placeholder.

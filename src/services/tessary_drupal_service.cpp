@@ -31,7 +31,8 @@ TessaryDrupalService::TessaryDrupalService(std::shared_ptr<IPlatformProvider> pl
                                            std::shared_ptr<ICredentialStore> credentialStore)
     : baseUri_(config.DrupalUrl),
       activityId_(config.ActivityId),
-      showLoginPrompt_(config.ShowLogin),
+      showLoginPrompt_(config.ShowLogin && config.HasOrganisationSite),
+      hasSite_(config.HasOrganisationSite),
       platformProvider_(std::move(platformProvider)),
       loginResponseProvider_(std::move(loginResponseProvider)),
       credentialStore_(std::move(credentialStore)) {
@@ -124,6 +125,7 @@ Engine::WebRequest TessaryDrupalService::CreateLoginRequest(const std::string& u
 }
 
 Engine::Task<LoginResult> TessaryDrupalService::Login(const std::string& user, const std::string& pass) {
+  if (!hasSite_) return Engine::Task<LoginResult>::FromResult({false, 0, NO_SITE});
   try {
     return PasswordLogin(CreateLoginRequest(user, pass));
   } catch (...) {
@@ -151,6 +153,7 @@ Engine::Task<LoginResult> TessaryDrupalService::PasswordLogin(Engine::WebRequest
 }
 
 Engine::Task<LoginResult> TessaryDrupalService::Login() {
+  if (!hasSite_) return Engine::Task<LoginResult>::FromResult({false, 0, NO_SITE});
   try {
     Engine::WebRequest request = CreateLoginRequest("", "");
     std::optional<std::string> cookie = ReadCookie();

@@ -27,6 +27,8 @@ class TessaryDrupalService : public IAuthService {
   // Name of the stored player of that session ({"uid", "name"}), so that a start without the site
   // still knows whose saves on this device are the player's.
   static constexpr const char* USER_KEY = "User";
+  // The answer of every login without a configured site (ServiceConfig::HasOrganisationSite false).
+  static constexpr const char* NO_SITE = "No organisation site is configured";
   static constexpr const char* INVALID_CREDENTIALS = "Invalid credentials!";
 
   // credentialStore: the device's protected store for the session cookie; null when it has none.
@@ -81,6 +83,7 @@ class TessaryDrupalService : public IAuthService {
   int32_t activityId_;
   std::optional<std::string> sessionId_;
   bool showLoginPrompt_;
+  bool hasSite_;  // a site is configured; else no login is offered or sent
   std::shared_ptr<IPlatformProvider> platformProvider_;
   std::shared_ptr<ILoginResponseProvider> loginResponseProvider_;
   std::shared_ptr<ICredentialStore> credentialStore_;
