@@ -6,6 +6,7 @@
 #include "frontend_fixture.h"
 #include "ui/dialogs/disconnected_ui.h"
 #include "ui/dialogs/local_save_notice.h"
+#include "ui/dialogs/resolve_save_conflict_ui.h"
 #include "ui/frontend/credits.h"
 #include "ui/frontend/frontend.h"
 #include "ui/frontend/loader.h"
@@ -172,6 +173,28 @@ TEST_F(EndedLogin, PlayingOnKeepsThisDevicesGame) {
   Press("LoginEnded/Card/Content/PlayLocal");
   UntilTitle();
   EXPECT_TRUE(Shown("Titlescreen/Menu/Continue"));
+}
+
+// In a game, the online store refused this device's save because another device had saved the same
+// number first; the player quit to the title. Back at the title the two copies are told apart, and
+// the player is asked which one to keep.
+TEST_F(FrontendFlow, AfterARefusedSaveTheTitleAsksWhichCopyToKeep) {
+  auth->userId = "7";
+  auto& saves = *Tessary::Services::SaveManager;
+  runtime.RunUntilComplete(saves.Load());
+  SaveWithProgress();  // serial 1, online too
+  remote->state = saves.SaveState().ToString();
+  remote->serialNumber = 2;  // the other device's save 2
+  saves.SaveState().Score = 120;  // this device's interview
+  ASSERT_TRUE(runtime.RunUntilComplete(saves.Save()).Conflict);
+  LoadCore();
+  LoadFrontend();
+  auto* dialog = Root<Tessary::ResolveSaveConflictUI>("ResolveSaveConflict");
+  ASSERT_TRUE(runtime.RunUntil([&] { return dialog->IsOpen(); }, 20));
+  EXPECT_EQ(dialog->Mode(), Tessary::ResolveSaveConflictUI::ModeEnum::RemoteOrLocal);
+  Press("ResolveSaveConflict/Card/Actions/ChooseLocal");
+  UntilTitle();
+  EXPECT_EQ(saves.SaveState().Score, 120);
 }
 
 TEST_F(FrontendFlow, RetryAfterReconnectingReachesTheTitle) {
