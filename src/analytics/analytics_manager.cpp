@@ -12,6 +12,7 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/wait.h"
+#include "saving/storage_problems.h"
 
 namespace Tessary {
 
@@ -141,31 +142,65 @@ void AnalyticsManager::StartNewJournal() {
   d.UtmTerm = deviceInfo_->UtmTerm();
   d.UtmContent = deviceInfo_->UtmContent();
   FlushJournal();  // the closed journal's last events
+  if (currentJournal_ && unwritten_) unsaved_.push_back({currentJournal_->FileName(), currentText_->Text()});
   currentJournal_ = std::move(journal);
   currentText_.emplace(*currentJournal_);
   unwritten_ = unsynced_ = false;
 }
 
+bool AnalyticsManager::WriteJournalFile(const std::string& fileName, const std::string& text, bool durable) {
+  std::string error;
+  const Engine::Files::Path path = journalFolder_ / fileName;
+  const bool ok = durable ? Engine::Files::WriteAllText(path, text, &error)
+                          : Engine::Files::WriteAllTextUnsynced(path, text, &error);
+  if (!ok) {
+    if (!writeFailing_) {
+      Engine::Log::Error("Cannot write the journal " + fileName + " (its events stay in memory): " + error, LOG_CONTEXT);
+      StorageProblems::Report(error);
+    }
+    writeFailing_ = true;
+    return false;
+  }
+  if (writeFailing_) Engine::Log::Info("The journals can be written again", LOG_CONTEXT);
+  writeFailing_ = false;
+  return true;
+}
+
+void AnalyticsManager::WriteJournalsInMemory() {
+  while (!unsaved_.empty() && WriteJournalFile(unsaved_.front().fileName, unsaved_.front().text, true))
+    unsaved_.erase(unsaved_.begin());
+}
+
+void AnalyticsManager::RetryWrites() {
+  FlushJournal();
+  if (!unwritten_) WriteJournalsInMemory();
+}
+
 void AnalyticsManager::FlushJournal() {
   if (!currentJournal_ || (!unwritten_ && !unsynced_)) return;
-  const Engine::Files::Path path = journalFolder_ / currentJournal_->FileName();
-  std::string error;
-  const bool ok = unwritten_ ? Engine::Files::WriteAllText(path, currentText_->Text(), &error)
-                             : Engine::Files::SyncFile(path, &error);
-  if (!ok) Engine::Log::Error("Cannot write the journal " + currentJournal_->FileName() + ": " + error, LOG_CONTEXT);
-  unwritten_ = unsynced_ = false;
+  const std::string fileName = currentJournal_->FileName();
+  bool ok = true;
+  if (unwritten_) {
+    ok = WriteJournalFile(fileName, currentText_->Text(), true);
+  } else {
+    std::string error;
+    if (!Engine::Files::SyncFile(journalFolder_ / fileName, &error))
+      Engine::Log::Error("Cannot flush the journal " + fileName + ": " + error, LOG_CONTEXT);
+  }
   lastDurableWrite_ = Engine::Clock::Current().MonotonicSeconds();
+  if (!ok) return;  // still unwritten: tried again later
+  unwritten_ = unsynced_ = false;
+  WriteJournalsInMemory();
 }
 
 void AnalyticsManager::WriteAtEndOfFrame() {
   const bool durableDue = Engine::Clock::Current().MonotonicSeconds() - lastDurableWrite_ >= DURABLE_WRITE_INTERVAL;
   if (durableDue || !unwritten_) return FlushJournal();
   // Safe from a killed process at once; flushed to disk by the end of a frame DURABLE_WRITE_INTERVAL on.
-  std::string error;
-  if (!Engine::Files::WriteAllTextUnsynced(journalFolder_ / currentJournal_->FileName(), currentText_->Text(), &error))
-    Engine::Log::Error("Cannot write the journal " + currentJournal_->FileName() + ": " + error, LOG_CONTEXT);
+  if (!WriteJournalFile(currentJournal_->FileName(), currentText_->Text(), false)) return;
   unwritten_ = false;
   unsynced_ = true;
+  WriteJournalsInMemory();
 }
 
 void AnalyticsManager::ScheduleWrite() {
@@ -180,7 +215,8 @@ void AnalyticsManager::ScheduleWrite() {
     AnalyticsManager* self = alive ? alive->manager : nullptr;
     if (!self) return;
     if (self->unwritten_ || self->unsynced_) self->WriteAtEndOfFrame();
-    if (self->unwritten_ || self->unsynced_) return;  // the flush to disk is still to come
+    // The flush to disk is still to come; after a failed write the next event tries again.
+    if ((self->unwritten_ || self->unsynced_) && !self->writeFailing_) return;
     runtime->RemoveHook(self->writeHook_);
     self->writeHook_ = 0;
   });
@@ -297,8 +333,15 @@ Engine::Task<SendEventsResult> AnalyticsManager::RunPass(std::shared_ptr<PassSta
   Engine::Files::Path folder = self->journalFolder_;
   // Close the current journal: it stays on disk and takes part in this pass.
   if (self->currentJournal_) self->StartNewJournal();
+  self->WriteJournalsInMemory();
 
   std::vector<Engine::Files::Path> files = Engine::Files::ListFiles(folder, ".json");
+  // A journal still in memory has more events than its file: it goes once it is written whole (the
+  // service would take a second upload of the same journal id as a repeat).
+  std::erase_if(files, [self](const Engine::Files::Path& file) {
+    return std::any_of(self->unsaved_.begin(), self->unsaved_.end(),
+                       [&](const UnsavedJournal& unsaved) { return unsaved.fileName == file.filename().string(); });
+  });
   if (files.empty()) co_return SendEventsResult{true, 200, std::string("No journals to send")};
   std::vector<StoredJournal> journals = ReadJournals(files);
   std::stable_sort(journals.begin(), journals.end(), [](const StoredJournal& a, const StoredJournal& b) {
@@ -357,6 +400,7 @@ Engine::Routine AnalyticsManager::PeriodicUpload(std::shared_ptr<PassState> stat
     co_await Engine::SecondsRealtime(SEND_EVENTS_INTERVAL);
     AnalyticsManager* self = state->manager;
     if (!self) break;
+    if (self->writeFailing_) self->RetryWrites();  // the disk may allow it by now
     const EventBatchJournal& journal = *self->currentJournal_;
     if (journal.Batch.EventCount() >= static_cast<size_t>(SEND_EVENTS_MIN_EVENTS) ||
         journal.AgeSeconds() >= SEND_EVENTS_MIN_AGE) {

@@ -8,6 +8,10 @@
 // is also flushed to disk (safe from a power cut) when the last such flush is DURABLE_WRITE_INTERVAL
 // old; otherwise the flush follows at the end of the first frame that is, and at the latest when the
 // journal is closed or the manager goes.
+// A journal that cannot be written (a full disk, an unwritable data folder) stays in memory with its
+// events: the write is tried again with the next event, at each upload pass and at each periodic
+// check, and every closed journal still in memory is written as soon as a write succeeds. The first
+// failure of a run of failures is reported to StorageProblems (the player is told once).
 // A journal is closed at JournalLimits' size and count, and an event the service would refuse is
 // refused when it is pushed, so journals stay acceptable. Uploads carry the journal's id, so one
 // sent twice is stored once. What the service answers decides a journal's fate:
@@ -105,6 +109,7 @@ class AnalyticsManager : public IAnalyticsManager {
 
   const EventBatchJournal& CurrentJournal() const { return *currentJournal_; }  // receives new events
   void FlushJournal();  // writes the current journal's unwritten events now, flushed to disk
+  size_t JournalsInMemory() const { return unsaved_.size(); }  // closed journals not yet on disk
   const Engine::Files::Path& JournalFolder() const { return journalFolder_; }
   bool IsSending() const;  // an upload pass is running or waiting for one
 
@@ -113,6 +118,10 @@ class AnalyticsManager : public IAnalyticsManager {
   void StartNewJournal();
   void ScheduleWrite();
   void WriteAtEndOfFrame();
+  // Writes a journal file (flushed to disk when durable); reports the first failure of a run of them.
+  bool WriteJournalFile(const std::string& fileName, const std::string& text, bool durable);
+  void WriteJournalsInMemory();  // the closed journals that could not be written, once writing works
+  void RetryWrites();            // the current journal, then those in memory
   void Record(const std::string& name, const std::string& category, bool isOrdered,
               std::vector<ClientEvent::Attribute> attributes);
   static std::vector<ClientEvent::Attribute> StatAttributes(const BaseSaveState::StatCollection& stats,
@@ -131,6 +140,12 @@ class AnalyticsManager : public IAnalyticsManager {
   Engine::Task<SendEventsResult> lastPass_;  // the most recently started pass
   bool unwritten_ = false;                   // the current journal has events its file lacks
   bool unsynced_ = false;                    // its file is written but not yet flushed to disk
+  bool writeFailing_ = false;                // the last journal write failed
+  struct UnsavedJournal {
+    std::string fileName;
+    std::string text;
+  };
+  std::vector<UnsavedJournal> unsaved_;      // closed journals whose files could not be written
   double lastDurableWrite_ = -1e9;           // monotonic seconds of the last flush to disk
   int writeHook_ = 0;                        // the end-of-frame hook that writes them; 0 when none
   void* writeHookRuntime_ = nullptr;         // the frame loop it was added to

@@ -30,6 +30,13 @@ bool HasDisplay() {
     if (const char* value = std::getenv(name); value && *value) return true;
   return false;
 }
+
+// The folder the game reads its assets from holds the string tables and the content catalogue.
+bool IsAssetsFolder(const std::filesystem::path& folder) {
+  for (const char* file : {"strings/en.json", "strings/es.json", "content/catalogue.json"})
+    if (!Engine::Files::IsFile(folder / file)) return false;
+  return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +52,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->assets.empty()) Engine::Files::SetReadOnlyDataPath(options->assets);
+  if (const auto assets = Engine::Files::ReadOnlyDataPath(); !IsAssetsFolder(assets)) {
+    std::cerr << "vantor: " << assets.string()
+              << " is not the game's assets folder (no strings/en.json, strings/es.json or content/catalogue.json); "
+                 "name it with --assets DIR\n";
+    return 1;
+  }
   if (!options->dataDir.empty()) Engine::Files::SetPersistentDataPath(options->dataDir);
   Vantor::GameSceneOptions gameOptions;
   gameOptions.language = options->language;

@@ -76,6 +76,8 @@ void BaseSaveState::SerializeCurrentLayout(Serializer& serializer) {
   serializer.Field("isGlossaryLinksEnabled", IsGlossaryLinksEnabled);
   serializer.Field("hasPlayed", HasProgress);
   serializer.Field("stats", Stats);
+  if (serializer.IsReading()) CompletionJournaled.reset();  // a text without the key never had it
+  serializer.Field("completionJournaled", CompletionJournaled, FieldOptions::Optional);
 }
 
 void BaseSaveState::SerializeLegacyLayout(Serializer& serializer) {
@@ -104,6 +106,7 @@ void BaseSaveState::Reset() {
   TimePlayed = 0;
   HasProgress = false;
   Stats = StatCollection();
+  CompletionJournaled.reset();
   OnReset();
 }
 

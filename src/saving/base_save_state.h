@@ -79,6 +79,9 @@ class BaseSaveState : public IVersionedSerializable {
   bool IsGlossaryLinksEnabled = true;        // glossary links shown in text
   StatCollection Stats;                      // named statistics
   bool HasProgress = false;                  // the play-through has reached a save point
+  // The play-through's completion event is in the event journal ("completionJournaled", written only
+  // once true), so a game continued at its end journals a missing completion once, never twice.
+  std::optional<bool> CompletionJournaled;
 
   static constexpr uint16_t BASE_VERSION = 3;  // Version() of the base
 
@@ -92,8 +95,8 @@ class BaseSaveState : public IVersionedSerializable {
   // The compact JSON text of the state, the same text a save writes (with its "__type").
   std::string ToString() const;
 
-  // Starts a new play-through: a new random PlaythroughId; Score, TimePlayed, HasProgress and Stats
-  // cleared; then OnReset. The audio, language and glossary settings are kept.
+  // Starts a new play-through: a new random PlaythroughId; Score, TimePlayed, HasProgress, Stats and
+  // CompletionJournaled cleared; then OnReset. The audio, language and glossary settings are kept.
   void Reset();
 
   // This state as the game's class T; InvalidCastError when it is of another class.

@@ -5,6 +5,7 @@ namespace Tessary {
 void LocalSaveMetadata::Serialize(Serializer& serializer) {
   serializer.Field("serialNumber", SerialNumber);
   serializer.Field("updated", Updated);
+  serializer.Field("pendingRemote", PendingRemote, FieldOptions::Optional);
 }
 
 }  // namespace Tessary

@@ -4,10 +4,10 @@
 #include "analytics/analytics_routine.h"
 #include "analytics/device_info_provider.h"
 #include "analytics/user_event_service.h"
-#include "engine/application.h"
 #include "engine/log.h"
 #include "saving/manager/activity_state_service.h"
 #include "saving/manager/save_manager.h"
+#include "services/application_focus.h"
 #include "services/host_page_partner.h"
 #include "services/platform_info.h"
 #include "services/services.h"
@@ -88,6 +88,7 @@ Engine::Task<void> BaseGameInitializer::InitCR() {
     config_.ShowLogin = true;
     config_.SessionIdleTimeoutSeconds = Services::SessionIdleTimeoutSeconds;
     config_.TryLoadRemoteConfig(*browserInfoProvider);
+    config_.HasOrganisationSite = config_.DrupalUrl != PLACEHOLDER_DRUPAL_URL;
     Services::SessionIdleTimeoutSeconds = config_.SessionIdleTimeoutSeconds;
 
     std::shared_ptr<IAuthService> authService;
@@ -123,16 +124,10 @@ Engine::Task<void> BaseGameInitializer::InitCR() {
         std::make_shared<SessionManager>(authService, Services::AnalyticsManager, Services::SaveManager);
 
     AnalyticsRoutine::Create(Services::AnalyticsManager.get());
+    ApplicationFocus::Create();
   } catch (const std::exception& e) {
     Engine::Log::Error(std::string("The services could not all be started: ") + e.what(), LOG_CONTEXT);
   }
 }
-
-void BaseGameInitializer::OnEnable() {
-  Engine::Application::OnFocusChanged().Subscribe(
-      [this](bool hasFocus) { StartRoutine(Services::HandleApplicationFocus(hasFocus)); }, this);
-}
-
-void BaseGameInitializer::OnDisable() { Engine::Application::OnFocusChanged().UnsubscribeOwner(this); }
 
 }  // namespace Tessary

@@ -1,6 +1,7 @@
 // Start-up of the shared services: builds them in a fixed order from the configuration (built-in
 // addresses, overridden by the hosting page or the desktop configuration file), publishes them in
-// Services, and forwards focus changes to Services::HandleApplicationFocus.
+// Services, and starts the objects that live for the whole run: the periodic analytics upload and
+// the application-focus handler (ApplicationFocus).
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,9 @@ class IGameInitializer {
 // reserved domain example.org, so without a configuration the game plays anonymously with local saves.
 class BaseGameInitializer : public Engine::Component, public IGameInitializer {
  public:
-  virtual std::string DrupalUrl() const { return "https://www.example.org/services/rest/service_"; }
+  // The site's built-in address: a placeholder, so no login is offered until a configuration names the site.
+  static constexpr const char* PLACEHOLDER_DRUPAL_URL = "https://www.example.org/services/rest/service_";
+  virtual std::string DrupalUrl() const { return PLACEHOLDER_DRUPAL_URL; }
   virtual std::string StateServiceUrl() const { return "https://state.example.org/"; }
   virtual std::string UserEventServiceUrl() const { return "https://events.example.org/"; }
   // The site of the page that hosts a browser build (the partner hosts the game), else a placeholder.
@@ -63,9 +66,6 @@ class BaseGameInitializer : public Engine::Component, public IGameInitializer {
 
   // The partner service when its silent login names a player, else null.
   Engine::Task<std::shared_ptr<PelionService>> InitPelion(std::shared_ptr<IPlatformProvider> platformProvider);
-
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   Engine::Task<void> InitCR();

@@ -17,6 +17,9 @@ struct ServiceConfig {
   std::string Domain;                    // the game identifier
   int32_t ActivityId = 0;                // the game's activity number on the organisation's services
   bool ShowLogin = true;                 // true: the organisation's login; false: the partner platform first
+  // False when the site's address is only the built-in placeholder: there is no login to offer, and
+  // none is tried (the player plays with local saves).
+  bool HasOrganisationSite = true;
 
   // Applies the service configuration ("restUrl", "domain", "userEventUrl", "activityStateUrl",
   // "sessionIdleTimeoutSec") and the game configuration ("displayLoginPromo") when the provider has

@@ -3,6 +3,7 @@
 #include "analytics/analytics_routine.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "services/application_focus.h"
 
 namespace Tessary {
 
@@ -24,8 +25,8 @@ Engine::Routine Services::HandleApplicationFocus(bool hasFocus) {
 void Services::Clear() {
   // The upload routine points at the analytics manager: it goes first.
   if (Engine::Runtime* runtime = Engine::Runtime::Current())
-    if (Engine::Object* routine = runtime->Scenes().Persistent().Find(AnalyticsRoutine::OBJECT_NAME))
-      Engine::Object::Destroy(routine);
+    for (const char* name : {AnalyticsRoutine::OBJECT_NAME, ApplicationFocus::OBJECT_NAME})
+      if (Engine::Object* object = runtime->Scenes().Persistent().Find(name)) Engine::Object::Destroy(object);
   SaveManager.reset();
   SessionManager.reset();
   AnalyticsManager.reset();

@@ -33,7 +33,7 @@ class Services final {
   // Does nothing until the save, session and analytics managers all exist.
   static Engine::Routine HandleApplicationFocus(bool hasFocus);
 
-  // Empties the registry, removes the analytics upload routine and restores the defaults (for a new
+  // Empties the registry, removes the analytics upload routine and the focus handler and restores the defaults (for a new
   // run, and for tests).
   static void Clear();
 };

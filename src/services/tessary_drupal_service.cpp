@@ -1,6 +1,9 @@
 #include "services/tessary_drupal_service.h"
 
+#include <exception>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "analytics/not_implemented_error.h"
 #include "engine/http/http.h"
@@ -28,7 +31,8 @@ TessaryDrupalService::TessaryDrupalService(std::shared_ptr<IPlatformProvider> pl
                                            std::shared_ptr<ICredentialStore> credentialStore)
     : baseUri_(config.DrupalUrl),
       activityId_(config.ActivityId),
-      showLoginPrompt_(config.ShowLogin),
+      showLoginPrompt_(config.ShowLogin && config.HasOrganisationSite),
+      hasSite_(config.HasOrganisationSite),
       platformProvider_(std::move(platformProvider)),
       loginResponseProvider_(std::move(loginResponseProvider)),
       credentialStore_(std::move(credentialStore)) {
@@ -75,6 +79,7 @@ void TessaryDrupalService::DeleteCookie(const std::optional<std::string>& endedS
   }
   if (!credentialStore_) throw NotImplementedError("No protected credential store for the session cookie on this device");
   credentialStore_->Delete(COOKIE_KEY);
+  credentialStore_->Delete(USER_KEY);
 }
 
 void TessaryDrupalService::Apply(const LoginResponse& response) {
@@ -120,6 +125,7 @@ Engine::WebRequest TessaryDrupalService::CreateLoginRequest(const std::string& u
 }
 
 Engine::Task<LoginResult> TessaryDrupalService::Login(const std::string& user, const std::string& pass) {
+  if (!hasSite_) return Engine::Task<LoginResult>::FromResult({false, 0, NO_SITE});
   try {
     return PasswordLogin(CreateLoginRequest(user, pass));
   } catch (...) {
@@ -138,6 +144,8 @@ Engine::Task<LoginResult> TessaryDrupalService::PasswordLogin(Engine::WebRequest
   Apply(login);
   try {
     WriteCookie(login.SessionCookie.value_or("") + "=" + login.SessionId.value_or(""));
+    if (!IsBrowser() && credentialStore_)
+      credentialStore_->Write(USER_KEY, nlohmann::json{{"uid", userId_}, {"name", userDisplayName_.value_or("")}}.dump());
   } catch (const std::exception& e) {
     Engine::Log::Warning(std::string("The login is not remembered on this device: ") + e.what(), LOG_CONTEXT);
   }
@@ -145,6 +153,7 @@ Engine::Task<LoginResult> TessaryDrupalService::PasswordLogin(Engine::WebRequest
 }
 
 Engine::Task<LoginResult> TessaryDrupalService::Login() {
+  if (!hasSite_) return Engine::Task<LoginResult>::FromResult({false, 0, NO_SITE});
   try {
     Engine::WebRequest request = CreateLoginRequest("", "");
     std::optional<std::string> cookie = ReadCookie();
@@ -155,8 +164,42 @@ Engine::Task<LoginResult> TessaryDrupalService::Login() {
   }
 }
 
+bool TessaryDrupalService::TakeRememberedPlayer() {
+  if (IsBrowser() || !credentialStore_) return false;
+  std::optional<std::string> cookie = credentialStore_->Read(COOKIE_KEY);
+  std::optional<std::string> user = credentialStore_->Read(USER_KEY);
+  if (!cookie || !user) return false;
+  nlohmann::json json = nlohmann::json::parse(*user, nullptr, false);
+  size_t equals = cookie->find('=');
+  if (!json.is_object() || !json.contains("uid") || !json["uid"].is_number_integer() || json["uid"].get<int64_t>() <= 0 ||
+      equals == std::string::npos)
+    return false;
+  userId_ = json["uid"].get<int32_t>();
+  if (json.contains("name") && json["name"].is_string()) userDisplayName_ = json["name"].get<std::string>();
+  sessionId_ = cookie->substr(equals + 1);
+  return true;
+}
+
 Engine::Task<LoginResult> TessaryDrupalService::SilentLogin(Engine::WebRequest request) {
-  std::string body = co_await SendForText(std::move(request));
+  std::string body;
+  std::exception_ptr unanswered;  // the failure of a request no answer came to
+  try {
+    body = co_await SendForText(std::move(request));
+  } catch (const WebRequestError& e) {
+    if (e.Status() != 0) throw;
+    unanswered = std::current_exception();
+  }
+  if (unanswered) {
+    bool remembered = false;
+    try {
+      remembered = TakeRememberedPlayer();
+    } catch (const std::exception& e) {
+      Engine::Log::Warning(std::string("The remembered player could not be read: ") + e.what(), LOG_CONTEXT);
+    }
+    if (!remembered) std::rethrow_exception(unanswered);
+    Engine::Log::Info("The site cannot be reached; going on as the player remembered on this device", LOG_CONTEXT);
+    co_return LoginResult{false, 0, CommunicationError(0)};
+  }
   LoginResponse login = loginResponseProvider_->Get(body);
   if (ParseUid(login.User.Id) == 0) co_return LoginResult{false, 400, ""};
   Apply(login);

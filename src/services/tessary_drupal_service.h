@@ -24,6 +24,11 @@ namespace Tessary {
 class TessaryDrupalService : public IAuthService {
  public:
   static constexpr const char* COOKIE_KEY = "Cookie";  // name of the stored session cookie
+  // Name of the stored player of that session ({"uid", "name"}), so that a start without the site
+  // still knows whose saves on this device are the player's.
+  static constexpr const char* USER_KEY = "User";
+  // The answer of every login without a configured site (ServiceConfig::HasOrganisationSite false).
+  static constexpr const char* NO_SITE = "No organisation site is configured";
   static constexpr const char* INVALID_CREDENTIALS = "Invalid credentials!";
 
   // credentialStore: the device's protected store for the session cookie; null when it has none.
@@ -41,7 +46,10 @@ class TessaryDrupalService : public IAuthService {
   // Logs in with a user name and password; a blank one sends the connect request instead, which
   // succeeds only when the site already knows the session as a user's.
   Engine::Task<LoginResult> Login(const std::string& user, const std::string& pass) override;
-  // Silent login from the stored session cookie. A failed request fails the task.
+  // Silent login from the stored session cookie. A failed request fails the task, except when no
+  // answer came at all (no network, site down) and a player is remembered with the cookie: the
+  // player is then taken as logged in from the stored session (the result says {false, 0}), so
+  // their saves on this device stay theirs; the site checks the session at its next request.
   Engine::Task<LoginResult> Login() override;
   // Forgets the user and the stored cookie; sends nothing.
   void Logout() override;
@@ -67,6 +75,7 @@ class TessaryDrupalService : public IAuthService {
   std::string CommunicationError(int status) const;
   Engine::Task<LoginResult> PasswordLogin(Engine::WebRequest request);  // the service outlives its tasks
   Engine::Task<LoginResult> SilentLogin(Engine::WebRequest request);
+  bool TakeRememberedPlayer();  // the stored player and session, when both are there
 
   std::string baseUri_;
   int32_t userId_ = -1;
@@ -74,6 +83,7 @@ class TessaryDrupalService : public IAuthService {
   int32_t activityId_;
   std::optional<std::string> sessionId_;
   bool showLoginPrompt_;
+  bool hasSite_;  // a site is configured; else no login is offered or sent
   std::shared_ptr<IPlatformProvider> platformProvider_;
   std::shared_ptr<ILoginResponseProvider> loginResponseProvider_;
   std::shared_ptr<ICredentialStore> credentialStore_;

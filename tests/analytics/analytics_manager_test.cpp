@@ -8,6 +8,9 @@
 #include "analytics_test_support.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "saving/storage_problems.h"
+
+#include <set>
 
 using namespace Tessary;
 using AnalyticsTest::FakeBrowser;
@@ -396,4 +399,39 @@ TEST_F(AnalyticsManagerTest, PeriodicRoutineUploadsABusyOrOldJournalEveryInterva
   push(AnalyticsManager::SEND_EVENTS_MIN_EVENTS);
   runtime.RunFor(AnalyticsManager::SEND_EVENTS_INTERVAL * 3);
   EXPECT_EQ(service->sent.size(), 3u);
+}
+
+// The journal folder cannot be written for a while (here a file stands in its place): the events stay
+// in memory, the failure is reported once, and every event reaches the disk once writing works again.
+TEST_F(AnalyticsManagerTest, EventsThatCannotBeWrittenWaitInMemoryUntilTheDiskAllows) {
+  auto manager = MakeManager();
+  std::filesystem::remove_all(folder.Journals());
+  ASSERT_TRUE(Engine::Files::WriteAllText(folder.Journals(), "not a folder"));
+  int reports = 0;
+  Engine::Subscription heard = StorageProblems::OnWriteFailed().Scoped([&](const StorageProblem&) { ++reports; });
+
+  manager->PushEvent("first", "game", false, std::vector<EventAttribute>{});
+  runtime.Step();
+  manager->RegenerateSession();  // closes the journal that could not be written
+  manager->PushEvent("second", "game", true, std::vector<EventAttribute>{});
+  runtime.Step();
+  manager->PushEvent("third", "game", false, std::vector<EventAttribute>{});
+  runtime.Step();
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(manager->JournalsInMemory(), 1u);
+
+  std::filesystem::remove(folder.Journals());
+  std::filesystem::create_directories(folder.Journals());
+  manager->PushEvent("fourth", "game", false, std::vector<EventAttribute>{});
+  runtime.RunFor(1);
+  EXPECT_EQ(manager->JournalsInMemory(), 0u);
+  std::multiset<std::string> onDisk;
+  for (const auto& file : folder.JournalFiles()) {
+    EventBatchJournal journal = EventBatchJournal::FromJson(*Engine::Files::ReadAllText(file));
+    for (const auto* list : {&journal.Batch.UnorderedEvents, &journal.Batch.OrderedEvents})
+      for (const auto& e : *list) onDisk.insert(e.EventName);
+  }
+  EXPECT_EQ(onDisk, (std::multiset<std::string>{"first", "second", "third", "fourth"}));
+  EXPECT_EQ(runtime.RunUntilComplete(manager->SendEvents()).StatusCode, 202);
+  EXPECT_EQ(SentEventNames().size(), 4u);
 }

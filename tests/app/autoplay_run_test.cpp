@@ -19,6 +19,7 @@
 #include "game/director/game_director.h"
 #include "game/vantor_game_manager.h"
 #include "game_run.h"
+#include "run_program.h"
 
 namespace {
 
@@ -240,3 +241,41 @@ TEST(KilledDuringASave, ContinuesAtTheLastCheckpointWithNothingTorn) {
 }
 
 }  // namespace
+
+// A damaged save whose first contact the content cannot play: it is set aside (never deleted), the
+// title offers no continue, and the player who would continue plays a new game to the certificate.
+TEST(DamagedSave, AnUnplayableInterviewIsSetAsideAndTheGameStartsAfresh) {
+  GameRun game;
+  std::filesystem::path folder = game.DataFolder() / "SaveData" / "-1";
+  std::filesystem::create_directories(folder);
+  Engine::Files::WriteAllText(folder / "data.json",
+                              *Engine::Files::ReadAllText(TestSupport::SourceDir() / "tests/app/fixtures/save_stuck_at_contacts.json"));
+  Engine::Files::WriteAllText(folder / "meta.json", R"({"serialNumber":3,"updated":"2026-12-01T10:00:00.000Z"})");
+  AppOptions options;
+  options.preferContinue = true;
+  ASSERT_EQ(game.Play(options), 0) << game.err.str();
+  bool keptAside = false;
+  for (const auto& file : Engine::Files::ListFiles(folder))
+    keptAside |= file.filename().string().rfind("data.json.damaged-", 0) == 0;
+  EXPECT_TRUE(keptAside);
+  EXPECT_EQ(game.SavedCheckpoint(), 3);
+  EXPECT_EQ(std::count(game.checkpoints.begin(), game.checkpoints.end(), 1), 3);  // a whole new play-through
+}
+
+// A missing or wrong assets folder stops the program at once with one line naming it, for the game
+// and the gallery alike.
+TEST(AssetsFolder, AMissingOrWrongOneIsNamedAndExitsOne) {
+  TestSupport::TempDataFolder data("vantor-assets");
+  std::filesystem::create_directories(data.Path() / "empty");
+  for (const std::string& folder : {(data.Path() / "missing").string(), (data.Path() / "empty").string()})
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--autoplay", "best"},
+                                                 std::vector<std::string>{"--scene", "Gallery", "--frames", "2"}}) {
+      SCOPED_TRACE(folder + " " + extra[1]);
+      std::vector<std::string> args{"--headless", "--assets", folder, "--data-dir", data.Path().string()};
+      args.insert(args.end(), extra.begin(), extra.end());
+      TestSupport::ProgramResult result = TestSupport::RunProgram(VANTOR_BINARY, args);
+      EXPECT_EQ(result.exitCode, 1);
+      EXPECT_NE(result.err.find(folder), std::string::npos) << result.err;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+}

@@ -75,12 +75,17 @@ TEST(RawSaveState, HashingIsNotSupportedAndTheLogTextShowsEveryPart) {
 }
 
 TEST(LocalSaveMetadata, IsWrittenAfterTheSerializerVersionAndReadsBack) {
-  const LocalSaveMetadata meta{7, "2024-03-05T14:07:09.045Z"};
+  const LocalSaveMetadata meta{7, "2024-03-05T14:07:09.045Z", std::nullopt};
   const std::string text = Serializer::Write(meta);
   EXPECT_EQ(text, R"({"__serializerVersion":2,"serialNumber":7,"updated":"2024-03-05T14:07:09.045Z"})");
   LocalSaveMetadata back;
   ASSERT_TRUE(Serializer::Read(text, back));
   EXPECT_EQ(back, meta);
+  // A save the online store has not accepted yet says so.
+  const LocalSaveMetadata pending{8, "2024-03-05T14:07:09.045Z", true};
+  EXPECT_NE(Serializer::Write(pending).find(R"("pendingRemote":true)"), std::string::npos);
+  ASSERT_TRUE(Serializer::Read(Serializer::Write(pending), back));
+  EXPECT_EQ(back, pending);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ class FakeAuthService : public Tessary::IAuthService {
 class FakeStateService : public Tessary::IStateService {
  public:
   bool online = true;
+  int offlineStatus = 0;  // the status of every answer while not online (0: no network; 401: login ended)
   std::optional<std::string> state;  // none: nothing stored
   int64_t serialNumber = 0;
   Engine::DateTime updated = Engine::DateTime::FromParts(2025, 5, 1, 12, 0, 0);
@@ -84,7 +85,7 @@ class FakeStateService : public Tessary::IStateService {
 
   Engine::Task<SaveResult> Save(const std::string& saveData, int32_t, int64_t serialVersion) override {
     ++saves;
-    if (!online) return Engine::Task<SaveResult>::FromResult({false, 0, std::nullopt});
+    if (!online) return Engine::Task<SaveResult>::FromResult({false, offlineStatus, std::nullopt});
     if (serialVersion <= serialNumber) return Engine::Task<SaveResult>::FromResult({false, 409, std::nullopt});
     state = saveData;
     serialNumber = serialVersion;
@@ -94,6 +95,7 @@ class FakeStateService : public Tessary::IStateService {
   Engine::Task<LoadResult> Load() override {
     ++loads;
     LoadResult result;
+    result.StatusCode = offlineStatus;
     if (!online) return Engine::Task<LoadResult>::FromResult(result);
     result.Success = true;
     result.StatusCode = state ? 200 : 404;

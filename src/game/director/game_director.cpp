@@ -32,19 +32,31 @@ RuntimeChallenge* Challenge() {
   return manager ? manager->ActiveChallenge() : nullptr;
 }
 
-// The completion: save, then upload; a failed upload for a logged-in player offers a retry of both.
-// Runs on the game manager, so it outlives the game scene.
-Engine::Routine CompleteGameCR(bool pushCompleteEvent) {
+// Journals the play-through's completion once: its play time brought up to date, the event written
+// to disk at once, and the state marked so that the save that follows records it.
+void JournalCompletion(RuntimeChallenge& challenge, Tessary::AnalyticsManager& analytics) {
+  if (challenge.CompletionJournaled.value_or(false)) return;
+  if (Tessary::Services::SaveManager) Tessary::Services::SaveManager->RecordPlaytimeStopwatch();
+  analytics.PushCompleteGameEvent(challenge.PlaythroughId, challenge.Stats, challenge.Score, challenge.TimePlayed);
+  analytics.FlushJournal();
+  challenge.CompletionJournaled = true;
+}
+
+// The completion: the event journaled, then the save, then the upload; a failed upload for a
+// logged-in player offers a retry of the save and upload. Runs on the game manager, so it outlives
+// the game scene.
+Engine::Routine CompleteGameCR() {
   RuntimeChallenge* challenge = Challenge();
-  if (challenge) challenge->HasProgress = true;
+  std::shared_ptr<Tessary::AnalyticsManager> analytics = Tessary::Services::AnalyticsManager;
+  if (challenge) {
+    challenge->HasProgress = true;
+    if (analytics) JournalCompletion(*challenge, *analytics);
+  }
   auto save = SaveManager::SaveGameAsync();
   Engine::Until saved([save] { return save.IsCompleted(); });
   co_await saved;
-  std::shared_ptr<Tessary::AnalyticsManager> analytics = Tessary::Services::AnalyticsManager;
+  analytics = Tessary::Services::AnalyticsManager;
   if (!analytics) co_return;
-  challenge = Challenge();
-  if (pushCompleteEvent && challenge)
-    analytics->PushCompleteGameEvent(challenge->PlaythroughId, challenge->Stats, challenge->Score, challenge->TimePlayed);
   auto upload = analytics->SendEvents();
   Engine::Until uploaded([upload] { return upload.IsCompleted(); });
   co_await uploaded;
@@ -56,7 +68,7 @@ Engine::Routine CompleteGameCR(bool pushCompleteEvent) {
   DialogHooks::openDisconnectedUpload(
       [] {
         if (VantorGameManager* manager = VantorGameManager::VantorInstance())
-          manager->StartRoutine(CompleteGameCR(false));  // the event is already queued: never a second one
+          manager->StartRoutine(CompleteGameCR());  // the event is journaled already: never a second one
       },
       [] {});
 }
@@ -220,7 +232,10 @@ void GameDirector::GoToResults(bool isFromContinue) {
   if (Tessary::UIDirectory* directory = Tessary::UIDirectory::Instance(); directory && directory->Exists("Certificate")) {
     if (auto* certificate = dynamic_cast<ICertificate*>(directory->Get("Certificate"))) certificate->SetContent();
   }
-  if (!isFromContinue) CompleteGame();
+  // A game continued at its end whose completion never reached the journal completes now.
+  const bool completionMissing =
+      challenge && !challenge->CompletionJournaled.value_or(false) && Tessary::Services::AnalyticsManager;
+  if (!isFromContinue || completionMissing) CompleteGame();
   if (PresidentialRoomViewManager* room = presidentialRoomViewManager.Get()) {
     room->CloseView();
     room->SetDress();
@@ -242,8 +257,8 @@ void GameDirector::GoToResults(bool isFromContinue) {
 
 void GameDirector::CompleteGame() {
   VantorGameManager* manager = VantorGameManager::VantorInstance();
-  if (manager) manager->StartRoutine(CompleteGameCR(true));
-  else StartRoutine(CompleteGameCR(true));
+  if (manager) manager->StartRoutine(CompleteGameCR());
+  else StartRoutine(CompleteGameCR());
 }
 
 void GameDirector::ReturnToResultsFromCertificate() {

@@ -10,6 +10,7 @@
 //   suggestions      checkpoint SuggestionSelection - after the third interview; saved with "FoundAllMoments"
 //   submission and conclusion (briefing room)    - after the suggestion screen
 //   results          checkpoint Results          - completion save and upload, unless continuing
+//                                                  (or continuing a game whose completion is missing)
 // A stage event that does not belong to the current stage is ignored (logged).
 #pragma once
 
@@ -60,9 +61,10 @@ class GameDirector : public Engine::Component {
   void GoToSuggestionSelection(bool isFromContinue);
   void GoToSuggestionSubmission();      // on LeaveSuggestionsScreen
   void GoToResults(bool isFromContinue);  // on LeaveSuggestionSubmissionScreen
-  // Final save and event upload, on the shared routine runner (outlives the director). A failed
-  // upload for a logged-in player offers "DisconnectedUpload"; reconnecting retries both, without
-  // pushing a second "completeGame".
+  // "completeGame" journaled (once per play-through, on disk before the save starts), then the final
+  // save and event upload, on the shared routine runner (outlives the director). A failed upload for
+  // a logged-in player offers "DisconnectedUpload"; reconnecting retries both, without a second
+  // "completeGame". A game continued at Results whose completion was never journaled completes too.
   void CompleteGame();
   void ReturnToResultsFromCertificate();  // on CloseCertificate
   void PlayMusicBasedOnPresident();

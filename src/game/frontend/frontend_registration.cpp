@@ -12,6 +12,7 @@
 #include "game/vantor_game_manager.h"
 #include "text_audio/language_manager.h"
 #include "ui/dialogs/disconnected_ui.h"
+#include "ui/dialogs/local_save_notice.h"
 #include "ui/dialogs/login_mobile.h"
 #include "ui/dialogs/resolve_save_conflict_ui.h"
 #include "ui/frontend/frontend.h"
@@ -48,6 +49,8 @@ void HintDialogs(const Tessary::DialogScreens& d) {
   Hint(d.conflict->chooseLocalButton, Dialog, Accept);
   Hint(d.conflict->overwriteButton, Dialog, Accept);
   Hint(d.conflict->retryButton, Dialog, Proceed, true);
+  Hint(d.localSaveNotice->continueButton, Dialog, Accept);
+  Hint(d.loginEnded->localButton, Dialog, Accept);
 }
 
 void HintTitle(Tessary::Titlescreen* title) {

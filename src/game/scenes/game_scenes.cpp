@@ -27,6 +27,7 @@
 #include "game/flow/autosave_notification.h"
 #include "game/flow/transition_fader_manager.h"
 #include "game/scenes/shipped_screens.h"
+#include "game/flow/playable_save.h"
 #include "game/startup/startup.h"
 #include "game/startup/vantor_game_initializer.h"
 #include "game/vantor_game_manager.h"
@@ -97,6 +98,7 @@ void BuildBoot(Engine::Scene& scene, const GameSceneOptions& options) {
   startup->coreScene = SceneNames::Core;
   startup->gameScenes = {SceneNames::Frontend};
   startup->onServicesReady = [] {
+    if (Tessary::Services::SaveManager) Tessary::Services::SaveManager->SetPlayableCheck(PlayableSaveProblem);
     VantorGameManager* manager = VantorGameManager::VantorInstance();
     if (!manager || !Tessary::Services::AnalyticsManager) return;
     if (auto* holder = manager->GetComponent<GameContentHolder>())

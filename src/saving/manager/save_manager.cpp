@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/time.h"
+#include "saving/storage_problems.h"
 
 namespace Tessary {
 
@@ -26,6 +27,13 @@ Engine::Files::Path NewFileOf(const Engine::Files::Path& file) {
 std::type_index DynamicType(const BaseSaveState& state) { return std::type_index(typeid(state)); }
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos; }
+
+// Two state texts hold the same state (as JSON, whatever the spacing the store returns it with).
+bool SameState(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  nlohmann::json left = nlohmann::json::parse(a, nullptr, false), right = nlohmann::json::parse(b, nullptr, false);
+  return !left.is_discarded() && !right.is_discarded() && left == right;
+}
 
 // The "playthroughId" of a state text; none when the text is blank, no JSON object, or has none.
 std::optional<std::string> PlaythroughIdOf(const std::optional<std::string>& text) {
@@ -106,7 +114,9 @@ void SaveManager::ResetPlaytimeStopwatch() { stopwatchStart_ = Engine::Clock::Cu
 
 // ---- local files ----
 
-void SaveManager::WriteToDisk(const std::string& state, int64_t serialNumber) {
+void SaveManager::WriteToDisk(const std::string& state, int64_t serialNumber) { WriteFiles(state, serialNumber, false); }
+
+void SaveManager::WriteFiles(const std::string& state, int64_t serialNumber, bool pendingRemote) {
   Engine::Files::Path folder = GetUserFolderPath();
   std::string error;
   Require(Engine::Files::CreateDirectories(folder, &error), "The save folder could not be created", error);
@@ -114,6 +124,7 @@ void SaveManager::WriteToDisk(const std::string& state, int64_t serialNumber) {
   LocalSaveMetadata meta;
   meta.SerialNumber = serialNumber;
   meta.Updated = Engine::DateTime::UtcNow().ToIsoString();
+  if (pendingRemote) meta.PendingRemote = true;
   const Engine::Files::Path dataNew = NewFileOf(folder / DATA_FILE), metaNew = NewFileOf(folder / META_FILE);
   // "meta.json.new" is written only once "data.json.new" is on disk: a complete one means the save
   // can always be finished.
@@ -123,6 +134,23 @@ void SaveManager::WriteToDisk(const std::string& state, int64_t serialNumber) {
   Require(Engine::Files::Rename(dataNew, folder / DATA_FILE, &error), "data.json could not be replaced", error);
   Require(Engine::Files::Rename(metaNew, folder / META_FILE, &error), "meta.json could not be replaced", error);
   Require(Engine::Files::SyncFolder(folder, &error), "The save folder could not be flushed", error);
+}
+
+void SaveManager::MarkAccepted(int64_t serialNumber) {
+  const Engine::Files::Path folder = GetUserFolderPath(), metaPath = folder / META_FILE;
+  std::optional<std::string> text = Engine::Files::ReadAllText(metaPath);
+  LocalSaveMetadata meta;
+  if (!text || !Serializer::Read(*text, meta, SerializerOptions{{}, false, LOG_CONTEXT}) ||
+      meta.SerialNumber != serialNumber || !meta.PendingRemote)
+    return;  // the files hold another save by now, or none
+  meta.PendingRemote.reset();
+  std::string error;
+  const Engine::Files::Path metaNew = NewFileOf(metaPath);
+  if (!Engine::Files::WriteDurable(metaNew, Serializer::Write(meta), &error) ||
+      !Engine::Files::Rename(metaNew, metaPath, &error) || !Engine::Files::SyncFolder(folder, &error)) {
+    Engine::Files::Delete(metaNew);
+    Engine::Log::Warning("[SaveManager] The accepted save could not be marked as online: " + error, LOG_CONTEXT);
+  }
 }
 
 void SaveManager::FinishPendingWrite(const Engine::Files::Path& folder) {
@@ -186,18 +214,20 @@ void SaveManager::SetAside(const Engine::Files::Path& folder, const std::string&
   }
 }
 
-RawSaveState SaveManager::LoadFromDisk() {
-  if (std::optional<std::string> legacy = legacySaveStateDiskProvider_->Extract()) {
+RawSaveState SaveManager::LoadFromDisk() { return ReadLocal().raw; }
+
+SaveManager::LocalCopy SaveManager::ReadLocal(bool takeLegacy) {
+  if (std::optional<std::string> legacy = takeLegacy ? legacySaveStateDiskProvider_->Extract() : std::nullopt) {
     Engine::Log::Info("[SaveManager] Loaded legacy save from disk", LOG_CONTEXT);
-    return RawSaveState{0, *legacy, Engine::DateTime::UtcNow()};
+    return {RawSaveState{0, *legacy, Engine::DateTime::UtcNow()}};
   }
   Engine::Files::Path folder = GetUserFolderPath();
-  if (!Engine::Files::IsDirectory(folder)) return RawSaveState{0, "", Engine::DateTime()};
+  if (!Engine::Files::IsDirectory(folder)) return {RawSaveState{0, "", Engine::DateTime()}};
   FinishPendingWrite(folder);
 
   bool hasData = Engine::Files::IsFile(folder / DATA_FILE);
   bool hasMeta = Engine::Files::IsFile(folder / META_FILE);
-  if (!hasData && !hasMeta) return RawSaveState{0, "", Engine::DateTime()};
+  if (!hasData && !hasMeta) return {RawSaveState{0, "", Engine::DateTime()}};
 
   std::string error;
   std::optional<std::string> metaText = hasMeta ? Engine::Files::ReadAllText(folder / META_FILE, &error) : std::nullopt;
@@ -220,25 +250,38 @@ RawSaveState SaveManager::LoadFromDisk() {
                              "); loading as if there were none",
                          LOG_CONTEXT);
     SetAside(folder, damage);
-    return RawSaveState{0, "", Engine::DateTime()};
+    return {RawSaveState{0, "", Engine::DateTime()}};
   }
-  return RawSaveState{meta.SerialNumber, *dataText, updated->WithKind(Engine::DateTime::Kind::Utc)};
+  return {RawSaveState{meta.SerialNumber, *dataText, updated->WithKind(Engine::DateTime::Kind::Utc)},
+          meta.PendingRemote.value_or(false)};
 }
 
-void SaveManager::ReadIntoState(const std::string& text) {
+bool SaveManager::ReadIntoState(const std::string& text) {
   std::shared_ptr<BaseSaveState> read = saveState_;
   Serializer::Read(text, read, SerializerOptions{{}, true, LOG_CONTEXT});
-  if (read == saveState_) return;
-  // The text named another class: only the game's own save state (or a class derived from it) may
-  // take the live state's place.
-  if (SerializableTypes::IsInstanceOf(*read, gameStateType_)) {
-    saveState_ = std::move(read);
-    return;
+  if (read != saveState_) {
+    // The text named another class: only the game's own save state (or a class derived from it) may
+    // take the live state's place.
+    if (SerializableTypes::IsInstanceOf(*read, gameStateType_)) {
+      saveState_ = std::move(read);
+    } else {
+      const std::string* name = SerializableTypes::NameOf(DynamicType(*read));
+      Engine::Log::Error("[SaveManager] The save names the class " + (name ? *name : std::string("?")) +
+                             ", which is not this game's save state; it was not loaded",
+                         LOG_CONTEXT);
+    }
   }
-  const std::string* name = SerializableTypes::NameOf(DynamicType(*read));
-  Engine::Log::Error("[SaveManager] The save names the class " + (name ? *name : std::string("?")) +
-                         ", which is not this game's save state; it was not loaded",
-                     LOG_CONTEXT);
+  std::optional<std::string> problem = playableCheck_ ? playableCheck_(*saveState_) : std::nullopt;
+  if (!problem) return true;
+  Engine::Log::Warning("[SaveManager] The save cannot be played (" + *problem + "); starting afresh", LOG_CONTEXT);
+  saveState_->Reset();
+  return false;
+}
+
+void SaveManager::ReadLocalIntoState(const std::string& text) {
+  if (ReadIntoState(text)) return;
+  Engine::Files::Path folder = GetUserFolderPath();
+  if (Engine::Files::IsDirectory(folder)) SetAside(folder, "the game cannot play it");
 }
 
 // ---- operations ----
@@ -270,11 +313,12 @@ Engine::Task<ISaveManager::LoadResult> SaveManager::Load() {
 }
 
 Engine::Task<ISaveManager::LoadResult> SaveManager::LoadCR() {
-  RawSaveState local = LoadFromDisk();
+  LocalCopy localCopy = ReadLocal();
+  const RawSaveState& local = localCopy.raw;
   bool localPresent = !IsBlank(local.State);
 
   if (!authService_->IsLoggedIn()) {
-    if (localPresent) ReadIntoState(local.State);
+    if (localPresent) ReadLocalIntoState(local.State);
     serialNumber_ = local.SerialNumber;
     lastFlushed_ = local.Updated;
     co_return LoadResult{true, false, std::nullopt, std::nullopt, 200, ""};
@@ -290,8 +334,11 @@ Engine::Task<ISaveManager::LoadResult> SaveManager::LoadCR() {
   std::optional<std::string> localId = localPresent ? PlaythroughIdOf(local.State) : std::nullopt;
   serialNumber_ = remote.SerialNumber;
 
-  // A device without a local copy has nothing to lose: the remote copy simply loads.
-  if (localPresent && remote.SerialNumber != local.SerialNumber) {
+  // A device without a local copy has nothing to lose: the remote copy simply loads. A local save the
+  // online store never accepted differs from an online copy of the same number (another device's).
+  const bool unacceptedLocal = localPresent && localCopy.pendingRemote && remote.State && !IsBlank(*remote.State) &&
+                               !SameState(*remote.State, local.State);
+  if (localPresent && (remote.SerialNumber != local.SerialNumber || unacceptedLocal)) {
     if (remoteId == localId) {
       Engine::Log::Warning("[SaveManager] Save conflict detected while loading", LOG_CONTEXT);
       co_return LoadResult{false, true,
@@ -307,7 +354,7 @@ Engine::Task<ISaveManager::LoadResult> SaveManager::LoadCR() {
     ReadIntoState(*remote.State);
     lastFlushed_ = remote.Updated;
   } else if (localPresent) {
-    ReadIntoState(local.State);
+    ReadLocalIntoState(local.State);
     lastFlushed_ = local.Updated;
   }
   co_return LoadResult{true, false, std::nullopt, std::nullopt, remote.StatusCode, remote.Message};
@@ -324,20 +371,32 @@ Engine::Task<ISaveManager::SaveResult> SaveManager::SaveCR() {
   serialNumber_ += 1;
   const int64_t serial = serialNumber_;
   std::string text = Serializer::Write<BaseSaveState>(*saveState_);
-  WriteToDisk(text, serial);
-  lastFlushed_ = Engine::DateTime::UtcNow();
+  const bool loggedIn = authService_->IsLoggedIn();
+  std::optional<std::string> localError;
+  try {
+    WriteFiles(text, serial, loggedIn);
+    lastFlushed_ = Engine::DateTime::UtcNow();
+  } catch (const std::exception& e) {
+    // The game plays on; the player is told (StorageProblems) and the online copy is still saved.
+    localError = e.what();
+    Engine::Log::Error(std::string("[SaveManager] The save could not be written on this device: ") + e.what(),
+                       LOG_CONTEXT);
+    StorageProblems::Report(*localError);
+  }
+  const bool localOk = !localError;
 
-  if (!authService_->IsLoggedIn())
-    co_return SaveResult{false, true, false, std::nullopt, std::nullopt, 0, std::nullopt};
+  if (!loggedIn) co_return SaveResult{false, localOk, false, std::nullopt, std::nullopt, 0, localError};
 
   IStateService::SaveResult remote = co_await stateService_->Save(text, saveState_->Version(), serial);
+  if (remote.Success && localOk) MarkAccepted(serial);
   if (remote.StatusCode != 409)
-    co_return SaveResult{remote.Success, true, false, std::nullopt, std::nullopt, remote.StatusCode, remote.Message};
+    co_return SaveResult{remote.Success, localOk, false, std::nullopt, std::nullopt, remote.StatusCode,
+                         localOk ? remote.Message : localError};
 
   Engine::Log::Warning("[SaveManager] Conflict detected while saving", LOG_CONTEXT);
   IStateService::LoadResult stored = co_await stateService_->Load();
   co_return SaveResult{false,
-                       true,
+                       localOk,
                        true,
                        RawSaveState{stored.SerialNumber, stored.State.value_or(""), stored.Updated},
                        RawSaveState{serial, text, Engine::DateTime::UtcNow()},
@@ -354,6 +413,29 @@ Engine::Task<ISaveManager::SaveResult> SaveManager::StartNewCR() {
   saveState_->Reset();
   ResetPlaytimeStopwatch();
   co_return co_await SaveCR();
+}
+
+std::optional<RawSaveState> SaveManager::LocalCopyWithProgress() {
+  RawSaveState local = ReadLocal(false).raw;
+  if (IsBlank(local.State)) return std::nullopt;
+  nlohmann::json json = nlohmann::json::parse(local.State, nullptr, false);
+  auto played = json.is_object() ? json.find("hasPlayed") : json.end();
+  if (!json.is_object() || played == json.end() || !played->is_boolean() || !played->get<bool>()) return std::nullopt;
+  return local;
+}
+
+Engine::Task<ISaveManager::LoadResult> SaveManager::UseLocalCopy() {
+  return RunInTurn<LoadResult>(queue_, [this] { return UseLocalCopyCR(); });
+}
+
+Engine::Task<ISaveManager::LoadResult> SaveManager::UseLocalCopyCR() {
+  RawSaveState local = ReadLocal(false).raw;
+  if (!IsBlank(local.State)) {
+    ReadLocalIntoState(local.State);
+    lastFlushed_ = local.Updated;
+  }
+  if (serialNumber_ == -1) serialNumber_ = local.SerialNumber;
+  co_return LoadResult{true, false, std::nullopt, std::nullopt, 200, ""};
 }
 
 Engine::Task<ISaveManager::SaveResult> SaveManager::ResolveConflict(bool takeLocal) {

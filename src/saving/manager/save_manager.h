@@ -10,6 +10,13 @@
 // Serial numbers are 64-bit (written as JSON numbers); the last one a JSON number holds exactly,
 // MAX_SERIAL_NUMBER, is never exceeded: a save beyond it fails with SERIALS_EXHAUSTED.
 // A damaged local file is renamed aside (never deleted) and the load goes on as if there were none.
+// A logged-in player's save is marked "pendingRemote" in "meta.json" until the online store accepts
+// it: a local copy the store refused (or never answered for) is never taken as the online one, even
+// when another device's save reached the same serial number; the load reports a conflict instead.
+// A state read from a copy that the game cannot play (SetPlayableCheck names the problem) is not
+// taken: the state is reset and a local copy is set aside as damaged, so the player starts afresh.
+// A local write that fails (full disk, unwritable folder) does not fail the save: the result says
+// LocalSuccess false with the reason, StorageProblems hears of it, and the online save goes on.
 // Load, Save, StartNew and ResolveConflict run one at a time, in the order they were called, so two
 // quick saves reach the remote store in serial-number order.
 #pragma once
@@ -95,6 +102,16 @@ class SaveManager : public ISaveManager {
   // remote serial number.
   Engine::Task<SaveResult> ResolveConflict(bool takeLocal);
 
+  // Going on offline: this device's copy of the current user's save when it has progress, and the
+  // operation that reads it into the state (numbering the next save after it when nothing was
+  // loaded yet), for when the online copy could not be loaded.
+  std::optional<RawSaveState> LocalCopyWithProgress();
+  Engine::Task<LoadResult> UseLocalCopy();
+
+  // The game's check of a state just read: the reason it cannot be played, or none.
+  using PlayableCheck = std::function<std::optional<std::string>(const BaseSaveState&)>;
+  void SetPlayableCheck(PlayableCheck check) { playableCheck_ = std::move(check); }
+
   const Engine::DateTime& LastFlushed() const { return lastFlushed_; }
   int64_t SerialNumber() const { return serialNumber_; }
   bool HasLoaded() const { return serialNumber_ != -1; }
@@ -120,7 +137,17 @@ class SaveManager : public ISaveManager {
   Engine::Task<SaveResult> SaveCR();
   Engine::Task<LoadResult> LoadCR();
   Engine::Task<SaveResult> ResolveConflictCR(bool takeLocal);
-  void ReadIntoState(const std::string& text);
+  Engine::Task<LoadResult> UseLocalCopyCR();
+  struct LocalCopy {
+    RawSaveState raw;
+    bool pendingRemote = false;  // the online store has not accepted it
+  };
+  LocalCopy ReadLocal(bool takeLegacy = true);  // takeLegacy: the legacy entry first (taken once)
+  void WriteFiles(const std::string& state, int64_t serialNumber, bool pendingRemote);
+  void MarkAccepted(int64_t serialNumber);  // drops "pendingRemote" from the meta file of that save
+  // Reads a copy's text into the state; false (state reset) when the game cannot play what it read.
+  bool ReadIntoState(const std::string& text);
+  void ReadLocalIntoState(const std::string& text);  // ... and a local copy that cannot be played is set aside
   void FinishPendingWrite(const Engine::Files::Path& folder);
   void SetAside(const Engine::Files::Path& folder, const std::string& reason);
   double StopwatchSeconds() const;
@@ -134,6 +161,7 @@ class SaveManager : public ISaveManager {
   Engine::DateTime lastFlushed_;
   double stopwatchStart_ = 0;  // monotonic seconds when the play-time stopwatch was last restarted
   std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
+  PlayableCheck playableCheck_;
 };
 
 }  // namespace Tessary

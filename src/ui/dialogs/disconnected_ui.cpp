@@ -66,11 +66,17 @@ void DisconnectedLoadUI::HandleInitialize() {
 }
 
 void DisconnectedLoadUI::HandleOpen() {
-  bool progress = Services::SaveManager && Services::SaveManager->SaveState().HasProgress;
+  // The game in memory, else this device's saved copy (a start without the services).
+  std::optional<Engine::DateTime> saved;
+  if (auto* saves = Services::SaveManager.get()) {
+    if (saves->SaveState().HasProgress) saved = saves->LastFlushed();
+    else if (auto local = saves->LocalCopyWithProgress()) saved = local->Updated;
+  }
+  bool progress = saved.has_value();
   if (auto* local = localSaveButton.Get()) local->GetObject()->SetActive(progress);
   if (auto* stamp = timestampText.Get()) {
     stamp->GetObject()->SetActive(progress);
-    if (progress) stamp->SetText(LocalTimeText(Services::SaveManager->LastFlushed()));
+    if (progress) stamp->SetText(LocalTimeText(*saved));
   }
   DisconnectedUI::HandleOpen();
 }
@@ -95,6 +101,15 @@ void DisconnectedUploadUI::HandleInitialize() {
 
 void DisconnectedUploadUI::SetButtonsInteractable(bool interactable) {
   SetInteractable({&retryButton, &logoutButton}, interactable);
+}
+
+void LoginEndedUI::HandleInitialize() {
+  Wire(loginButton, [this] { LogoutAndRaise(&OnLoginAgain); });
+  Wire(localButton, [this] { CloseAndRaise(&OnContinueLocal); });
+}
+
+void LoginEndedUI::SetButtonsInteractable(bool interactable) {
+  SetInteractable({&loginButton, &localButton}, interactable);
 }
 
 void DisconnectedVoiceOverUI::HandleInitialize() {

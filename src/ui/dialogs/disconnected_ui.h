@@ -1,5 +1,5 @@
-// The four dialogs offered when a remote call fails: loading the save, starting a new game,
-// uploading at the end of a game, and fetching a voice line. Each reports exactly one choice, once
+// The dialogs offered when a remote call fails: loading the save, starting a new game, uploading at
+// the end of a game, fetching a voice line, and a login that has ended. Each reports exactly one choice, once
 // it has finished closing, through the callback list of the button that closed it.
 #pragma once
 
@@ -40,7 +40,8 @@ class DisconnectedUI : public UIRoot {
   Engine::RoutineHandle busy_, closing_;
 };
 
-// "DisconnectedLoad": retry, log out, or go on with this device's copy (offered only when it has progress).
+// "DisconnectedLoad": retry, log out, or go on with this device's game (offered only when the game in
+// memory or this device's saved copy has progress; the opener reads the saved copy in if needed).
 class DisconnectedLoadUI : public DisconnectedUI {
  public:
   Engine::Weak<Engine::Button> retryButton, logoutButton, localSaveButton;
@@ -69,6 +70,19 @@ class DisconnectedUploadUI : public DisconnectedUI {
  public:
   Engine::Weak<Engine::Button> retryButton, logoutButton;
   Engine::Event<> OnReconnected, OnLogout;
+
+ protected:
+  void HandleInitialize() override;
+  void SetButtonsInteractable(bool interactable) override;
+};
+
+// "LoginEnded": the services answered that the login has ended (expired or revoked), which no retry
+// can mend. Log in again (the ended session is logged out first; the opener then shows the login
+// form), or go on with this device's game.
+class LoginEndedUI : public DisconnectedUI {
+ public:
+  Engine::Weak<Engine::Button> loginButton, localButton;
+  Engine::Event<> OnLoginAgain, OnContinueLocal;
 
  protected:
   void HandleInitialize() override;

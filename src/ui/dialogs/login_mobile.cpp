@@ -34,6 +34,12 @@ void LoginMobile::HandleInitialize() {
     if (IsOpen() && !IsBusy()) Close();
   });
   wire(attemptLoginButton, [this] { Run(AttemptLoginCR()); });
+  // Enter in the password field submits the form, as the attempt button does (when it could be pressed).
+  if (auto* password = passwordField.Get())
+    wiring_.push_back(password->onSubmit.Scoped([this](const std::string&) {
+      auto* attempt = attemptLoginButton.Get();
+      if (attempt && attempt->IsInteractable() && Visible(loginPanel)) Run(AttemptLoginCR());
+    }));
   wire(cancelButton, [this] { Run(CancelCR()); });
   wire(continueAsUserButton, [this] {
     if (IsBusy()) return;
@@ -91,6 +97,11 @@ void LoginMobile::HandleOpen() {
   else if (Visible(changeUserPanel)) DialogTimelines::Play(changeUserToOnTimeline);
   SetIsOpen(true);
   DispatchOnOpen();
+}
+
+void LoginMobile::OpenLoginForm() {
+  Open();
+  if (IsOpen() && Visible(promptPanel)) Run(ShowLoginCR());
 }
 
 Engine::Routine LoginMobile::ShowLoginCR() {

@@ -1,6 +1,6 @@
 // LoginMobile: the login dialog shown at start-up. Three panels: a prompt (log in or skip), the login
 // form (user name and password, masked, never logged) and, for a player already logged in, a
-// change-user panel greeting them by name. A wrong password (400) shows the login error; anything
+// change-user panel greeting them by name. Enter in the password field submits the form. A wrong password (400) shows the login error; anything
 // else (no network, a server fault) the disconnect error; the typed values stay.
 #pragma once
 
@@ -30,6 +30,7 @@ class LoginMobile : public UIRoot {
       promptToOffTimeline, loginToOnTimeline, loginToOffTimeline;
 
   bool IsBusy() const { return busy_.IsRunning(); }  // a login, logout or panel change is running
+  void OpenLoginForm();  // opens the dialog on the login form itself (for a player who is logged out)
 
  protected:
   void HandleInitialize() override;

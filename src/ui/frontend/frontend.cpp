@@ -4,6 +4,7 @@
 #include "services/services.h"
 #include "text_audio/language_manager.h"
 #include "ui/dialogs/disconnected_ui.h"
+#include "ui/dialogs/login_mobile.h"
 #include "ui/dialogs/resolve_save_conflict_ui.h"
 #include "ui/frontend/loader.h"
 #include "ui/frontend/splash_sequence.h"
@@ -99,7 +100,7 @@ Engine::Routine Frontend::RetrieveSaveCR() {
     FinishRetrieval();
     co_return;
   }
-  OpenDisconnectedLoad(false);
+  OpenDisconnectedLoad(false, result.StatusCode);
 }
 
 void Frontend::FinishRetrieval() {
@@ -114,7 +115,44 @@ Engine::Routine Frontend::LoadAnonymousSaveCR() {
   ShowTitle();
 }
 
-void Frontend::OpenDisconnectedLoad(bool duringContinue) {
+void Frontend::OpenLoginEnded(std::function<void()> again, std::function<void()> local) {
+  auto* dialog = Screen<LoginEndedUI>("LoginEnded");
+  if (!dialog) {  // nothing to ask with: go on with what this device has
+    local();
+    return;
+  }
+  DropDialogHandlers();
+  dialogHandlers_.push_back(dialog->OnLoginAgain.Scoped([this, again] {
+    DropDialogHandlers();
+    loginRoutine_.Replace(*this, LoginAgainCR(again));
+  }));
+  dialogHandlers_.push_back(dialog->OnContinueLocal.Scoped([this, local] {
+    DropDialogHandlers();
+    local();
+  }));
+  dialog->Open();
+}
+
+Engine::Routine Frontend::LoginAgainCR(std::function<void()> again) {
+  if (auto* login = Screen<LoginMobile>("LoginMobile")) {
+    Engine::Weak<LoginMobile> form(login);
+    login->OpenLoginForm();
+    co_await Engine::NextFrame();
+    Engine::Until closed([form] { return !form || !form->IsOpen(); });
+    co_await closed;
+  }
+  again();
+}
+
+void Frontend::OpenDisconnectedLoad(bool duringContinue, int statusCode) {
+  if (statusCode == 401) {
+    OpenLoginEnded([this, duringContinue] { loadRoutine_.Replace(*this, duringContinue ? ContinueCR() : RetrieveSaveCR()); },
+                   [this, duringContinue] {
+                     if (duringContinue) onContinueGame_.Raise();
+                     else FinishRetrieval();
+                   });
+    return;
+  }
   auto* dialog = Screen<DisconnectedLoadUI>("DisconnectedLoad");
   if (!dialog) {  // nothing to ask with: go on with what this device has
     if (duringContinue) onContinueGame_.Raise();
@@ -139,13 +177,22 @@ void Frontend::OpenDisconnectedLoad(bool duringContinue) {
   }));
   dialogHandlers_.push_back(dialog->OnContinueLocal.Scoped([this, duringContinue] {
     DropDialogHandlers();
-    if (duringContinue) onContinueGame_.Raise();
-    else FinishRetrieval();
+    loadRoutine_.Replace(*this, ContinueLocalCR(duringContinue));
   }));
   dialog->Open();
 }
 
-void Frontend::OpenDisconnectedNew() {
+Engine::Routine Frontend::ContinueLocalCR(bool duringContinue) {
+  if (!HasProgress()) co_await Services::SaveManager->UseLocalCopy();  // nothing loaded yet: this device's copy
+  if (duringContinue) onContinueGame_.Raise();
+  else FinishRetrieval();
+}
+
+void Frontend::OpenDisconnectedNew(int statusCode) {
+  if (statusCode == 401) {
+    OpenLoginEnded([this] { loadRoutine_.Replace(*this, NewGameCR()); }, [this] { onNewGame_.Raise(); });
+    return;
+  }
   auto* dialog = Screen<DisconnectedNewUI>("DisconnectedNew");
   if (!dialog) {
     onNewGame_.Raise();
@@ -197,7 +244,7 @@ Engine::Routine Frontend::ContinueCR() {
         co_return;
       }
     }
-    OpenDisconnectedLoad(true);
+    OpenDisconnectedLoad(true, result.StatusCode);
     co_return;
   }
   onContinueGame_.Raise();
@@ -230,7 +277,7 @@ Engine::Routine Frontend::NewGameCR() {
         co_return;
       }
     }
-    OpenDisconnectedNew();
+    OpenDisconnectedNew(result.StatusCode);
     co_return;
   }
   onNewGame_.Raise();

@@ -1,12 +1,14 @@
 // Frontend: the controller of the front-end scene. When it starts it shows the splash, retrieves the
 // player's save through the save manager (with the conflict and disconnected dialogs where needed),
-// then shows the title with "continue" exactly when the save has progress. New game and continue
+// then shows the title with "continue" exactly when the save has progress. A login the services
+// say has ended (401) is offered again through the login form; this device's game is kept. New game and continue
 // prepare the save behind the loader and announce OnNewGame or OnContinueGame.
 //
 // Every dialog handler it installs is scoped to this controller: when the front end is destroyed
 // (its scene unloads) the dialogs in the core scene forget it.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/event.h"
@@ -45,9 +47,14 @@ class Frontend : public FrontendBase {
   void FinishRetrieval();
   void ShowTitle();  // closes the splash once its cards are done, opens the title
   void OpenLoader(const char* fallbackCaption);
-  // The load failed: retry, log out, or go on with this device's copy (during retrieval or continue).
-  void OpenDisconnectedLoad(bool duringContinue);
-  void OpenDisconnectedNew();
+  // The load failed: retry, log out, or go on with this device's copy (during retrieval or continue);
+  // an ended login (401) offers the login form instead, as retrying cannot succeed.
+  void OpenDisconnectedLoad(bool duringContinue, int statusCode = 0);
+  void OpenDisconnectedNew(int statusCode = 0);
+  // "LoginEnded": again runs after the login form has closed (logged in or not), local at once.
+  void OpenLoginEnded(std::function<void()> again, std::function<void()> local);
+  Engine::Routine LoginAgainCR(std::function<void()> again);
+  Engine::Routine ContinueLocalCR(bool duringContinue);  // with the game in memory, else this device's copy
   void DropDialogHandlers();  // the one-shot handlers of the dialog open now
 
   Engine::Event<> onNewGame_, onContinueGame_, onSaveRetrieved_;
@@ -55,6 +62,7 @@ class Frontend : public FrontendBase {
   Engine::Weak<Titlescreen> title_;
   Engine::Weak<UIRoot> credits_;
   Engine::RoutineHandle loadRoutine_;
+  Engine::RoutineHandle loginRoutine_;  // the login form opened from "LoginEnded"
   bool loading_ = false;
   bool saveRetrieved_ = false;
   std::vector<Engine::Subscription> screenHandlers_;  // title and splash, for the controller's life

@@ -3,6 +3,7 @@
 #include "engine/ui/widgets.h"
 #include "text_audio/localized_text.h"
 #include "ui/dialogs/disconnected_ui.h"
+#include "ui/dialogs/local_save_notice.h"
 #include "ui/dialogs/login_mobile.h"
 #include "ui/dialogs/resolve_save_conflict_ui.h"
 #include "ui/screens/frontend_screens.h"
@@ -256,6 +257,23 @@ ResolveSaveConflictUI* BuildConflict(const ScreenCanvas& where) {
   return dialog;
 }
 
+// The notice that this device cannot keep the progress: what it means, why, and a way on.
+LocalSaveNotice* BuildLocalSaveNotice(const ScreenCanvas& where) {
+  Shell shell = MakeShell(where, "LocalSaveNotice", {1100, 660}, {960, 800});
+  auto* notice = shell.root->AddComponent<LocalSaveNotice>();
+  notice->m_id = "LocalSaveNotice";
+  Heading(shell, shell.card, "UI/Dialogs/LocalSave/Title");
+  Body(shell, shell.card, "Body", "UI/Dialogs/LocalSave/Body", shell.portrait ? -180.0f : -130.0f, shell.portrait ? 220.0f : 150.0f);
+  Text* reason = Body(shell, shell.card, "Reason", LocalSaveNotice::ReasonKey(StorageProblemKind::Other),
+                      shell.portrait ? 10.0f : 40.0f, 120, kOxblood);
+  reason->bold = true;
+  notice->reasonText = reason->GetObject()->GetComponent<Brindle::LocalizedText>();
+  Button* keepPlaying = Action(shell.card, "Continue", "UI/Dialogs/LocalSave/Continue", Kind::Primary, {400, kTarget});
+  Buttons(shell, {keepPlaying});
+  notice->continueButton = keepPlaying;
+  return notice;
+}
+
 }  // namespace
 
 DialogScreens BuildDialogs(const ScreenCanvas& where) {
@@ -314,7 +332,18 @@ DialogScreens BuildDialogs(const ScreenCanvas& where) {
   }
   screens.disconnectedVO = vo;
 
+  auto* ended = Disconnected<LoginEndedUI>(where, "LoginEnded", "UI/Dialogs/LoginEnded", shell);
+  {
+    Button* again = Action(ended->content.Get(), "LoginAgain", "UI/Dialogs/LoginEnded/Login", Kind::Primary, {320, kTarget});
+    Button* local = Action(ended->content.Get(), "PlayLocal", "UI/Dialogs/LoginEnded/PlayLocal", Kind::Secondary, {320, kTarget});
+    Buttons(shell, {local, again});
+    ended->loginButton = again;
+    ended->localButton = local;
+  }
+  screens.loginEnded = ended;
+
   screens.conflict = BuildConflict(where);
+  screens.localSaveNotice = BuildLocalSaveNotice(where);
   return screens;
 }
 

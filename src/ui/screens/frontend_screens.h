@@ -24,6 +24,8 @@ class DisconnectedNewUI;
 class DisconnectedUploadUI;
 class DisconnectedVoiceOverUI;
 class ResolveSaveConflictUI;
+class LocalSaveNotice;
+class LoginEndedUI;
 class SettingsPanel;
 class SplashSequence;
 class Titlescreen;
@@ -43,6 +45,8 @@ struct DialogScreens {
   DisconnectedUploadUI* disconnectedUpload = nullptr; // "DisconnectedUpload"
   DisconnectedVoiceOverUI* disconnectedVO = nullptr;  // "DisconnectedVO"
   ResolveSaveConflictUI* conflict = nullptr;          // "ResolveSaveConflict"
+  LocalSaveNotice* localSaveNotice = nullptr;         // "LocalSaveNotice"
+  LoginEndedUI* loginEnded = nullptr;                 // "LoginEnded"
 };
 
 struct FrontEndScreens {

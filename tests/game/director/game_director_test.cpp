@@ -21,6 +21,11 @@
 #include "game/flow/save_game.h"
 #include "game/game_fixture.h"
 #include "text_audio/audio_manager.h"
+#include "analytics/analytics_test_support.h"
+#include "services/services.h"
+#include "services/services_test_support.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace Vantor;
 
@@ -126,6 +131,7 @@ TEST_F(DirectorTest, ContinuingOpensTheCheckpointsStageAndSavesNothing) {
     SCOPED_TRACE(CheckpointName(c.checkpoint));
     ChooseBridge();
     challenge->SetCheckpoint(c.checkpoint);
+    challenge->CompletionJournaled = true;  // a game that reached its end completed there
     challenge->Stats.SetInt("FoundAllMoments", 7);
     log.calls.clear();
     events.events.clear();
@@ -255,6 +261,79 @@ TEST_F(DirectorTest, TheBannerTimesItsRoutinesAndRunsABackActionOnce) {
   ASSERT_GE(end, 0);
   EXPECT_NEAR(end - start, 0.3 + 1.0, 0.1);
   EXPECT_TRUE(banner->IsBannerActive());
+}
+
+// With the services: the completion reaches the journal on disk before the online save answers
+// (here it never does), and a game continued at Results journals a missing completion only once.
+class DirectorCompletionTest : public DirectorTest {
+ protected:
+  // An online store that takes a save and never answers, as on a slow network.
+  class SilentStateService : public Tessary::IStateService {
+   public:
+    Engine::Task<SaveResult> Save(const std::string&, int32_t, int64_t) override {
+      pending.emplace_back();
+      return pending.back().GetTask();
+    }
+    Engine::Task<LoadResult> Load() override {
+      LoadResult nothing;
+      nothing.Success = true;
+      nothing.StatusCode = 404;
+      return Engine::Task<LoadResult>::FromResult(nothing);
+    }
+    std::vector<Engine::TaskSource<SaveResult>> pending;
+  };
+
+  void SetUp() override {
+    DirectorTest::SetUp();
+    auto auth = std::make_shared<ServicesTest::FakeAuthService>();
+    auth->userId = "7";
+    Tessary::Services::SaveManager = std::make_shared<Tessary::SaveManager>(auth, remote, challenge);
+    runtime.RunUntilComplete(Tessary::Services::SaveManager->Load());
+    auto device = std::make_shared<Tessary::DeviceInfoProvider>(
+        std::make_shared<AnalyticsTest::FakeBrowser>(),
+        std::make_shared<AnalyticsTest::FixedPlatform>(Engine::RuntimePlatform::Linux));
+    eventService->holdAnswers = true;
+    Tessary::Services::AnalyticsManager = std::make_shared<Tessary::AnalyticsManager>(eventService, device, "test");
+  }
+  void TearDown() override { Tessary::Services::Clear(); }
+
+  // "completeGame" events in the journal files on disk.
+  int JournaledCompletions() const {
+    int n = 0;
+    for (const auto& file : Engine::Files::ListFiles(data.Path() / "AnalyticsJournals", ".json")) {
+      std::string text = Engine::Files::ReadAllText(file).value_or("");
+      for (size_t at = text.find("\"completeGame\""); at != std::string::npos; at = text.find("\"completeGame\"", at + 1)) ++n;
+    }
+    return n;
+  }
+
+  TestSupport::TempDataFolder data;
+  std::shared_ptr<SilentStateService> remote = std::make_shared<SilentStateService>();
+  std::shared_ptr<AnalyticsTest::ScriptedEventService> eventService = std::make_shared<AnalyticsTest::ScriptedEventService>();
+};
+
+TEST_F(DirectorCompletionTest, TheCompletionIsOnDiskBeforeTheOnlineSaveAnswers) {
+  ChooseBridge();
+  challenge->SetCheckpoint(CheckpointID::SuggestionSelection);
+  director->GoToResults(false);
+  runtime.RunFor(1.0);
+  ASSERT_EQ(remote->pending.size(), 1u);  // the online save is still waiting
+  EXPECT_EQ(JournaledCompletions(), 1);
+  auto saved = nlohmann::json::parse(*Engine::Files::ReadAllText(Tessary::Services::SaveManager->GetSaveDataPath()));
+  EXPECT_EQ(saved["checkpointID"], 3);
+  EXPECT_EQ(saved["completionJournaled"], true);
+}
+
+TEST_F(DirectorCompletionTest, AGameContinuedAtResultsJournalsAMissingCompletionOnce) {
+  ChooseBridge();
+  challenge->SetCheckpoint(CheckpointID::Results);
+  director->StartGame(true);
+  runtime.RunFor(1.0);
+  EXPECT_EQ(JournaledCompletions(), 1);
+  EXPECT_TRUE(challenge->CompletionJournaled.value_or(false));
+  director->StartGame(true);  // continued once more
+  runtime.RunFor(1.0);
+  EXPECT_EQ(JournaledCompletions(), 1);
 }
 
 }  // namespace

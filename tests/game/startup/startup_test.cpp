@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/application.h"
 #include "engine/files.h"
 #include "fake_host_page.h"
 #include "engine/http/http.h"
@@ -13,10 +14,12 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "game/contracts/screen_registry.h"
+#include "game/frontend/frontend_registration.h"
 #include "game/scenes/game_scenes.h"
 #include "game/startup/startup.h"
 #include "game/startup/vantor_game_initializer.h"
 #include "game/vantor_game_manager.h"
+#include "services/config_file.h"
 #include "services/services.h"
 #include "source_dir.h"
 #include "temp_data_folder.h"
@@ -42,17 +45,31 @@ class StartupTest : public testing::Test {
   StartupTest() {
     Tessary::Services::Clear();
     Engine::Files::SetReadOnlyDataPath(TestSupport::SourceDir() / "assets");
-    Engine::Http::SetTransport(std::make_shared<Engine::ScriptedWebTransport>());
-    GameSceneOptions options;
-    options.useSystemCredentialStore = false;
+    Engine::Http::SetTransport(web);
+    RegisterFrontendScreens(ScreenRegistry::Instance());  // the shipped dialogs, whatever a test before put there
     RegisterGameScenes(runtime.Scenes(), options);
   }
   ~StartupTest() override {
     Tessary::Services::Clear();
     Engine::Http::SetTransport(nullptr);
   }
+  // The boot scene again, with the services of a configuration file.
+  void UseConfig(const std::string& text) {
+    options.config = Tessary::ServiceConfigFile::Parse(text);
+    RegisterGameScenes(runtime.Scenes(), options);
+  }
+  bool LoginOpen() {
+    auto* directory = Tessary::UIDirectory::Instance();
+    return directory && directory->Exists("LoginMobile") && directory->Get("LoginMobile")->IsOpen();
+  }
   TestSupport::TempDataFolder data;
   Engine::Runtime runtime;
+  std::shared_ptr<Engine::ScriptedWebTransport> web = std::make_shared<Engine::ScriptedWebTransport>();
+  GameSceneOptions options = [] {
+    GameSceneOptions o;
+    o.useSystemCredentialStore = false;
+    return o;
+  }();
 };
 
 TEST_F(StartupTest, BrokenServicesAndNoLoginDialogStillReachTheTitleWithLocalSaves) {
@@ -73,6 +90,49 @@ TEST_F(StartupTest, BrokenServicesAndNoLoginDialogStillReachTheTitleWithLocalSav
   EXPECT_EQ(runtime.Scenes().ActiveScene()->Name(), "Core");
   EXPECT_NE(VantorGameManager::VantorInstance()->ActiveChallenge(), nullptr);  // the game's own state
   EXPECT_TRUE(runtime.RunUntilComplete(Tessary::Services::SaveManager->Save()).LocalSuccess);
+}
+
+// Once start-up has unloaded the boot scene, losing and regaining focus still counts: time away is
+// not play time, and after a long absence a new analytics session begins.
+TEST_F(StartupTest, FocusChangesAreHandledAfterTheBootSceneIsGone) {
+  ScreenRegistry::Instance().RegisterScenePart(SceneNames::Core, ScenePartNames::Dialogs, [](const ScreenContext&) {});
+  runtime.Scenes().LoadNow("Boot");
+  ASSERT_TRUE(runtime.RunUntil([&] { return runtime.Scenes().GetSceneByName("Frontend") &&
+                                            !runtime.Scenes().GetSceneByName("Boot"); }, 30));
+  runtime.RunFrames(2);
+  auto& saves = *Tessary::Services::SaveManager;
+  saves.RecordPlaytimeStopwatch();
+  saves.SaveState().TimePlayed = 0;
+  const Engine::Guid session = Tessary::Services::AnalyticsManager->SessionId();
+  Engine::Application::SetFocused(false);
+  runtime.RunFrames(1);
+  EXPECT_NE(Tessary::Services::suspendTime, Engine::DateTime());
+  runtime.RunFor(301);
+  Engine::Application::SetFocused(true);
+  runtime.RunFrames(1);
+  saves.RecordPlaytimeStopwatch();
+  EXPECT_LT(saves.SaveState().TimePlayed, 1.0);
+  EXPECT_NE(Tessary::Services::AnalyticsManager->SessionId(), session);
+}
+
+// Without a configured site (the built-in placeholders) there is no login to offer: none is shown or
+// sent, and the game opens on the title with local saves. A configuration that names a site offers it.
+TEST_F(StartupTest, WithoutAConfiguredSiteNoLoginIsOfferedOrSent) {
+  runtime.Scenes().LoadNow("Boot");
+  bool everShown = false;
+  ASSERT_TRUE(runtime.RunUntil([&] {
+    everShown |= LoginOpen();
+    return runtime.Scenes().GetSceneByName("Frontend") && !runtime.Scenes().GetSceneByName("Boot");
+  }, 30));
+  EXPECT_FALSE(everShown);
+  for (const auto& request : web->Requests()) EXPECT_EQ(request.url.find("service_"), std::string::npos) << request.url;
+  EXPECT_TRUE(runtime.RunUntilComplete(Tessary::Services::SaveManager->Save()).LocalSuccess);
+}
+
+TEST_F(StartupTest, AConfiguredSiteIsOfferedForLogin) {
+  UseConfig(R"({"api": {"restUrl": "https://school.example.net/services/rest/service_"}})");
+  runtime.Scenes().LoadNow("Boot");
+  EXPECT_TRUE(runtime.RunUntil([&] { return LoginOpen(); }, 30));
 }
 
 TEST_F(StartupTest, TheLoginDialogHoldsTheStartUntilItCloses) {

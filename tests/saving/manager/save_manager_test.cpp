@@ -1,6 +1,8 @@
 // The save manager over fake account and state services, with real files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -12,6 +14,7 @@
 #include "engine/wait.h"
 #include "saving/manager/save_manager.h"
 #include "saving/serializer.h"
+#include "saving/storage_problems.h"
 #include "services/services_test_support.h"
 
 using namespace Tessary;
@@ -188,6 +191,86 @@ TEST_F(ServicesSaveManager, ConflictOnSaveAndItsResolution) {
   EXPECT_FALSE(offline.RemoteSuccess);
   EXPECT_FALSE(offline.LocalSuccess);
   EXPECT_EQ(manager->SerialNumber(), 7);
+}
+
+// Another device's save took the serial number this device's refused save also carries: the next
+// load must not take the online copy as this device's, but ask which one to keep.
+TEST_F(ServicesSaveManager, ARefusedSaveIsNeverTakenAsInSyncWithTheOnlineCopy) {
+  for (bool online : {true, false}) {
+    SCOPED_TRACE(online ? "refused with 409" : "never answered");
+    auth->userId = "7";
+    remote->online = true;
+    remote->state.reset();
+    remote->serialNumber = 0;
+    runtime.RunUntilComplete(manager->Load());
+    ASSERT_TRUE(runtime.RunUntilComplete(manager->Save()).RemoteSuccess);  // both copies at 1
+    if (online) {
+      remote->state = StateText(Game().PlaythroughId, 5);  // the other device saves 2 first
+      remote->serialNumber = 2;
+    } else {
+      remote->online = false;
+    }
+    Game().Progress = 3;
+    ISaveManager::SaveResult refused = runtime.RunUntilComplete(manager->Save());  // this device's 2
+    EXPECT_FALSE(refused.RemoteSuccess);
+    EXPECT_TRUE(refused.LocalSuccess);
+    if (!online) {  // the other device's 2 arrives once this one is offline
+      remote->online = true;
+      remote->state = StateText(Game().PlaythroughId, 5);
+      remote->serialNumber = 2;
+    }
+
+    ISaveManager::LoadResult load = runtime.RunUntilComplete(manager->Load());
+    EXPECT_TRUE(load.Conflict);
+    ASSERT_TRUE(load.LocalState);
+    EXPECT_NE(load.LocalState->State.find("\"progress\":3"), std::string::npos) << load.LocalState->State;
+    ISaveManager::SaveResult kept = runtime.RunUntilComplete(manager->ResolveConflict(true));
+    EXPECT_TRUE(kept.RemoteSuccess);
+    EXPECT_EQ(Game().Progress, 3);
+    // Accepted now: the copies are in sync again and load without a question.
+    ISaveManager::LoadResult again = runtime.RunUntilComplete(manager->Load());
+    EXPECT_TRUE(again.Success);
+    EXPECT_FALSE(again.Conflict);
+  }
+}
+
+// A data folder that cannot be written fails no save: the result says so, and the reason is heard.
+TEST_F(ServicesSaveManager, AnUnwritableSaveFolderFailsOnlyTheLocalCopy) {
+  runtime.RunUntilComplete(manager->Load());
+  std::filesystem::remove_all(manager->GetUserFolderPath());
+  ASSERT_TRUE(Engine::Files::WriteAllText(manager->GetUserFolderPath(), "a file where the folder goes"));
+  std::vector<StorageProblem> heard;
+  Engine::Subscription listening = StorageProblems::OnWriteFailed().Scoped([&](const StorageProblem& p) { heard.push_back(p); });
+
+  auto anonymous = manager->StartNew();
+  ISaveManager::SaveResult save = runtime.RunUntilComplete(anonymous);
+  EXPECT_FALSE(anonymous.IsFaulted());
+  EXPECT_FALSE(save.LocalSuccess);
+  ASSERT_TRUE(save.StatusMessage);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].kind, StorageProblemKind::NotAFolder);
+
+  auth->userId = "7";  // a logged-in player's save still reaches the online store
+  std::filesystem::create_directories(manager->GetUserFolderPath().parent_path());
+  ASSERT_TRUE(Engine::Files::WriteAllText(manager->GetUserFolderPath(), "a file where the folder goes"));
+  runtime.RunUntilComplete(manager->Load());
+  ISaveManager::SaveResult online = runtime.RunUntilComplete(manager->Save());
+  EXPECT_FALSE(online.LocalSuccess);
+  EXPECT_TRUE(online.RemoteSuccess);
+  EXPECT_EQ(remote->state, Game().ToString());
+}
+
+TEST(StorageProblemKinds, TheSystemsErrorTextsAreTold) {
+  struct Case {
+    int code;
+    StorageProblemKind kind;
+  };
+  for (const Case& c : {Case{ENOSPC, StorageProblemKind::DiskFull}, Case{EROFS, StorageProblemKind::NotAllowed},
+                        Case{EACCES, StorageProblemKind::NotAllowed}, Case{ENOTDIR, StorageProblemKind::NotAFolder},
+                        Case{EIO, StorageProblemKind::Other}}) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(StorageProblems::Classify(std::string("cannot write /x/data.json.new: ") + std::strerror(c.code)), c.kind);
+  }
 }
 
 TEST_F(ServicesSaveManager, LegacyEntryIsLoadedOnceAndSavedToFiles) {

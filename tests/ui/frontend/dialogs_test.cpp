@@ -1,6 +1,7 @@
 // The login, disconnected and conflict dialogs, driven by their buttons over fake services.
 #include <gtest/gtest.h>
 
+#include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "fake_host_page.h"
 #include "frontend_fixture.h"
@@ -231,6 +232,23 @@ TEST_F(Login, TheAttemptButtonWaitsForBothFields) {
   Press("LoginMobile/Card/Form/Cancel");
   runtime.Step();
   EXPECT_TRUE(Shown("LoginMobile/Card/Prompt"));
+}
+
+TEST_F(Login, EnterInThePasswordFieldSubmitsOnlyAFilledForm) {
+  Open();
+  Press("LoginMobile/Card/Prompt/Login");
+  runtime.Step();
+  Engine::InputField* password = FieldAt("Password");
+  password->SetText("secret");
+  password->Select();
+  Engine::EventSystem::Current().KeyDown(Engine::Key::Enter);  // no user name yet: nothing happens
+  runtime.RunFor(0.5);
+  EXPECT_FALSE(Shown("LoginMobile/Card/Form/DisconnectError"));
+  FieldAt("UserName")->SetText("ada");
+  password->Select();
+  Engine::EventSystem::Current().KeyDown(Engine::Key::Enter);
+  runtime.RunFor(0.5);
+  EXPECT_TRUE(Shown("LoginMobile/Card/Form/DisconnectError"));  // the fake service answers no login
 }
 
 TEST_F(Login, SkipCloses) {

@@ -2,7 +2,9 @@
 // landscape and portrait; the pictures are kept in the build folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/platform/sdl/sdl_platform.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/input_field.h"
 #include "frontend_fixture.h"
 #include "ui/dialogs/disconnected_ui.h"
+#include "saving/storage_problems.h"
 #include "ui/dialogs/login_mobile.h"
 #include "ui/dialogs/resolve_save_conflict_ui.h"
 #include "ui/frontend/credits.h"
@@ -95,7 +98,7 @@ TEST_P(Screenshots, Dialogs) {
   Find("LoginMobile/Card/Form/LoginError")->SetActive(true);
   Shot("login_form_error");
   CloseRoot("LoginMobile");
-  for (const char* id : {"DisconnectedLoad", "DisconnectedNew", "DisconnectedUpload", "DisconnectedVO", "LoginWeb"}) {
+  for (const char* id : {"DisconnectedLoad", "DisconnectedNew", "DisconnectedUpload", "DisconnectedVO", "LoginEnded", "LoginWeb"}) {
     if (std::string(id) == "LoginWeb") auth->userId = "-1";
     OpenRoot<Tessary::UIRoot>(id);
     Shot(std::string("dialog_") + id);
@@ -120,6 +123,11 @@ TEST_P(Screenshots, Dialogs) {
   ASSERT_TRUE(runtime.RunUntil([&] { return !conflict->IsResolving(); }, 5));
   Shot("dialog_conflict_failed");
   CloseRoot("ResolveSaveConflict");
+  Tessary::StorageProblems::Report(std::string("cannot write data.json.new: ") + std::strerror(ENOSPC));
+  runtime.RunFor(0.6);
+  Shot("dialog_local_save_notice");
+  Press("LocalSaveNotice/Card/Continue");
+  runtime.RunFor(0.6);
   OpenRoot<Tessary::SettingsPanel>("Settings");
   Shot("settings_game");
   Press("Settings/Card/ExitToTitle");

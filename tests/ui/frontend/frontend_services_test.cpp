@@ -90,6 +90,30 @@ TEST_F(FrontendServices, AStoppedServerShowsTheDisconnectError) {
   EXPECT_TRUE(login->IsOpen());
 }
 
+// The next start finds the services down: the player remembered on this device is still the one
+// whose saved game is offered, and going on with it shows continue.
+TEST_F(FrontendServices, AStartWithTheServerDownOffersTheRememberedPlayersSavedGame) {
+  LogIn();
+  SaveWithProgress();
+  services.Stop();
+  // A new start of the game: a new account client over the same keyring, nothing in memory.
+  ServiceConfig config;
+  config.DrupalUrl = services.DrupalUrl();
+  config.UserStateUrl = services.ActivityStateUrl();
+  auto restarted = std::make_shared<TessaryDrupalService>(std::make_shared<Desktop>(), std::make_shared<LoginResponseProvider>(),
+                                                          config, keyring);
+  UseServices(restarted, std::make_shared<TessaryStateService>(config.UserStateUrl, restarted));
+  runtime.RunUntilComplete(restarted->Login(), 60);
+  ASSERT_TRUE(restarted->IsLoggedIn());
+  EXPECT_EQ(restarted->UserId(), drupal->UserId());
+  LoadFrontend();
+  ASSERT_TRUE(runtime.RunUntil([&] { return Root<DisconnectedLoadUI>("DisconnectedLoad")->IsOpen(); }, 60));
+  Press("DisconnectedLoad/Card/Content/ContinueLocal");
+  UntilTitle();
+  EXPECT_TRUE(Shown("Titlescreen/Menu/Continue"));
+  EXPECT_TRUE(Tessary::Services::SaveManager->SaveState().HasProgress);
+}
+
 TEST_F(FrontendServices, WithTheServerStoppedTheLoadDialogContinuesLocally) {
   LogIn();
   SaveWithProgress();  // this device and the server hold the game

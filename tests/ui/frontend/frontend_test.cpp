@@ -5,6 +5,8 @@
 #include "engine/ui/scroll_rect.h"
 #include "frontend_fixture.h"
 #include "ui/dialogs/disconnected_ui.h"
+#include "ui/dialogs/local_save_notice.h"
+#include "ui/dialogs/resolve_save_conflict_ui.h"
 #include "ui/frontend/credits.h"
 #include "ui/frontend/frontend.h"
 #include "ui/frontend/loader.h"
@@ -38,6 +40,28 @@ TEST_F(FrontendFlow, AFreshPlayerSeesNoContinueAndNewGameStartsAtOnce) {
   ASSERT_TRUE(runtime.RunUntil([&] { return newGames == 1; }, 5));
   EXPECT_TRUE(Root<Loader>("Loader")->IsOpen());  // stays up while the game scene loads
   EXPECT_FALSE(Tessary::Services::SaveManager->SaveState().HasProgress);
+}
+
+// A file where this player's save folder goes: the new game starts anyway, and the player is told
+// once why progress cannot be kept (a later failed save tells nothing more).
+TEST_F(FrontendFlow, ANewGameOnAnUnwritableDataFolderStartsAndTellsWhyOnce) {
+  LoadCore();
+  LoadFrontend();
+  UntilTitle();
+  auto& saves = *Tessary::Services::SaveManager;
+  std::filesystem::remove_all(saves.GetUserFolderPath());
+  ASSERT_TRUE(Engine::Files::WriteAllText(saves.GetUserFolderPath(), "not a folder"));
+  Press("Titlescreen/Menu/NewGame");
+  ASSERT_TRUE(runtime.RunUntil([&] { return newGames == 1; }, 5));
+  auto* notice = Root<Tessary::LocalSaveNotice>("LocalSaveNotice");
+  ASSERT_TRUE(notice->IsOpen());
+  EXPECT_EQ(notice->reasonText->Key().ToString(), "UI/Dialogs/LocalSave/Reason/NotAFolder");
+  Press("LocalSaveNotice/Card/Continue");
+  runtime.RunFor(0.6);
+  EXPECT_FALSE(notice->IsOpen());
+  EXPECT_FALSE(runtime.RunUntilComplete(saves.Save()).LocalSuccess);
+  runtime.RunFor(0.6);
+  EXPECT_FALSE(notice->IsOpen());
 }
 
 TEST_F(FrontendFlow, APlayerWithProgressSeesContinueAndConfirmsANewGameOnce) {
@@ -117,6 +141,60 @@ TEST_F(FrontendFlow, ALoggedInPlayerOfflineCanGoOnWithThisDevicesGame) {
   ASSERT_TRUE(runtime.RunUntil([&] { return dialog->IsOpen(); }, 3));
   Press("DisconnectedLoad/Card/Content/ContinueLocal");
   ASSERT_TRUE(runtime.RunUntil([&] { return continues == 1; }, 3));
+}
+
+// The services answer 401: the login has ended. Retrying is not offered; logging in again opens
+// the login form, and playing on keeps this device's game.
+class EndedLogin : public FrontendFlow {
+ protected:
+  void SetUp() override {
+    FrontendFlow::SetUp();
+    auth->userId = "7";
+    SaveWithProgress();
+    remote->online = false;
+    remote->offlineStatus = 401;
+    LoadCore();
+    LoadFrontend();
+    ASSERT_TRUE(runtime.RunUntil([&] { return Root<Tessary::UIRoot>("LoginEnded")->IsOpen(); }, 20));
+    EXPECT_FALSE(Root<Tessary::UIRoot>("DisconnectedLoad")->IsOpen());
+  }
+};
+
+TEST_F(EndedLogin, LoggingInAgainOpensTheLoginForm) {
+  Press("LoginEnded/Card/Content/LoginAgain");
+  ASSERT_TRUE(runtime.RunUntil([&] { return Shown("LoginMobile/Card/Form"); }, 5));
+  EXPECT_FALSE(auth->IsLoggedIn());  // the ended session is gone
+  Root<Tessary::UIRoot>("LoginMobile")->Close();  // the player gives up on it: anonymous play
+  UntilTitle();
+  EXPECT_EQ(Tessary::Services::SaveManager->GetUserFolderPath().filename(), "-1");
+}
+
+TEST_F(EndedLogin, PlayingOnKeepsThisDevicesGame) {
+  Press("LoginEnded/Card/Content/PlayLocal");
+  UntilTitle();
+  EXPECT_TRUE(Shown("Titlescreen/Menu/Continue"));
+}
+
+// In a game, the online store refused this device's save because another device had saved the same
+// number first; the player quit to the title. Back at the title the two copies are told apart, and
+// the player is asked which one to keep.
+TEST_F(FrontendFlow, AfterARefusedSaveTheTitleAsksWhichCopyToKeep) {
+  auth->userId = "7";
+  auto& saves = *Tessary::Services::SaveManager;
+  runtime.RunUntilComplete(saves.Load());
+  SaveWithProgress();  // serial 1, online too
+  remote->state = saves.SaveState().ToString();
+  remote->serialNumber = 2;  // the other device's save 2
+  saves.SaveState().Score = 120;  // this device's interview
+  ASSERT_TRUE(runtime.RunUntilComplete(saves.Save()).Conflict);
+  LoadCore();
+  LoadFrontend();
+  auto* dialog = Root<Tessary::ResolveSaveConflictUI>("ResolveSaveConflict");
+  ASSERT_TRUE(runtime.RunUntil([&] { return dialog->IsOpen(); }, 20));
+  EXPECT_EQ(dialog->Mode(), Tessary::ResolveSaveConflictUI::ModeEnum::RemoteOrLocal);
+  Press("ResolveSaveConflict/Card/Actions/ChooseLocal");
+  UntilTitle();
+  EXPECT_EQ(saves.SaveState().Score, 120);
 }
 
 TEST_F(FrontendFlow, RetryAfterReconnectingReachesTheTitle) {
