@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/log.h"
 #include "engine/render/layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "game/autoplay/autoplay_driver.h"
+#include "game/results/certificate_ui.h"
+#include "ui/ui_directory.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/director/game_director.h"
 #include "game/vantor_game_manager.h"
@@ -89,6 +92,11 @@ TEST_P(AutoplayRun, BestReachesTheCertificateSavingEachCheckpointAndJournalingIn
   for (const auto& stat : saved["stats"]["intStats"])
     if (stat["key"] == "FoundAllMoments") foundAll = stat["value"].get<int>();
   EXPECT_EQ(foundAll, 1);
+  // The certificate shows the play time the completion saved.
+  auto* certificate = dynamic_cast<Vantor::CertificateUI*>(Tessary::UIDirectory::Instance()->Get("Certificate"));
+  ASSERT_NE(certificate, nullptr);
+  EXPECT_EQ(certificate->playtimeField->GetText(),
+            Vantor::CertificateUI::GetTimeInMinutesSeconds(saved["timePlayed"].get<double>()));
   for (const char* stage : {"title", "challenge", "briefing", "contacts", "interview1_first", "interview3_last", "suggestions",
                             "submission", "comparison", "results", "certificate"})
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.screenshots) / (std::string(stage) + "_" + c.language + ".png")))
@@ -111,14 +119,41 @@ INSTANTIATE_TEST_SUITE_P(ShippedChallenges, AutoplayRun,
                                   (info.param.height > info.param.width ? "_portrait" : "_landscape");
                          });
 
-TEST(AutoplayRunEnds, RandomPlaysToTheEndAndAStuckRunNamesItsStage) {
-  {
-    GameRun game;
-    AppOptions options;
-    options.autoplay = "random";
-    options.seed = 7;
-    EXPECT_EQ(game.Play(options), 0) << game.err.str();
-  }
+// One random play-through: the controls pressed, in order, and the score saved at the end.
+struct RandomPlay {
+  std::vector<std::string> presses;
+  int score = -1;
+};
+
+RandomPlay PlayRandomly(uint64_t seed) {
+  GameRun game;
+  AppOptions options;
+  options.autoplay = "random";
+  options.seed = seed;
+  Engine::LogCapture log;
+  EXPECT_EQ(game.Play(options), 0) << game.err.str();
+  RandomPlay play;
+  for (const auto& entry : log.Matching(Engine::LogLevel::Info, "Autoplay presses ")) play.presses.push_back(entry.message);
+  auto saved = nlohmann::json::parse(*Engine::Files::ReadAllText(Tessary::Services::SaveManager->GetSaveDataPath()));
+  play.score = saved["score"].get<int>();
+  return play;
+}
+
+TEST(AutoplayRunEnds, ASeedReplaysTheSamePlayThroughAndSeedsVaryTheRecommendation) {
+  RandomPlay first = PlayRandomly(7), again = PlayRandomly(7);
+  ASSERT_FALSE(first.presses.empty());
+  EXPECT_EQ(again.presses, first.presses);
+  EXPECT_EQ(again.score, first.score);
+  // Another seed recommends another suggestion than the one shown first.
+  auto recommended = [](const RandomPlay& play) {
+    for (const std::string& press : play.presses)
+      if (press.find("suggestions/select/") != std::string::npos) return press;
+    return std::string();
+  };
+  EXPECT_NE(recommended(PlayRandomly(2)), "");
+}
+
+TEST(AutoplayRunEnds, AStuckRunNamesItsStage) {
   GameRun game;
   AppOptions options;
   options.challenge = "no_such_challenge";  // nothing on the challenge page may be pressed
