@@ -36,10 +36,8 @@ std::vector<AutoplayCandidate> AutoplayDriver::Pressable() {
       if (visible.IsEmpty() || state.opacity < 0.75f || !state.interactable) continue;  // readable, not fading in
       Engine::Vec2 centre = visible.Center();
       if (!IsUnder(events.Raycast(centre), object)) continue;  // covered (or not a pointer target)
-      // A toggle counts as chosen when it is on, or when another of its group is (one choice per group).
       auto* toggle = dynamic_cast<Engine::Toggle*>(control);
-      bool chosen = toggle && (toggle->IsOn() || (toggle->Group() && toggle->Group()->AnyTogglesOn()));
-      found.push_back({hint, centre.x, centre.y, chosen});
+      found.push_back({hint, centre.x, centre.y, toggle && toggle->IsOn()});
     }
   return found;
 }
