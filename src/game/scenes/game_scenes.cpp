@@ -21,7 +21,8 @@
 #include "game/contracts/results_view_manager.h"
 #include "game/contracts/screen_registry.h"
 #include "game/contracts/suggestion_view_manager.h"
-#include "game/controls/quit_to_title_ui_button.h"
+#include "game/ingame_menu/ingame_menu.h"
+#include "game/ingame_menu/ingame_menu_builder.h"
 #include "game/director/banner_view_manager.h"
 #include "game/director/game_director.h"
 #include "game/flow/autosave_notification.h"
@@ -305,14 +306,12 @@ void BuildGame(Engine::Scene& scene) {
   BuildPart(SceneNames::Game, ScenePartNames::Certificate, context);
   BuildOtherParts(SceneNames::Game, {ScenePartNames::Certificate}, context);
 
-  // Back to the title, after a confirmation.
-  Engine::Button* quit = Engine::Widgets::MakeButton(canvas, "QuitToTitle", "", Engine::Widgets::ButtonStyle::Secondary);
-  quit->GetObject()->Transform().Place({1, 1}, {280, 80}, {-32, -32});
-  quit->GetObject()->Transform().pivot = {1, 1};
-  Engine::Widgets::LabelOf(quit->GetObject())
-      ->GetObject()
-      ->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey("UI/Flow/Quit/Button"));
-  quit->GetObject()->AddComponent<QuitToTitleUIButton>()->universalConfirmation = BuildQuitDialog(canvas);
+  // The menu of every game screen (back to the title after a confirmation), above the interview
+  // and the certificate.
+  ScreenContext menuContext = context;
+  menuContext.canvas = MakeCanvas(scene, "InGameMenu", 50);
+  InGameMenu* menu = BuildInGameMenu(menuContext);
+  menu->SetQuitQuestion(BuildQuitDialog(menuContext.canvas));  // built after the menu: drawn over it
   directorObject->SetActive(true);
 }
 
