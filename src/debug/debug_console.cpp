@@ -349,33 +349,26 @@ DebugConsole* BuildDebugConsole(Engine::Object* parent) {
 
   auto* console = root->AddComponent<DebugConsole>();
   Weak<DebugConsole> weak(console);
-  auto button = [&](const char* name, const char* caption, Vec2 at, void (DebugConsole::*action)()) {
-    Button* b = Widgets::MakeButton(p, name, caption, Widgets::ButtonStyle::Secondary);
-    b->GetObject()->Transform().Place({0, 0}, {110, 44}, at);
-    b->GetObject()->Transform().pivot = {0, 0};
-    if (Text* t = Widgets::LabelOf(b->GetObject())) t->fontSize = 20;
-    b->onClick.Subscribe([weak, action] {
-      if (auto* c = weak.Get()) (c->*action)();
-    });
+  // A row of buttons from x at the height y, each running a console operation.
+  using Item = std::tuple<const char*, const char*, void (DebugConsole::*)()>;
+  auto row = [&](float x, float y, std::initializer_list<Item> items) {
+    for (auto [name, caption, action] : items) {
+      Button* b = Widgets::MakeButton(p, name, caption, Widgets::ButtonStyle::Secondary);
+      b->GetObject()->Transform().Place({0, 0}, {110, 44}, {x, y});
+      b->GetObject()->Transform().pivot = {0, 0};
+      if (Text* t = Widgets::LabelOf(b->GetObject())) t->fontSize = 20;
+      b->onClick.Subscribe([weak, action = action] {
+        if (auto* c = weak.Get()) (c->*action)();
+      });
+      x += 118;
+    }
   };
-  // Time: pause, step and the time scale.
-  float x = 960;
-  for (auto [name, caption, action] : {std::tuple{"Pause", "Pause", &DebugConsole::TogglePause},
-                                       std::tuple{"Step", "Step", &DebugConsole::Step},
-                                       std::tuple{"Slower", "x/2", &DebugConsole::SlowDown},
-                                       std::tuple{"Faster", "x2", &DebugConsole::SpeedUp}}) {
-    button(name, caption, {x, 16}, action);
-    x += 118;
-  }
-  // The extended panel: the three views and the screenshot.
-  x = 24;
-  for (auto [name, caption, action] : {std::tuple{"LogButton", "Log", &DebugConsole::ToggleLogPanel},
-                                       std::tuple{"StatsButton", "Stats", &DebugConsole::ToggleStatsPanel},
-                                       std::tuple{"ObjectsButton", "Objects", &DebugConsole::ToggleDebugObjectPanel},
-                                       std::tuple{"Shot", "Shot", &DebugConsole::TakeScreenshot}}) {
-    button(name, caption, {x, 72}, action);
-    x += 118;
-  }
+  // Time: pause, step and the time scale; then the extended panel: the three views and the screenshot.
+  row(960, 16, {Item{"Pause", "Pause", &DebugConsole::TogglePause}, Item{"Step", "Step", &DebugConsole::Step},
+                Item{"Slower", "x/2", &DebugConsole::SlowDown}, Item{"Faster", "x2", &DebugConsole::SpeedUp}});
+  row(24, 72, {Item{"LogButton", "Log", &DebugConsole::ToggleLogPanel}, Item{"StatsButton", "Stats", &DebugConsole::ToggleStatsPanel},
+               Item{"ObjectsButton", "Objects", &DebugConsole::ToggleDebugObjectPanel},
+               Item{"Shot", "Shot", &DebugConsole::TakeScreenshot}});
 
   // The views side by side: the log, the statistics (keys and values), the debug objects' text.
   auto view = [&](const char* name, float left, float right) {
