@@ -58,18 +58,7 @@ int AutoplayPolicy::Choose(const std::vector<AutoplayCandidate>& candidates) {
     const AutoplayCandidate &ca = candidates[a], &cb = candidates[b];
     return ca.y != cb.y ? ca.y < cb.y : ca.x < cb.x;
   });
-  int chosen = tied.front();
-  if (mode_ == Mode::Random) {
-    std::uniform_int_distribution<size_t> pick(0, tied.size() - 1);
-    chosen = tied[pick(random_)];
-  } else if (scorer) {
-    double best = scorer(*candidates[chosen].hint);
-    for (int i : tied)
-      if (double s = scorer(*candidates[i].hint); s > best) {
-        best = s;
-        chosen = i;
-      }
-  }
+  int chosen = mode_ == Mode::Random ? Pick(tied) : BestOf(candidates, tied);
   // Going on from a stage ends its selection: the next visit chooses afresh.
   if (candidates[chosen].hint->action != AutoplayAction::Select) decided_.erase(candidates[chosen].hint->stage);
   return chosen;
@@ -77,19 +66,25 @@ int AutoplayPolicy::Choose(const std::vector<AutoplayCandidate>& candidates) {
 
 int AutoplayPolicy::Target(const std::string& stage, const std::vector<AutoplayCandidate>& candidates,
                            const std::vector<int>& group) {
-  if (mode_ == Mode::Random) {
-    auto decided = decided_.find(stage);
-    if (decided != decided_.end())
-      for (int i : group)
-        if (candidates[i].hint->value == decided->second) return i;
-    std::uniform_int_distribution<size_t> pick(0, group.size() - 1);
-    int chosen = group[pick(random_)];
-    decided_[stage] = candidates[chosen].hint->value;
-    return chosen;
-  }
-  int chosen = group.front();
+  if (mode_ == Mode::Best) return BestOf(candidates, group);
+  auto decided = decided_.find(stage);
+  if (decided != decided_.end())
+    for (int i : group)
+      if (candidates[i].hint->value == decided->second) return i;
+  int chosen = Pick(group);
+  decided_[stage] = candidates[chosen].hint->value;
+  return chosen;
+}
+
+int AutoplayPolicy::Pick(const std::vector<int>& among) {
+  std::uniform_int_distribution<size_t> pick(0, among.size() - 1);
+  return among[pick(random_)];
+}
+
+int AutoplayPolicy::BestOf(const std::vector<AutoplayCandidate>& candidates, const std::vector<int>& among) const {
+  int chosen = among.front();
   double best = scorer ? scorer(*candidates[chosen].hint) : 0;
-  for (int i : group) {
+  for (int i : among) {
     double s = scorer ? scorer(*candidates[i].hint) : 0;
     if (s > best || (s == best && candidates[i].alreadyOn && !candidates[chosen].alreadyOn)) {
       best = s;

@@ -49,6 +49,9 @@ class AutoplayPolicy {
  private:
   // The candidate of a stage's selection group the stage should end with.
   int Target(const std::string& stage, const std::vector<AutoplayCandidate>& candidates, const std::vector<int>& group);
+  int Pick(const std::vector<int>& among);  // a seeded uniform pick
+  // The one worth most by the scorer; on a tie the one already on, then the first.
+  int BestOf(const std::vector<AutoplayCandidate>& candidates, const std::vector<int>& among) const;
   Mode mode_;
   std::mt19937_64 random_;
   std::map<std::string, std::string> decided_;  // random mode: stage -> the record it settled on
