@@ -243,8 +243,8 @@ TEST(QuitToTitle, LeavesOnlyTheCoreAndTheFrontEndLoaded) {
   game.runtime.RunFor(2);
   ASSERT_TRUE(ClickInGame(game, kMenuButton));
   ASSERT_TRUE(ClickInGame(game, "InGameMenu/Menu/Panel/Card/TitleScreen"));
-  ASSERT_TRUE(ShownInGame("InGameMenu/QuitDialog")) << "no quit question";
-  ASSERT_TRUE(ClickInGame(game, "InGameMenu/QuitDialog/Card/Leave"));
+  ASSERT_TRUE(ShownInGame("InGameMenu/Menu/QuitDialog")) << "no quit question";
+  ASSERT_TRUE(ClickInGame(game, "InGameMenu/Menu/QuitDialog/Card/Leave"));
   Vantor::VantorGameManager::VantorInstance()->LoadTitleScreen();  // a second request while the first runs
   ASSERT_TRUE(game.runtime.RunUntil([&] { return !Engine::Scenes().GetSceneByName("Game"); }, 30));
   game.runtime.RunFor(1);
@@ -309,7 +309,7 @@ TEST_P(InGameMenu, OpensOnEveryGameScreenWithResumeSettingsAndTheWayToTheTitle) 
   ASSERT_TRUE(ClickInGame(game, "InGameMenu/Menu/Panel/Card/TitleScreen"));
   game.runtime.RunFor(1);
   shots.Take("menu_quit_question");
-  ASSERT_TRUE(ClickInGame(game, "InGameMenu/QuitDialog/Card/Leave"));
+  ASSERT_TRUE(ClickInGame(game, "InGameMenu/Menu/QuitDialog/Card/Leave"));
   ASSERT_TRUE(game.runtime.RunUntil([&] { return !Engine::Scenes().GetSceneByName("Game"); }, 30));
   EXPECT_EQ(Engine::Scenes().GetSceneByName("TEST_Interview"), nullptr);
 }

@@ -1,8 +1,6 @@
 #include "game/ingame_menu/ingame_menu.h"
 
 #include "engine/ui/event_system.h"
-#include "game/controls/quit_to_title_ui_button.h"
-#include "ui/universal_confirmation.h"
 #include "game/vantor_game_manager.h"
 #include "ui/ui_directory.h"
 
@@ -39,11 +37,6 @@ void InGameMenu::Open() {
 
 void InGameMenu::Close() {
   if (auto* card = panel.Get()) card->SetActive(false);
-}
-
-void InGameMenu::SetQuitQuestion(UniversalConfirmation* question) {
-  if (auto* button = titleScreenButton.Get())
-    if (auto* quit = button->GetComponent<QuitToTitleUIButton>()) quit->universalConfirmation = question;
 }
 
 void InGameMenu::OpenSettings() {

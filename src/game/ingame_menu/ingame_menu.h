@@ -11,8 +11,6 @@
 
 namespace Vantor {
 
-class UniversalConfirmation;
-
 class InGameMenu : public Engine::Component {
  public:
   Engine::Weak<Engine::Button> menuButton;  // the corner button
@@ -23,8 +21,6 @@ class InGameMenu : public Engine::Component {
   void Close();  // hides the card
   bool IsOpen() const;
   void OpenSettings();  // closes the card and opens the settings panel
-  // The question Title screen asks before leaving (without one it leaves at once).
-  void SetQuitQuestion(UniversalConfirmation* question);
 
  protected:
   void Start() override;  // listens to the buttons and to Escape

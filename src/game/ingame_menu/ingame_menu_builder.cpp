@@ -7,6 +7,7 @@
 #include "game/paper/desk_palette.h"
 #include "game/paper/paper_widgets.h"
 #include "game/paper/relayout.h"
+#include "ui/universal_confirmation.h"
 #include "ui/screens/paper_style.h"
 
 namespace Vantor {
@@ -33,6 +34,38 @@ Button* CornerButton(Object* parent, bool portrait) {
   }
   if (Text* label = Widgets::LabelOf(button->GetObject())) label->GetObject()->Transform().Stretch(64, 0, 16, 0);
   return button;
+}
+
+// The question the Title screen button asks, on paper above the menu's card.
+UniversalConfirmation* QuitQuestion(Object* parent, bool portrait) {
+  Object* dialog = Object::Create("QuitDialog", parent);
+  dialog->Transform().Stretch();
+  Tessary::Paper::Scrim(dialog, 0.4f);
+  const Vec2 size = portrait ? Vec2{900, 520} : Vec2{960, 440};
+  Image* card = Paper::Sheet(dialog, "Card");
+  card->GetObject()->Transform().Place({0.5f, 0.5f}, size);
+  card->cornerRadius = 14;
+  card->GetObject()->AddComponent<Tessary::Paper::Appear>();
+  Text* question = Paper::Localized(card->GetObject(), "Question", "", D::kBody, D::kInk);
+  question->alignment = TextAlign::Center;
+  question->verticalAlignment = VerticalAlign::Middle;
+  question->GetObject()->Transform().Stretch(56, 40, 56, 88 + 80);
+  const Vec2 buttonSize{portrait ? 360.0f : 380.0f, D::kTouch};
+  Button* stay = Paper::MakeButton(card->GetObject(), "Stay", "UI/Flow/Quit/Stay", Paper::ButtonLook::Secondary, buttonSize);
+  Button* leave = Paper::MakeButton(card->GetObject(), "Leave", "UI/Flow/Quit/Leave", Paper::ButtonLook::Primary, buttonSize);
+  leave->GetObject()->GetComponent<Image>()->color = D::kOxblood;  // a way out of the game
+  const float half = buttonSize.x / 2 + 12;
+  stay->GetObject()->Transform().Place({0.5f, 1}, buttonSize, {-half, -48});
+  leave->GetObject()->Transform().Place({0.5f, 1}, buttonSize, {half, -48});
+  auto* confirm = dialog->AddComponent<UniversalConfirmation>();
+  confirm->content = Paper::KeyOf(question);
+  confirm->confirmText = Paper::KeyOf(Widgets::LabelOf(leave->GetObject()));
+  confirm->cancelText = Paper::KeyOf(Widgets::LabelOf(stay->GetObject()));
+  confirm->confirmButton = leave;
+  confirm->cancelButton = stay;
+  card->GetObject()->AddComponent<ModalScope>()->CloseWith(stay);
+  dialog->SetActive(false);
+  return confirm;
 }
 
 Object* Build(const ScreenContext& context) {
@@ -64,8 +97,9 @@ Object* Build(const ScreenContext& context) {
     b->GetObject()->Transform().pivot = {0.5f, 0};
     y += D::kTouch + 40;
   }
-  title->GetObject()->AddComponent<QuitToTitleUIButton>();
   card->GetObject()->AddComponent<ModalScope>()->CloseWith(resume);
+  // Built after the card: drawn over it.
+  title->GetObject()->AddComponent<QuitToTitleUIButton>()->universalConfirmation = QuitQuestion(root, context.portrait);
   menu->panel = panel;
   menu->resumeButton = resume;
   menu->settingsButton = settings;
