@@ -32,28 +32,28 @@ std::string TypeAndMethod(std::string_view function) {
 }
 }  // namespace
 
-std::string Assert::Location(const std::source_location& at) {
+std::string Assert::Location(const CodePlace& at) {
   std::string where = TypeAndMethod(at.function_name());
   if (at.line() == 0) return where;
   return where + " @ " + std::to_string(at.line()) + "(" + std::to_string(at.column()) + ")";
 }
 
-void Assert::True(bool condition, std::string_view message, std::source_location at) {
+void Assert::True(bool condition, std::string_view message, CodePlace at) {
   WatchLog();
   if (!condition) Report(Location(at), "True", message, true);
 }
 
-void Assert::False(bool condition, std::string_view message, std::source_location at) {
+void Assert::False(bool condition, std::string_view message, CodePlace at) {
   WatchLog();
   if (condition) Report(Location(at), "False", message, true);
 }
 
-void Assert::NotEmpty(std::string_view text, std::string_view message, std::source_location at) {
+void Assert::NotEmpty(std::string_view text, std::string_view message, CodePlace at) {
   WatchLog();
   if (text.empty()) Report(Location(at), "NotEmpty", message, true);
 }
 
-void Assert::Fail(std::string_view message, std::initializer_list<std::string> arguments, std::source_location at) {
+void Assert::Fail(std::string_view message, std::initializer_list<std::string> arguments, CodePlace at) {
   WatchLog();
   std::string text(message);
   int index = 0;

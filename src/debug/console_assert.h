@@ -17,11 +17,42 @@
 #include <functional>
 #include <initializer_list>
 #include <set>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if __has_include(<source_location>)
+#include <source_location>
+namespace Brindle::Debugging {
+using CodePlace = std::source_location;  // where a check was called from
+}  // namespace Brindle::Debugging
+#else
+namespace Brindle::Debugging {
+// Where a check was called from, for standard libraries without std::source_location (the browser's).
+class CodePlace {
+ public:
+#if defined(__has_builtin) && __has_builtin(__builtin_COLUMN)
+  static constexpr CodePlace current(const char* function = __builtin_FUNCTION(), unsigned line = __builtin_LINE(),
+                                     unsigned column = __builtin_COLUMN()) {
+    return CodePlace(function, line, column);
+  }
+#else
+  static constexpr CodePlace current(const char* function = __builtin_FUNCTION(), unsigned line = __builtin_LINE()) {
+    return CodePlace(function, line, 0);
+  }
+#endif
+  constexpr const char* function_name() const { return function_; }
+  constexpr unsigned line() const { return line_; }
+  constexpr unsigned column() const { return column_; }
+
+ private:
+  constexpr CodePlace(const char* function, unsigned line, unsigned column) : function_(function), line_(line), column_(column) {}
+  const char* function_;
+  unsigned line_, column_;
+};
+}  // namespace Brindle::Debugging
+#endif
 
 namespace Brindle::Debugging {
 
@@ -38,13 +69,13 @@ class Assert {
   // Told the failure's text and location; IgnoreAll puts that location on the ignore list.
   using BreakListener = std::function<ErrorResult(const std::string& text, const std::string& location)>;
 
-  static void True(bool condition, std::string_view message = {}, std::source_location at = std::source_location::current());
-  static void False(bool condition, std::string_view message = {}, std::source_location at = std::source_location::current());
+  static void True(bool condition, std::string_view message = {}, CodePlace at = CodePlace::current());
+  static void False(bool condition, std::string_view message = {}, CodePlace at = CodePlace::current());
   static void NotEmpty(std::string_view text, std::string_view message = {},
-                       std::source_location at = std::source_location::current());
+                       CodePlace at = CodePlace::current());
   // message with "{0}", "{1}", ... replaced by the arguments.
   static void Fail(std::string_view message, std::initializer_list<std::string> arguments = {},
-                   std::source_location at = std::source_location::current());
+                   CodePlace at = CodePlace::current());
 
   static int AddBreakListener(BreakListener listener);  // an id for RemoveBreakListener
   static void RemoveBreakListener(int id);
@@ -53,7 +84,7 @@ class Assert {
   static void Ignore(const std::string& location);
 
   // "Type::method @ line(column)" of a place in the code (without line information: "Type::method").
-  static std::string Location(const std::source_location& at);
+  static std::string Location(const CodePlace& at);
 
  private:
   static void Report(const std::string& location, const std::string& condition, std::string_view message, bool raise);

@@ -35,7 +35,7 @@ void SettingsPanel::HandleInitialize() {
     wiring_.push_back(master->onValueChanged.Scoped([this](bool on) { ApplyMasterAudio(on); }));
   for (auto [slider, parameter] : VolumeSliders())
     if (auto* s = slider->Get())
-      wiring_.push_back(s->onValueChanged.Scoped([this, parameter](float value) { ApplyVolume(*parameter, value); }));
+      wiring_.push_back(s->onValueChanged.Scoped([this, param = parameter](float value) { ApplyVolume(*param, value); }));
   if (auto* language = languageToggle.Get())
     wiring_.push_back(language->onValueChanged.Scoped([this](bool on) { ApplyLanguage(on); }));
   if (auto* glossary = glossaryLinksOnOff.Get())
