@@ -224,7 +224,7 @@ bool ShownInGame(const char* path) {
   return target && target->ActiveInHierarchy();
 }
 
-Tessary::UIRoot* SettingsPanel() { return Tessary::UIDirectory::Instance()->Get("Settings"); }
+Tessary::UIRoot* TheSettingsPanel() { return Tessary::UIDirectory::Instance()->Get("Settings"); }
 
 constexpr const char* kMenuButton = "InGameMenu/Menu/MenuButton";
 constexpr const char* kMenuCard = "InGameMenu/Menu/Panel/Card";
@@ -251,8 +251,8 @@ TEST(QuitToTitle, LeavesOnlyTheCoreAndTheFrontEndLoaded) {
   EXPECT_EQ(game.LoadedSceneNames(), (std::vector<std::string>{"Core", "Frontend"}));
   // The title's settings still open after a game.
   ASSERT_TRUE(ClickInScene(game, "Frontend", "Frontend/Titlescreen/Menu/Settings"));
-  EXPECT_TRUE(SettingsPanel()->IsOpen());
-  SettingsPanel()->Close();
+  EXPECT_TRUE(TheSettingsPanel()->IsOpen());
+  TheSettingsPanel()->Close();
   // The title plays again from there (nothing was saved yet, so only a new game is offered).
   EXPECT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::Title, Vantor::AutoplayAction::NewGame); }, 30));
   EXPECT_TRUE(game.runtime.RunUntil([] { return Vantor::GameDirector::Instance() != nullptr; }, 30));
@@ -283,10 +283,10 @@ TEST_P(InGameMenu, OpensOnEveryGameScreenWithResumeSettingsAndTheWayToTheTitle) 
   ASSERT_TRUE(ClickInGame(game, kMenuButton));
   ASSERT_TRUE(ClickInGame(game, "InGameMenu/Menu/Panel/Card/Settings"));
   EXPECT_FALSE(ShownInGame(kMenuCard));
-  EXPECT_TRUE(SettingsPanel()->IsOpen());
+  EXPECT_TRUE(TheSettingsPanel()->IsOpen());
   game.runtime.RunFor(1);
   shots.Take("menu_settings");
-  SettingsPanel()->Close();
+  TheSettingsPanel()->Close();
 
   // Over an interview too: its way out leads to the title.
   for (auto [stage, action] : std::vector<std::pair<const char*, const char*>>{
