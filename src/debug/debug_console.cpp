@@ -402,9 +402,9 @@ DebugConsole* BuildDebugConsole(Engine::Object* parent) {
   statsArea->SetActive(false);
   objectsArea->SetActive(false);
 
-  // The summon button at the top edge, for screens without a back-quote key.
+  // The summon button in the top-right corner, for screens without a back-quote key.
   Button* summon = Widgets::MakeButton(root, "Summon", "`", Widgets::ButtonStyle::Secondary);
-  summon->GetObject()->Transform().Place({0.5f, 0}, {56, 40}, {0, 0});
+  summon->GetObject()->Transform().Place({1, 0}, {48, 32}, {0, 0});
   summon->GetObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
 
   InputField* field = Widgets::MakeInputField(p, "Command", "help", false);

@@ -1,5 +1,5 @@
 // DebugConsole: the developer overlay of development builds (VANTOR_DEBUG_CONSOLE). Back-quote or
-// the small summon button at the top edge opens and closes it. It shows the frame rate, frame time
+// the small summon button in the top-right corner opens and closes it. It shows the frame rate, frame time
 // and memory, pauses the game, steps one frame, scales time, and runs command lines (see command.h);
 // its extended buttons show or hide the log, the statistics that registered modules report (see
 // console_modules.h) and the text registered debug objects write, and take screenshots
