@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# What players run has no developer console unless VANTOR_DEBUG_CONSOLE=ON is set.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_DEBUG_CONSOLE="${VANTOR_DEBUG_CONSOLE:-OFF}" >/dev/null
 cmake --build build -j "$(nproc)"
 # Voice files: generated with espeak-ng, not kept in git; only missing or changed lines are spoken
 # again, so this is quick after the first run.

@@ -33,7 +33,8 @@ native_tool="${VANTOR_NATIVE_BUILD:-$root/build}/tools/vantor-tool"
 if [ "$mode" = test ] && [ -x "$native_tool" ]; then "$native_tool" vo generate --assets "$root/assets" >/dev/null || echo "warning: voice-over not generated" >&2; fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web-toolchain.cmake" -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web-toolchain.cmake" -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF \
+  -DVANTOR_DEBUG_CONSOLE="${VANTOR_DEBUG_CONSOLE:-OFF}"
 cmake --build "$build" -j"${VANTOR_WEB_JOBS:-6}"
 
 # The bundle is served by the reference services (vantor-services --web-root), so the example page,

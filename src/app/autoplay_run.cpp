@@ -4,6 +4,7 @@
 
 #include "engine/http/http.h"
 #include "engine/object.h"
+#include "engine/random.h"
 #include "engine/platform/curl/curl_transport.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -34,6 +35,8 @@ int RunAutoplay(Engine::Runtime& runtime, const AppOptions& options, std::ostrea
     driver->holdScreenshot = [s](const std::string& name) { s->Hold(name); };
     driver->flushHeld = [s] { s->Flush(); };
   }
+  // The game's own random choices follow the seed too, so a seed replays the same play-through.
+  Engine::Random::Play().Seed(options.seed);
   runtime.Scenes().LoadNow(options.scene);
   bool ended = runtime.RunUntil([driver] { return driver->Finished(); }, options.maxSeconds);
   if (shots)

@@ -184,6 +184,8 @@ bool RuntimeChallenge::IsMomentDiscovered(const AhaMomentData* moment) const {
 }
 
 void RuntimeChallenge::SelectSuggestion(const SuggestionData& suggestion) {
+  // A highlight belongs to the suggestion it was made for.
+  if (selectedSuggestionId != suggestion.Id) selectedAhaMomentId = std::string();
   selectedSuggestionId = suggestion.Id;
   PushGameEvent("suggestionSelected", PlaythroughId, "suggestion", suggestion.Id);
 }

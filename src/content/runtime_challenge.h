@@ -128,7 +128,7 @@ class RuntimeChallenge : public Tessary::BaseSaveState {
   void UpdateInterviewMomentProgress(const std::string& nodeTag);
   void DiscoverMoment(const AhaMomentData* moment);
   bool IsMomentDiscovered(const AhaMomentData* moment) const;
-  void SelectSuggestion(const SuggestionData& suggestion);
+  void SelectSuggestion(const SuggestionData& suggestion);  // another suggestion clears the highlight
   void SelectAhaMoment(const AhaMomentData* finding);  // null keeps the earlier selection
   void FinishedInterview() { activeInterview.reset(); }
   int GetTotalAhaMomentsDiscovered() const;

@@ -55,11 +55,19 @@ void ScoreManager::GenerateScore(RuntimeChallenge& challenge) {
   if (SuggestionData* suggestion = challenge.SelectedSuggestion();
       suggestion && suggestion->HasAnyDiscoveredAhaMoments(&challenge))
     bonusScore += values.FilledSuggestionBonus();
-  if (AhaMomentData* finding = challenge.SelectedAhaMoment(); finding && finding->ProCon() == AhaMomentProCon::PRO)
+  if (AhaMomentData* finding = HighlightOfChosenSuggestion(challenge); finding && finding->ProCon() == AhaMomentProCon::PRO)
     bonusScore += values.SelectedProAhaMomentBonus();
   bonusScore = std::max(bonusScore, 0);
   playScore = std::max(playScore, 0);
   challenge.Score = bonusScore + playScore;
+}
+
+AhaMomentData* ScoreManager::HighlightOfChosenSuggestion(const RuntimeChallenge& challenge) {
+  AhaMomentData* finding = challenge.SelectedAhaMoment();
+  SuggestionData* suggestion = challenge.SelectedSuggestion();
+  if (!finding || !suggestion) return nullptr;
+  const auto& backing = suggestion->AhaMoments;
+  return std::find(backing.begin(), backing.end(), finding) != backing.end() ? finding : nullptr;
 }
 
 int ScoreManager::GetOverallStarCount() const {
@@ -82,7 +90,7 @@ int ScoreManager::GetInsightsScoreStarCount() const {
 
 int ScoreManager::GetInterviewSkillScoreStarCount() const {
   RuntimeChallenge* challenge = ContentLookup::ActiveChallenge();
-  AhaMomentData* finding = challenge ? challenge->SelectedAhaMoment() : nullptr;
+  AhaMomentData* finding = challenge ? HighlightOfChosenSuggestion(*challenge) : nullptr;
   if (!finding) return 1;
   return finding->ProCon() == AhaMomentProCon::CON ? 2 : 3;
 }

@@ -33,6 +33,9 @@ class ScoreManager : public Engine::Component {
   int GetOverallStarCount() const;             // 0..max by the share of the maximum total
   int GetInsightsScoreStarCount() const;       // by the findings discovered in the active challenge
   int GetInterviewSkillScoreStarCount() const;  // by the finding highlighted in the active challenge
+  // The highlighted finding when it backs the chosen suggestion, else null: a highlight left over
+  // from another suggestion earns nothing.
+  static AhaMomentData* HighlightOfChosenSuggestion(const RuntimeChallenge& challenge);
   void Close();                                // both scores back to 0
 
  protected:

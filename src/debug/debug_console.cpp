@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <tuple>
 #include <unistd.h>
 
 #include "engine/application.h"
@@ -71,22 +72,38 @@ void DebugConsole::Awake() {
     if (open_) RefreshTexts();
   };
   RegisterDefaultCommands();
-  auto& events = Engine::EventSystem::Current();
-  wiring_.push_back(events.OnKeyDown.Scoped([this](Engine::Key key, Engine::KeyMods mods) {
-    using Engine::Key;
-    if (key == Key::Backquote && !IsBlocking()) ToggleOpen();
-    else if (key == Key::F9) TogglePause();
-    else if (key == Key::F10) Step();
-    else if (key == Key::F12) TakeScreenshot();
-    else if (mods.alt && key == Key::Left) SlowDown();
-    else if (mods.alt && key == Key::Right) SpeedUp();
-    else if (mods.alt && key == Key::Down) ResetTime();
-  }));
+  wiring_.push_back(Engine::EventSystem::Current().OnKeyDown.Scoped(
+      [this](Engine::Key key, Engine::KeyMods mods) { OnKey(key, mods); }));
+}
+
+void DebugConsole::OnKey(Engine::Key key, Engine::KeyMods mods) {
+  using Engine::Key;
+  if (key == Key::Backquote) {
+    // A back-quote typed into the game's text fields (a password) stays there.
+    if (!IsBlocking() && !TextFieldHasFocus()) ToggleOpen();
+    return;
+  }
+  if (key == Key::F12) TakeScreenshot();
+  if (!open_) return;
+  if (key == Key::F9) TogglePause();
+  else if (key == Key::F10) Step();
+  else if (mods.alt && key == Key::N) SlowDown();
+  else if (mods.alt && key == Key::M) SpeedUp();
+  else if (mods.alt && key == Key::Num0) ResetTime();
+}
+
+bool DebugConsole::TextFieldHasFocus() const {
+  auto* field = dynamic_cast<Engine::InputField*>(Engine::EventSystem::Current().Focused());
+  return field && field != m_CommandField.Get() && field->IsActiveAndEnabled();
 }
 
 void DebugConsole::Start() {
   if (auto* field = m_CommandField.Get())
     wiring_.push_back(field->onSubmit.Scoped([this](const std::string&) { Submit(); }));
+  if (auto* summon = m_SummonButton.Get())
+    wiring_.push_back(summon->onClick.Scoped([this] {
+      if (!IsBlocking()) ToggleOpen();
+    }));
 }
 
 void DebugConsole::OnDestroy() {
@@ -98,6 +115,32 @@ void DebugConsole::OnDestroy() {
 void DebugConsole::Update() {
   counter_.Tick(Engine::Time::unscaledTime, Engine::Application::TargetFrameRate());
   if (open_ && log_ && log_->Changed()) RefreshTexts();
+  if (open_ && Shown(m_DebugObjectPanel)) RenderDebugObjects();
+}
+
+bool DebugConsole::Shown(const Engine::Weak<Engine::Object>& panel) {
+  const Engine::Object* o = panel.Get();
+  return o && o->ActiveSelf();
+}
+
+void DebugConsole::TogglePanel(const Engine::Weak<Engine::Object>& panel) {
+  Engine::Object* o = panel.Get();
+  if (!o) return;
+  o->SetActive(!o->ActiveSelf());
+  if (o->ActiveSelf()) RefreshTexts();
+}
+
+void DebugConsole::RefreshStats() {
+  stats_.Clear();
+  for (IConsoleModule* module : modules_) module->ReportStats(stats_);
+  if (auto* keys = m_StatsKeys.Get()) keys->SetText(stats_.KeysText());
+  if (auto* values = m_StatsValues.Get()) values->SetText(stats_.ValuesText());
+}
+
+void DebugConsole::RenderDebugObjects() {
+  debugText_.Clear();
+  for (IConsoleDebugObject* object : debugObjects_) object->RenderDebugText(debugText_);
+  if (auto* text = m_DebugObjectText.Get()) text->SetText(debugText_.Render());
 }
 
 void DebugConsole::Open() {
@@ -129,10 +172,11 @@ void DebugConsole::RefreshTexts() {
     scale->SetText("x" + Format(m_TimeScale < 1 ? "%.3f" : "%.0f", m_TimeScale));
   if (auto* pause = m_PauseText.Get()) pause->SetText(paused_ ? "Paused" : "Running");
   if (auto* blocker = m_InputBlocker.Get(); blocker && !IsStepping()) blocker->SetActive(paused_);
-  if (auto* text = m_LogText.Get(); text && log_) {
+  if (auto* text = m_LogText.Get(); text && log_ && (Shown(m_LogPanel) || !m_LogPanel.Get())) {
     text->SetText(log_->VisibleText());
     log_->MarkShown();
   }
+  if (Shown(m_StatsPanel)) RefreshStats();
 }
 
 void DebugConsole::TogglePause() {
@@ -143,8 +187,13 @@ void DebugConsole::TogglePause() {
   } else {
     Engine::Time::timeScale = pausedScale_;
   }
-  paused_ = !paused_;
+  SetPaused(!paused_);
   RefreshTexts();
+}
+
+void DebugConsole::SetPaused(bool paused) {
+  paused_ = paused;
+  for (IConsoleModule* module : modules_) module->SetPaused(paused);
 }
 
 void DebugConsole::Step() {
@@ -156,17 +205,18 @@ void DebugConsole::Step() {
 Engine::Routine DebugConsole::StepCR() {
   co_await Engine::EndOfFrame();
   Engine::Time::timeScale = pausedScale_;
-  paused_ = false;
+  SetPaused(false);
   co_await Engine::EndOfFrame();
   pausedScale_ = Engine::Time::timeScale;
   Engine::Time::timeScale = 0;
-  paused_ = true;
+  SetPaused(true);
   --m_BlockingOperationCount;
 }
 
 void DebugConsole::ApplyTimeScale() {
   if (paused_) pausedScale_ = m_TimeScale;
   else Engine::Time::timeScale = m_TimeScale;
+  for (IConsoleModule* module : modules_) module->OnTimeScaleChanged(static_cast<float>(Engine::Time::timeScale));
   RefreshTexts();
 }
 
@@ -298,29 +348,64 @@ DebugConsole* BuildDebugConsole(Engine::Object* parent) {
   Text* pauseText = label("PauseState", 750, 200, 26);
 
   auto* console = root->AddComponent<DebugConsole>();
-  float x = 960;
-  auto button = [&](const char* name, const char* caption, std::function<void()> onClick) {
-    Button* b = Widgets::MakeButton(p, name, caption, Widgets::ButtonStyle::Secondary);
-    b->GetObject()->Transform().Place({0, 0}, {150, 48}, {x, 16});
-    b->GetObject()->Transform().pivot = {0, 0};
-    if (Text* t = Widgets::LabelOf(b->GetObject())) t->fontSize = 22;
-    b->onClick.Subscribe(std::move(onClick));
-    x += 160;
-  };
   Weak<DebugConsole> weak(console);
-  button("Pause", "Pause", [weak] { if (auto* c = weak.Get()) c->TogglePause(); });
-  button("Step", "Step", [weak] { if (auto* c = weak.Get()) c->Step(); });
-  button("Slower", "x/2", [weak] { if (auto* c = weak.Get()) c->SlowDown(); });
-  button("Faster", "x2", [weak] { if (auto* c = weak.Get()) c->SpeedUp(); });
-  button("Shot", "Shot", [weak] { if (auto* c = weak.Get()) c->TakeScreenshot(); });
+  // A row of buttons from x at the height y, each running a console operation.
+  using Item = std::tuple<const char*, const char*, void (DebugConsole::*)()>;
+  auto row = [&](float x, float y, std::initializer_list<Item> items) {
+    for (auto [name, caption, action] : items) {
+      Button* b = Widgets::MakeButton(p, name, caption, Widgets::ButtonStyle::Secondary);
+      b->GetObject()->Transform().Place({0, 0}, {110, 44}, {x, y});
+      b->GetObject()->Transform().pivot = {0, 0};
+      if (Text* t = Widgets::LabelOf(b->GetObject())) t->fontSize = 20;
+      b->onClick.Subscribe([weak, action = action] {
+        if (auto* c = weak.Get()) (c->*action)();
+      });
+      x += 118;
+    }
+  };
+  // Time: pause, step and the time scale; then the extended panel: the three views and the screenshot.
+  row(960, 16, {Item{"Pause", "Pause", &DebugConsole::TogglePause}, Item{"Step", "Step", &DebugConsole::Step},
+                Item{"Slower", "x/2", &DebugConsole::SlowDown}, Item{"Faster", "x2", &DebugConsole::SpeedUp}});
+  row(24, 72, {Item{"LogButton", "Log", &DebugConsole::ToggleLogPanel}, Item{"StatsButton", "Stats", &DebugConsole::ToggleStatsPanel},
+               Item{"ObjectsButton", "Objects", &DebugConsole::ToggleDebugObjectPanel},
+               Item{"Shot", "Shot", &DebugConsole::TakeScreenshot}});
 
-  Object* logArea = Object::Create("LogArea", p);
-  logArea->Transform().Stretch(24, 80, 24, 96);
-  logArea->AddComponent<RectMask>();
-  Text* log = Widgets::Label(logArea, "Log", "", 15, ink, TextAlign::Left, VerticalAlign::Bottom);
-  log->family = mono;
-  log->richText = false;
-  log->lineSpacing = 1.0f;
+  // The views side by side: the log, the statistics (keys and values), the debug objects' text.
+  auto view = [&](const char* name, float left, float right) {
+    Object* area = Object::Create(name, p);
+    area->Transform().anchorMin = {left, 0};
+    area->Transform().anchorMax = {right, 1};
+    area->Transform().sizeDelta = {-24, -(136 + 96)};
+    area->Transform().anchoredPosition = {0, (136 - 96) * 0.5f};
+    area->AddComponent<RectMask>();
+    return area;
+  };
+  auto viewText = [&](Object* area, const char* name, float size) {
+    Text* text = Widgets::Label(area, name, "", size, ink, TextAlign::Left, VerticalAlign::Bottom);
+    text->family = mono;
+    text->richText = false;
+    text->lineSpacing = 1.0f;
+    return text;
+  };
+  Object* logArea = view("LogArea", 0.01f, 0.55f);
+  Text* log = viewText(logArea, "Log", 15);
+  Object* statsArea = view("StatsArea", 0.56f, 0.76f);
+  Text* statsKeys = viewText(statsArea, "Keys", 15);
+  statsKeys->verticalAlignment = VerticalAlign::Top;
+  statsKeys->GetObject()->Transform().anchorMax = {0.6f, 1};
+  Text* statsValues = viewText(statsArea, "Values", 15);
+  statsValues->verticalAlignment = VerticalAlign::Top;
+  statsValues->GetObject()->Transform().anchorMin = {0.6f, 0};
+  Object* objectsArea = view("DebugObjectArea", 0.77f, 0.99f);
+  Text* objects = viewText(objectsArea, "Text", 15);
+  objects->verticalAlignment = VerticalAlign::Top;
+  statsArea->SetActive(false);
+  objectsArea->SetActive(false);
+
+  // The summon button in the top-right corner, for screens without a back-quote key.
+  Button* summon = Widgets::MakeButton(root, "Summon", "`", Widgets::ButtonStyle::Secondary);
+  summon->GetObject()->Transform().Place({1, 0}, {48, 32}, {0, 0});
+  summon->GetObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
 
   InputField* field = Widgets::MakeInputField(p, "Command", "help", false);
   field->GetObject()->Transform().anchorMin = {0, 1};
@@ -335,6 +420,13 @@ DebugConsole* BuildDebugConsole(Engine::Object* parent) {
   console->m_TimeScaleText = scale;
   console->m_PauseText = pauseText;
   console->m_LogText = log;
+  console->m_LogPanel = logArea;
+  console->m_StatsPanel = statsArea;
+  console->m_StatsKeys = statsKeys;
+  console->m_StatsValues = statsValues;
+  console->m_DebugObjectPanel = objectsArea;
+  console->m_DebugObjectText = objects;
+  console->m_SummonButton = summon;
   console->m_CommandField = field;
   console->m_InputBlocker = blocker->GetObject();
   console->Close();

@@ -18,6 +18,11 @@ Random& Random::Global() {
   return global;
 }
 
+Random& Random::Play() {
+  static Random play(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ 0x5eed);
+  return play;
+}
+
 void Random::Seed(uint64_t seed) {
   state_[0] = SplitMix(seed);
   state_[1] = SplitMix(seed);

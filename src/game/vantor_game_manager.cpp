@@ -157,10 +157,6 @@ Tessary::UIRoot* FindUI(const std::string& id) {
   return directory && directory->Exists(id) ? directory->Get(id) : nullptr;
 }
 
-void UnregisterUI(const std::string& id) {
-  Tessary::UIDirectory* directory = Tessary::UIDirectory::Instance();
-  if (directory && directory->Exists(id)) directory->Unregister(directory->Get(id));
-}
 }  // namespace
 
 bool VantorGameManager::StartSceneChange(const char* name, Engine::Routine routine) {
@@ -200,7 +196,6 @@ void VantorGameManager::CloseLoader() {
 }
 
 Engine::Routine VantorGameManager::NewGameCR() {
-  UnregisterUI(settingsUIID);
   OpenLoader(0.0f);
   co_await Engine::Seconds(loaderFadeDuration ? loaderFadeDuration() : 0.5f);
   if (Engine::Scenes().GetSceneByName(frontEndSceneName)) co_await Engine::Scenes().UnloadAsync(frontEndSceneName);
@@ -215,7 +210,6 @@ Engine::Routine VantorGameManager::NewGameCR() {
 }
 
 Engine::Routine VantorGameManager::ContinueGameCR() {
-  UnregisterUI(settingsUIID);
   OpenLoader(0.0f);
   co_await Engine::Seconds(loaderFadeDuration ? loaderFadeDuration() : 0.5f);
   if (Engine::Scenes().GetSceneByName(frontEndSceneName)) co_await Engine::Scenes().UnloadAsync(frontEndSceneName);
@@ -232,7 +226,6 @@ Engine::Routine VantorGameManager::ContinueGameCR() {
 }
 
 Engine::Routine VantorGameManager::LoadTitleScreen_CR() {
-  UnregisterUI(settingsUIID);
   OpenLoader(0.0f);
   Tessary::AudioManager::FadeOutMusic();
   co_await Engine::Scenes().LoadAdditiveAsync(frontEndSceneName);

@@ -64,7 +64,8 @@ class VantorGameManager : public Halden::GameManager {
   std::string interviewSceneName = "TEST_Interview";
   std::string coreSceneName = "Core";
   std::string LoadingLocal = "Core/Loading/Loading";  // the loader's caption
-  std::string settingsUIID = "Settings";              // the settings panel's UI-directory id
+  // The settings panel's UI-directory id; the panel lives in the core scene, registered for the whole run.
+  std::string settingsUIID = "Settings";
   int bootInterviewContextId = 1;                     // the context GoToInterview() opens
   // Extra seconds the input blocker stays up after an animated transition.
   float additionalInputBlockerWaitTime = 0.25f;

@@ -16,7 +16,7 @@
 #include "saving/base_save_state.h"
 #include "saving/legacy_save_provider.h"
 #include "services/config_file.h"
-#include "services/credential_store.h"
+#include "services/system_credential_store.h"
 #include "services/pelion_service.h"
 #include "services/service_config.h"
 

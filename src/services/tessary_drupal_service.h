@@ -15,7 +15,7 @@
 #include "engine/http_request.h"
 #include "engine/task.h"
 #include "saving/auth_service.h"
-#include "services/credential_store.h"
+#include "services/system_credential_store.h"
 #include "services/login_response.h"
 #include "services/service_config.h"
 

@@ -11,10 +11,14 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/log.h"
 #include "engine/render/layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "game/autoplay/autoplay_driver.h"
+#include "game/autoplay/autoplay_screenshots.h"
+#include "game/results/certificate_ui.h"
+#include "ui/ui_directory.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/director/game_director.h"
 #include "game/vantor_game_manager.h"
@@ -90,6 +94,11 @@ TEST_P(AutoplayRun, BestReachesTheCertificateSavingEachCheckpointAndJournalingIn
   for (const auto& stat : saved["stats"]["intStats"])
     if (stat["key"] == "FoundAllMoments") foundAll = stat["value"].get<int>();
   EXPECT_EQ(foundAll, 1);
+  // The certificate shows the play time the completion saved.
+  auto* certificate = dynamic_cast<Vantor::CertificateUI*>(Tessary::UIDirectory::Instance()->Get("Certificate"));
+  ASSERT_NE(certificate, nullptr);
+  EXPECT_EQ(certificate->playtimeField->GetText(),
+            Vantor::CertificateUI::GetTimeInMinutesSeconds(saved["timePlayed"].get<double>()));
   for (const char* stage : {"title", "challenge", "briefing", "contacts", "interview1_first", "interview3_last", "suggestions",
                             "submission", "comparison", "results", "certificate"})
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.screenshots) / (std::string(stage) + "_" + c.language + ".png")))
@@ -112,14 +121,41 @@ INSTANTIATE_TEST_SUITE_P(ShippedChallenges, AutoplayRun,
                                   (info.param.height > info.param.width ? "_portrait" : "_landscape");
                          });
 
-TEST(AutoplayRunEnds, RandomPlaysToTheEndAndAStuckRunNamesItsStage) {
-  {
-    GameRun game;
-    AppOptions options;
-    options.autoplay = "random";
-    options.seed = 7;
-    EXPECT_EQ(game.Play(options), 0) << game.err.str();
-  }
+// One random play-through: the controls pressed, in order, and the score saved at the end.
+struct RandomPlay {
+  std::vector<std::string> presses;
+  int score = -1;
+};
+
+RandomPlay PlayRandomly(uint64_t seed) {
+  GameRun game;
+  AppOptions options;
+  options.autoplay = "random";
+  options.seed = seed;
+  Engine::LogCapture log;
+  EXPECT_EQ(game.Play(options), 0) << game.err.str();
+  RandomPlay play;
+  for (const auto& entry : log.Matching(Engine::LogLevel::Info, "Autoplay presses ")) play.presses.push_back(entry.message);
+  auto saved = nlohmann::json::parse(*Engine::Files::ReadAllText(Tessary::Services::SaveManager->GetSaveDataPath()));
+  play.score = saved["score"].get<int>();
+  return play;
+}
+
+TEST(AutoplayRunEnds, ASeedReplaysTheSamePlayThroughAndSeedsVaryTheRecommendation) {
+  RandomPlay first = PlayRandomly(7), again = PlayRandomly(7);
+  ASSERT_FALSE(first.presses.empty());
+  EXPECT_EQ(again.presses, first.presses);
+  EXPECT_EQ(again.score, first.score);
+  // Another seed recommends another suggestion than the one shown first.
+  auto recommended = [](const RandomPlay& play) {
+    for (const std::string& press : play.presses)
+      if (press.find("suggestions/select/") != std::string::npos) return press;
+    return std::string();
+  };
+  EXPECT_NE(recommended(PlayRandomly(2)), "");
+}
+
+TEST(AutoplayRunEnds, AStuckRunNamesItsStage) {
   GameRun game;
   AppOptions options;
   options.challenge = "no_such_challenge";  // nothing on the challenge page may be pressed
@@ -167,35 +203,124 @@ TEST(ContinueGame, OpensTheStageOfEachCheckpointAndSavesNothingByItself) {
   }
 }
 
-TEST(QuitToTitle, LeavesOnlyTheCoreAndTheFrontEndLoaded) {
-  GameRun game;
+// Clicks the control of the scene at path once the pointer reaches it (no transition blocks input
+// and nothing covers it).
+bool ClickInScene(GameRun& game, const char* sceneName, const char* path) {
+  return game.runtime.RunUntil([sceneName, path] {
+    Engine::Scene* scene = Engine::Scenes().GetSceneByName(sceneName);
+    Engine::Object* target = scene ? scene->Find(path) : nullptr;
+    if (!target || !target->ActiveInHierarchy()) return false;
+    Engine::Rect rect = Engine::CanvasRectOf(*target);
+    for (Engine::Object* hit = Engine::EventSystem::Current().Raycast(rect.Center()); hit; hit = hit->Parent())
+      if (hit == target) return Engine::EventSystem::Current().Click(target);
+    return false;
+  }, 30);
+}
+
+bool ClickInGame(GameRun& game, const char* path) { return ClickInScene(game, "Game", path); }
+
+bool ShownInGame(const char* path) {
+  Engine::Scene* scene = Engine::Scenes().GetSceneByName("Game");
+  Engine::Object* target = scene ? scene->Find(path) : nullptr;
+  return target && target->ActiveInHierarchy();
+}
+
+Tessary::UIRoot* TheSettingsPanel() { return Tessary::UIDirectory::Instance()->Get("Settings"); }
+
+constexpr const char* kMenuButton = "InGameMenu/Menu/MenuButton";
+constexpr const char* kMenuCard = "InGameMenu/Menu/Panel/Card";
+
+// Starts a new game and waits for the president page.
+void StartNewGame(GameRun& game) {
   game.runtime.Scenes().LoadNow("Boot");
   ASSERT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::Title, Vantor::AutoplayAction::NewGame); }, 30));
   ASSERT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::President, Vantor::AutoplayAction::Select); }, 30));
+}
+
+TEST(QuitToTitle, LeavesOnlyTheCoreAndTheFrontEndLoaded) {
+  GameRun game;
+  StartNewGame(game);
   ASSERT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::Challenge, Vantor::AutoplayAction::Select); }, 30));
   game.runtime.RunFor(2);
-  // Clicks the game scene's control at path once the pointer reaches it (no transition blocks input).
-  auto click = [&](const char* path) {
-    return game.runtime.RunUntil([path] {
-      Engine::Scene* scene = Engine::Scenes().GetSceneByName("Game");
-      Engine::Object* target = scene ? scene->Find(path) : nullptr;
-      if (!target || !target->ActiveInHierarchy()) return false;
-      Engine::Rect rect = Engine::CanvasRectOf(*target);
-      for (Engine::Object* hit = Engine::EventSystem::Current().Raycast(rect.Center()); hit; hit = hit->Parent())
-        if (hit == target) return Engine::EventSystem::Current().Click(target);
-      return false;
-    }, 30);
-  };
-  ASSERT_TRUE(click("Game/QuitToTitle"));
-  ASSERT_TRUE(click("Game/QuitDialog/Card/Leave"));
+  ASSERT_TRUE(ClickInGame(game, kMenuButton));
+  ASSERT_TRUE(ClickInGame(game, "InGameMenu/Menu/Panel/Card/TitleScreen"));
+  ASSERT_TRUE(ShownInGame("InGameMenu/Menu/QuitDialog")) << "no quit question";
+  ASSERT_TRUE(ClickInGame(game, "InGameMenu/Menu/QuitDialog/Card/Leave"));
   Vantor::VantorGameManager::VantorInstance()->LoadTitleScreen();  // a second request while the first runs
   ASSERT_TRUE(game.runtime.RunUntil([&] { return !Engine::Scenes().GetSceneByName("Game"); }, 30));
   game.runtime.RunFor(1);
   EXPECT_EQ(game.LoadedSceneNames(), (std::vector<std::string>{"Core", "Frontend"}));
+  // The title's settings still open after a game.
+  ASSERT_TRUE(ClickInScene(game, "Frontend", "Frontend/Titlescreen/Menu/Settings"));
+  EXPECT_TRUE(TheSettingsPanel()->IsOpen());
+  TheSettingsPanel()->Close();
   // The title plays again from there (nothing was saved yet, so only a new game is offered).
   EXPECT_TRUE(game.runtime.RunUntil([] { return Press(Vantor::AutoplayStage::Title, Vantor::AutoplayAction::NewGame); }, 30));
   EXPECT_TRUE(game.runtime.RunUntil([] { return Vantor::GameDirector::Instance() != nullptr; }, 30));
 }
+
+class InGameMenu : public testing::TestWithParam<PlayCase> {};
+
+TEST_P(InGameMenu, OpensOnEveryGameScreenWithResumeSettingsAndTheWayToTheTitle) {
+  const PlayCase& c = GetParam();
+  GameRun game(c.width, c.height, c.language);
+  Vantor::AutoplayScreenshots shots(ShotsFolder(std::string("menu_") + c.language + "_" + std::to_string(c.width) + "x" +
+                                                std::to_string(c.height)));
+  StartNewGame(game);
+  // The button and Resume.
+  ASSERT_TRUE(ClickInGame(game, kMenuButton));
+  EXPECT_TRUE(ShownInGame(kMenuCard));
+  game.runtime.RunFor(1);
+  shots.Take("menu_challenge");
+  ASSERT_TRUE(ClickInGame(game, "InGameMenu/Menu/Panel/Card/Resume"));
+  EXPECT_FALSE(ShownInGame(kMenuCard));
+  // Escape (the phone's back key) opens it, and closes it again.
+  Engine::EventSystem::Current().KeyDown(Engine::Key::Escape);
+  EXPECT_TRUE(ShownInGame(kMenuCard));
+  game.runtime.RunFor(1);
+  Engine::EventSystem::Current().KeyDown(Engine::Key::Escape);
+  EXPECT_FALSE(ShownInGame(kMenuCard));
+  // Settings, from a game.
+  ASSERT_TRUE(ClickInGame(game, kMenuButton));
+  ASSERT_TRUE(ClickInGame(game, "InGameMenu/Menu/Panel/Card/Settings"));
+  EXPECT_FALSE(ShownInGame(kMenuCard));
+  EXPECT_TRUE(TheSettingsPanel()->IsOpen());
+  game.runtime.RunFor(1);
+  shots.Take("menu_settings");
+  TheSettingsPanel()->Close();
+
+  // Over an interview too: its way out leads to the title.
+  for (auto [stage, action] : std::vector<std::pair<const char*, const char*>>{
+           {Vantor::AutoplayStage::Challenge, Vantor::AutoplayAction::Select},
+           {Vantor::AutoplayStage::Introduction, Vantor::AutoplayAction::Proceed},
+           {Vantor::AutoplayStage::Briefing, Vantor::AutoplayAction::Proceed},
+           {Vantor::AutoplayStage::Briefing, Vantor::AutoplayAction::Proceed},
+           {Vantor::AutoplayStage::Briefing, Vantor::AutoplayAction::Proceed},
+           {Vantor::AutoplayStage::ContactList, Vantor::AutoplayAction::Select},
+           {Vantor::AutoplayStage::ContactList, Vantor::AutoplayAction::Confirm}}) {
+    ASSERT_TRUE(game.runtime.RunUntil([stage = stage, action = action] { return Press(stage, action); }, 30)) << stage;
+    game.runtime.RunFor(1);
+  }
+  ASSERT_TRUE(game.runtime.RunUntil([] { return Engine::Scenes().GetSceneByName("TEST_Interview") != nullptr; }, 30));
+  game.runtime.RunFor(3);
+  shots.Take("interview_with_menu_button");
+  ASSERT_TRUE(ClickInGame(game, kMenuButton));
+  game.runtime.RunFor(1);
+  shots.Take("menu_interview");
+  ASSERT_TRUE(ClickInGame(game, "InGameMenu/Menu/Panel/Card/TitleScreen"));
+  game.runtime.RunFor(1);
+  shots.Take("menu_quit_question");
+  ASSERT_TRUE(ClickInGame(game, "InGameMenu/Menu/QuitDialog/Card/Leave"));
+  ASSERT_TRUE(game.runtime.RunUntil([&] { return !Engine::Scenes().GetSceneByName("Game"); }, 30));
+  EXPECT_EQ(Engine::Scenes().GetSceneByName("TEST_Interview"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndOrientations, InGameMenu,
+                         testing::Values(PlayCase{"", "en", 1920, 1080}, PlayCase{"", "es", 1920, 1080},
+                                         PlayCase{"", "en", 1080, 1920}, PlayCase{"", "es", 1080, 1920}),
+                         [](const testing::TestParamInfo<PlayCase>& info) {
+                           return std::string(info.param.language) + (info.param.height > info.param.width ? "_portrait" : "_landscape");
+                         });
 
 // The executable itself, killed at moments spread over its run; each time the save on disk is whole,
 // and the game continues from it to the certificate.

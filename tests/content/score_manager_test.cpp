@@ -49,7 +49,7 @@ TEST_F(ScoreManagerTest, ScoresAndStarsForTheBriefingChoices) {
       {"backed, none highlighted", 2, {"jobs"}, "build", "", 220, 100, 0, 1, 1},
       {"CON highlighted", 4, {"jobs", "cost"}, "build", "cost", 440, 100, 1, 2, 2},
       {"PRO highlighted", 7, {"jobs"}, "build", "jobs", 770, 190, 2, 3, 3},
-      {"unbacked suggestion", 9, {"jobs"}, "wait", "jobs", 990, 90, 2, 3, 3},
+      {"unbacked suggestion", 9, {"jobs"}, "wait", "jobs", 990, 0, 2, 3, 1},
       {"everything", 9, {"safety"}, "repair", "safety", 990, 190, 3, 3, 3},
       {"one finding short", 8, {"safety"}, "repair", "safety", 880, 190, 2, 3, 3},
       {"more than nine", 10, {"safety"}, "repair", "safety", 1100, 190, 3, 3, 3},
@@ -68,6 +68,22 @@ TEST_F(ScoreManagerTest, ScoresAndStarsForTheBriefingChoices) {
     EXPECT_EQ(scores->GetInsightsScoreStarCount(), c.insights) << c.name;
     EXPECT_EQ(scores->GetInterviewSkillScoreStarCount(), c.skill) << c.name;
   }
+}
+
+TEST_F(ScoreManagerTest, AHighlightLeftFromAnotherSuggestionEarnsNothing) {
+  Found(1, {"jobs"});
+  challenge->SelectSuggestion(*Find<SuggestionData>("build"));
+  challenge->SelectAhaMoment(Find<AhaMomentData>("jobs"));
+  challenge->SelectSuggestion(*Find<SuggestionData>("build"));  // the same one again keeps it
+  EXPECT_EQ(challenge->SelectedAhaMoment(), Find<AhaMomentData>("jobs"));
+
+  // Abandoned at the conclusion, continued, and another suggestion recommended without a highlight.
+  challenge->SelectSuggestion(*Find<SuggestionData>("wait"));
+  EXPECT_EQ(challenge->SelectedAhaMoment(), nullptr);
+  manager->GenerateScore();
+  EXPECT_EQ(scores->BonusScore(), 0);
+  EXPECT_EQ(challenge->Score, 110);
+  EXPECT_EQ(scores->GetInterviewSkillScoreStarCount(), 1);
 }
 
 TEST_F(ScoreManagerTest, ZeroAndNegativeScoreValues) {

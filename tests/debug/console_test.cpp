@@ -2,17 +2,24 @@
 // time scale, the frame statistics, screenshots' names, the log view, and the utility command parser.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "debug/command.h"
 #include "debug/command_parser.h"
+#include "debug/console_assert.h"
 #include "debug/console_log.h"
+#include "debug/console_modules.h"
 #include "debug/debug_console.h"
+#include "debug/minimal_debug_console.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/widgets.h"
 #include "temp_data_folder.h"
 
 namespace {
@@ -155,13 +162,209 @@ TEST_F(Console, TheLogViewFollowsTheNewestLines) {
   EXPECT_EQ(shown.substr(shown.size() - 7), "line 39");
 }
 
-TEST_F(Console, TheBackQuoteTogglesIt) {
+TEST_F(Console, TheBackQuoteAndTheSummonButtonToggleIt) {
   EXPECT_FALSE(console->IsOpen());
   Engine::EventSystem::Current().KeyDown(Engine::Key::Backquote);
   EXPECT_TRUE(console->IsOpen());
   EXPECT_TRUE(console->m_MainPanel->ActiveSelf());
-  Engine::EventSystem::Current().KeyDown(Engine::Key::Backquote);
+  Engine::EventSystem::Current().KeyDown(Engine::Key::Backquote);  // with its own command line focused
   EXPECT_FALSE(console->IsOpen());
+  console->m_SummonButton->Press();
+  EXPECT_TRUE(console->IsOpen());
+  console->m_SummonButton->Press();
+  EXPECT_FALSE(console->IsOpen());
+}
+
+TEST_F(Console, ABackQuoteTypedIntoAPasswordStaysThereAndReachesNoLog) {
+  Engine::InputField* password = Engine::Widgets::MakeInputField(nullptr, "Password", "", true);
+  runtime.Step();
+  Engine::EventSystem::Current().SetFocus(password);
+  for (const char* typed : {"se", "`", "cret"}) {
+    if (std::string(typed) == "`") Engine::EventSystem::Current().KeyDown(Engine::Key::Backquote);
+    Engine::EventSystem::Current().TextInput(typed);
+  }
+  EXPECT_FALSE(console->IsOpen());
+  EXPECT_EQ(password->GetText(), "se`cret");
+  EXPECT_EQ(console->m_CommandField->GetText(), "");
+  for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find("cret"), std::string::npos) << entry.message;
+}
+
+TEST_F(Console, TimeKeysActOnlyWhileItIsOpen) {
+  auto& events = Engine::EventSystem::Current();
+  Engine::KeyMods alt;
+  alt.alt = true;
+  events.KeyDown(Engine::Key::F9);
+  events.KeyDown(Engine::Key::M, alt);
+  EXPECT_FALSE(console->IsPaused());
+  EXPECT_EQ(Engine::Time::timeScale, 1);
+  console->Open();
+  events.KeyDown(Engine::Key::M, alt);
+  EXPECT_EQ(console->TimeScale(), 2);
+  events.KeyDown(Engine::Key::N, alt);
+  events.KeyDown(Engine::Key::N, alt);
+  EXPECT_EQ(console->TimeScale(), 0.5);
+  events.KeyDown(Engine::Key::Num0, alt);
+  EXPECT_EQ(console->TimeScale(), 1);
+  events.KeyDown(Engine::Key::M);  // without Alt: nothing
+  EXPECT_EQ(console->TimeScale(), 1);
+  events.KeyDown(Engine::Key::F9);
+  EXPECT_TRUE(console->IsPaused());
+  events.KeyDown(Engine::Key::F10);
+  EXPECT_TRUE(console->IsStepping());
+  runtime.RunFrames(4);
+  events.KeyDown(Engine::Key::F9);
+  EXPECT_FALSE(console->IsPaused());
+}
+
+// A module that records what the console tells it and reports two statistics.
+struct RecordingModule : IConsoleModule {
+  bool paused = false;
+  std::vector<float> scales;
+  int reports = 0;
+  bool Paused() const override { return paused; }
+  void SetPaused(bool p) override { paused = p; }
+  void ReportStats(ConsoleStats& stats) override {
+    ++reports;
+    stats.Set("scene", "Game");
+    stats.Add("saves", 2);
+    stats.Add("saves", 3);
+  }
+  void OnTimeScaleChanged(float scale) override { scales.push_back(scale); }
+};
+
+struct WritingObject : IConsoleDebugObject {
+  int frame = 0;
+  void RenderDebugText(DebugTextRenderer& renderer) override {
+    renderer.Line("director: Interview");
+    renderer.Line("frame " + std::to_string(++frame));
+  }
+};
+
+TEST_F(Console, ModulesHearPauseAndTimeScaleAndFillTheStatisticsView) {
+  RecordingModule module;
+  console->RegisterModule(&module);
+  console->TogglePause();
+  EXPECT_TRUE(module.paused);
+  console->SpeedUp();  // paused: the engine's time scale stays 0
+  console->TogglePause();
+  EXPECT_FALSE(module.paused);
+  console->ResetTime();
+  EXPECT_EQ(module.scales, (std::vector<float>{0, 1}));
+
+  console->Open();
+  EXPECT_FALSE(console->m_StatsPanel->ActiveSelf());
+  console->ToggleStatsPanel();
+  EXPECT_EQ(console->m_StatsKeys->GetText(), "saves\nscene");
+  EXPECT_EQ(console->m_StatsValues->GetText(), "5\nGame");
+  int before = module.reports;
+  runtime.RunFor(1.1);  // a new frame-rate entry refreshes the statistics
+  EXPECT_GT(module.reports, before);
+  console->UnregisterModule(&module);
+  console->RefreshStats();
+  EXPECT_EQ(console->m_StatsKeys->GetText(), "");
+}
+
+TEST_F(Console, TheExtendedButtonsShowTheViewsAndDebugObjectsWriteEachUpdate) {
+  WritingObject object;
+  console->RegisterDebugObject(&object);
+  console->Open();
+  auto press = [&](const char* name) { console->m_MainPanel->Find(name)->GetComponent<Engine::Button>()->Press(); };
+  press("ObjectsButton");
+  EXPECT_TRUE(console->m_DebugObjectPanel->ActiveSelf());
+  runtime.RunFrames(2);
+  EXPECT_EQ(console->m_DebugObjectText->GetText(), "director: Interview\nframe 2");
+  press("LogButton");
+  EXPECT_FALSE(console->m_LogPanel->ActiveSelf());
+  press("StatsButton");
+  EXPECT_TRUE(console->m_StatsPanel->ActiveSelf());
+  press("ObjectsButton");
+  runtime.RunFrames(2);
+  EXPECT_EQ(object.frame, 2);  // hidden: not asked
+  console->UnregisterDebugObject(&object);
+}
+
+TEST(ConsoleStatsTest, AddSumsIntegersFromZero) {
+  ConsoleStats stats;
+  stats.Add("n", 2);
+  stats.Set("text", "abc");
+  stats.Add("text", 1);  // not a number: starts again from 0
+  stats.Add("n", -5);
+  EXPECT_EQ(stats.Values(), (std::map<std::string, std::string>{{"n", "-3"}, {"text", "1"}}));
+}
+
+TEST_F(Console, TheMinimalReadOutTogglesAndColoursItsFrameRate) {
+  MinimalDebugConsole* overlay = BuildMinimalDebugConsole(nullptr);
+  ASSERT_TRUE(overlay);
+  EXPECT_TRUE(overlay->IsVisible());
+  runtime.RunFor(1.1);
+  EXPECT_EQ(overlay->m_Text->GetText().substr(0, 14), "FPS 60 (200%)\n");  // 60 of the 30 expected
+  Engine::EventSystem::Current().KeyDown(Engine::Key::Escape);
+  EXPECT_FALSE(overlay->IsVisible());
+  EXPECT_EQ(overlay->m_Look->alpha, 0);
+  overlay->GetObject()->Find("Box")->GetComponent<Engine::Button>()->Press();
+  EXPECT_TRUE(overlay->IsVisible());
+  struct Case {
+    float percent;
+    uint32_t rgb;
+  };
+  for (Case c : {Case{0.2f, 0xE5484D}, Case{0.5f, 0xF2C94C}, Case{0.8f, 0xFFFFFF}}) {
+    FramerateCounter::Entry entry;
+    entry.PercentOfDesired = c.percent;
+    EXPECT_EQ(MinimalDebugConsole::ReadOutColor(entry), Engine::Color::Hex(c.rgb)) << c.percent;
+  }
+  FramerateCounter::Entry entry;
+  entry.FramesPerSecond = 7;
+  entry.PercentOfDesired = 0.2333f;
+  EXPECT_EQ(MinimalDebugConsole::ReadOut(entry, 41.26), "FPS 07 (23%)\nMEM 41.3 MB");
+}
+
+class AssertTest : public testing::Test {
+ protected:
+  void TearDown() override { Assert::Reset(); }
+  Engine::LogCapture log;
+};
+
+TEST_F(AssertTest, AFailureLogsWhereAndWhatThenBreaksAndThrows) {
+  std::vector<std::string> broken;
+  int listener = Assert::AddBreakListener([&](const std::string& text, const std::string&) {
+    broken.push_back(text);
+    return ErrorResult::Break;
+  });
+  EXPECT_NO_THROW(Assert::True(true));
+  EXPECT_NO_THROW(Assert::NotEmpty("x"));
+  EXPECT_FALSE(Assert::IsBroken());
+  int line = __LINE__ + 1;
+  EXPECT_THROW(Assert::False(true, "the stage must be closed"), AssertionError);
+  EXPECT_TRUE(Assert::IsBroken());
+  ASSERT_EQ(broken.size(), 1u);
+  std::string expectedStart = "Location: ";
+  EXPECT_EQ(broken[0].substr(0, expectedStart.size()), expectedStart);
+  EXPECT_NE(broken[0].find(" @ " + std::to_string(line) + "("), std::string::npos) << broken[0];
+  EXPECT_NE(broken[0].find("\nCondition: False\n\nthe stage must be closed"), std::string::npos) << broken[0];
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, broken[0]));
+  try {
+    Assert::Fail("unknown stage {0} of {1}", {"x", "y"});
+  } catch (const AssertionError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("[Assert Failed] Location: ", 0), 0u) << e.what();
+    EXPECT_NE(std::string(e.what()).find("unknown stage x of y"), std::string::npos);
+  }
+  Assert::RemoveBreakListener(listener);
+}
+
+TEST_F(AssertTest, IgnoredLocationsOnlyLogAndUncaughtErrorsAreReported) {
+  Assert::AddBreakListener([](const std::string&, const std::string&) { return ErrorResult::IgnoreAll; });
+  auto failHere = [] { Assert::True(false, "again"); };
+  EXPECT_THROW(failHere(), AssertionError);  // the first time breaks; the listener ignores the place from now on
+  EXPECT_NO_THROW(failHere());
+  EXPECT_EQ(log.Matching(Engine::LogLevel::Warning, "again").size(), 2u);
+
+  Assert::Reset();
+  Assert::True(true);  // starts watching the log
+  Engine::Log::Error("A routine failed: disk full", Engine::LogContext("Saver"));
+  Engine::Log::Error("A routine failed: [Assert Failed] Location: x", Engine::LogContext("Saver"));
+  EXPECT_TRUE(Assert::IsBroken());
+  EXPECT_EQ(log.Matching(Engine::LogLevel::Warning, "Uncaught Error: ").size(), 1u);
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Uncaught Error: disk full\nat Saver"));
 }
 
 TEST(LogWatch, AWatcherThatThrowsNeverBreaksLogging) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "debug/debug_console.h"
+#include "debug/minimal_debug_console.h"
 #include "engine/runtime.h"
 
 namespace {
@@ -12,6 +13,7 @@ TEST(ReleaseConsole, RemovesItselfAndHasNoCommands) {
   Engine::Runtime runtime;
   EXPECT_FALSE(DebugConsole::IsDevelopmentBuild());
   EXPECT_EQ(Brindle::Debugging::BuildDebugConsole(nullptr), nullptr);
+  EXPECT_EQ(Brindle::Debugging::BuildMinimalDebugConsole(nullptr), nullptr);
   Engine::Object* object = Engine::Object::Create("Console");
   auto* console = object->AddComponent<DebugConsole>();
   EXPECT_TRUE(object->IsDestroyed());

@@ -14,7 +14,7 @@
 
 #include "engine/runtime.h"
 #include "engine/platform/secret/secret_service_store.h"
-#include "services/credential_store.h"
+#include "services/system_credential_store.h"
 #include "services/platform_info.h"
 #include "services/tessary_drupal_service.h"
 #include "services_test_support.h"

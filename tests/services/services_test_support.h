@@ -16,7 +16,7 @@
 #include "saving/auth_service.h"
 #include "saving/base_save_state.h"
 #include "saving/manager/state_service.h"
-#include "services/credential_store.h"
+#include "services/system_credential_store.h"
 #include "temp_data_folder.h"
 
 namespace ServicesTest {

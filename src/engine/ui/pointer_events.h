@@ -84,7 +84,7 @@ class ISubmitHandler {
 // Keys the UI understands; everything else arrives as Other (and typed text as text input).
 enum class Key {
   Tab, Enter, Space, Escape, Left, Right, Up, Down, Backspace, Delete, Home, End, PageUp, PageDown,
-  A, C, V, X, Backquote, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Other
+  A, C, V, X, Backquote, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, M, N, Num0, Other
 };
 
 struct KeyMods {

@@ -19,42 +19,41 @@ bool IsUnder(const Engine::Object* hit, const Engine::Object* target) {
     if (o == target) return true;
   return false;
 }
-}  // namespace
 
-std::vector<AutoplayCandidate> AutoplayDriver::Pressable() {
-  std::vector<AutoplayCandidate> found;
+// Calls visit(hint, control, paint state) for each hinted control that is active and interactable, in every
+// loaded scene and the persistent one.
+template <typename Visit>
+void ForEachLiveHint(Visit visit) {
   std::vector<Engine::Scene*> scenes = Engine::Scenes().LoadedScenes();
   scenes.push_back(&Engine::Scenes().Persistent());
-  Engine::EventSystem& events = Engine::EventSystem::Current();
   for (Engine::Scene* scene : scenes)
     for (AutoplayHint* hint : scene->FindComponents<AutoplayHint>(false)) {
       Engine::Object* object = hint->GetObject();
       auto* control = object->GetComponent<Engine::Selectable>();
-      if (!control || !control->IsInteractable() || !object->ActiveInHierarchy()) continue;
-      Engine::PaintState state = Engine::PaintStateOf(*object);
-      Engine::Rect visible = state.frame.rect.Intersect(state.clip);
-      if (visible.IsEmpty() || state.opacity < 0.75f || !state.interactable) continue;  // readable, not fading in
-      Engine::Vec2 centre = visible.Center();
-      if (!IsUnder(events.Raycast(centre), object)) continue;  // covered (or not a pointer target)
-      // A toggle counts as chosen when it is on, or when another of its group is (one choice per group).
-      auto* toggle = dynamic_cast<Engine::Toggle*>(control);
-      bool chosen = toggle && (toggle->IsOn() || (toggle->Group() && toggle->Group()->AnyTogglesOn()));
-      found.push_back({hint, centre.x, centre.y, chosen});
+      if (control && control->IsInteractable() && object->ActiveInHierarchy()) visit(hint, *control, Engine::PaintStateOf(*object));
     }
+}
+}  // namespace
+
+std::vector<AutoplayCandidate> AutoplayDriver::Pressable() {
+  std::vector<AutoplayCandidate> found;
+  Engine::EventSystem& events = Engine::EventSystem::Current();
+  ForEachLiveHint([&](AutoplayHint* hint, Engine::Selectable& control, const Engine::PaintState& state) {
+    Engine::Rect visible = state.frame.rect.Intersect(state.clip);
+    if (visible.IsEmpty() || state.opacity < 0.75f || !state.interactable) return;  // readable, not fading in
+    Engine::Vec2 centre = visible.Center();
+    if (!IsUnder(events.Raycast(centre), hint->GetObject())) return;  // covered (or not a pointer target)
+    auto* toggle = dynamic_cast<Engine::Toggle*>(&control);
+    found.push_back({hint, centre.x, centre.y, toggle && toggle->IsOn()});
+  });
   return found;
 }
 
 int AutoplayDriver::FadingIn() {
   int fading = 0;
-  std::vector<Engine::Scene*> scenes = Engine::Scenes().LoadedScenes();
-  for (Engine::Scene* scene : scenes)
-    for (AutoplayHint* hint : scene->FindComponents<AutoplayHint>(false)) {
-      Engine::Object* object = hint->GetObject();
-      auto* control = object->GetComponent<Engine::Selectable>();
-      if (!control || !control->IsInteractable() || !object->ActiveInHierarchy()) continue;
-      Engine::PaintState state = Engine::PaintStateOf(*object);
-      if (!state.frame.rect.Intersect(state.clip).IsEmpty() && state.opacity < 0.75f) ++fading;
-    }
+  ForEachLiveHint([&](AutoplayHint*, Engine::Selectable&, const Engine::PaintState& state) {
+    if (!state.frame.rect.Intersect(state.clip).IsEmpty() && state.opacity < 0.75f) ++fading;
+  });
   return fading;
 }
 

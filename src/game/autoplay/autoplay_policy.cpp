@@ -25,38 +25,22 @@ int AutoplayPolicy::Choose(const std::vector<AutoplayCandidate>& candidates) {
     if (c.hint->stage == AutoplayStage::Challenge) return c.hint->value != challengeId;
     return c.hint->stage == AutoplayStage::President && !president.empty() && c.hint->value != president;
   };
-  // One selection per stage: once the one to keep is made (on), the stage's other records are left
-  // alone, so a group of toggles is not switched round for ever; until then only that one is taken.
-  std::map<std::string, int> keep;  // stage -> the Select candidate it should end with
+  // One selection per stage: the policy settles on the record the stage should end with (best: the
+  // one worth most, keeping the one already on when equal; random: a seeded pick, kept until the
+  // stage's choice is confirmed), presses it unless it is on, and leaves the stage's others alone,
+  // so a group of toggles is never switched round for ever.
+  std::map<std::string, int> target;  // stage -> the Select candidate it should end with
+  std::map<std::string, std::vector<int>> groups;
   for (int i = 0; i < static_cast<int>(candidates.size()); ++i) {
     const AutoplayCandidate& c = candidates[i];
-    if (c.hint->action != AutoplayAction::Select || c.hint->last) continue;
-    if (leadsElsewhere(c)) continue;
-    auto found = keep.find(c.hint->stage);
-    if (found == keep.end()) {
-      keep[c.hint->stage] = i;
-      continue;
-    }
-    const AutoplayCandidate& held = candidates[found->second];
-    if (mode_ == Mode::Random) {
-      if (c.alreadyOn && !held.alreadyOn) found->second = i;  // a made choice stays
-      continue;
-    }
-    double mine = scorer ? scorer(*c.hint) : 0, theirs = scorer ? scorer(*held.hint) : 0;
-    if (mine > theirs || (mine == theirs && c.alreadyOn && !held.alreadyOn)) found->second = i;
+    if (c.hint->action == AutoplayAction::Select && !leadsElsewhere(c)) groups[c.hint->stage].push_back(i);
   }
+  for (const auto& [stage, group] : groups) target[stage] = Target(stage, candidates, group);
   std::vector<int> eligible;
   for (int i = 0; i < static_cast<int>(candidates.size()); ++i) {
     const AutoplayCandidate& c = candidates[i];
-    if (c.alreadyOn && c.hint->action == AutoplayAction::Select) continue;
-    if (c.hint->action == AutoplayAction::Select && !c.hint->last) {
-      if (c.alreadyOn) continue;
-      auto found = keep.find(c.hint->stage);
-      bool madeAlready = found != keep.end() && candidates[found->second].alreadyOn;
-      if (madeAlready) continue;
-      if (mode_ == Mode::Best && found != keep.end() && found->second != i) continue;
-    }
     if (leadsElsewhere(c)) continue;
+    if (c.hint->action == AutoplayAction::Select && (c.alreadyOn || target[c.hint->stage] != i)) continue;
     eligible.push_back(i);
   }
   bool anyNotLast = std::any_of(eligible.begin(), eligible.end(), [&](int i) { return !candidates[i].hint->last; });
@@ -74,16 +58,35 @@ int AutoplayPolicy::Choose(const std::vector<AutoplayCandidate>& candidates) {
     const AutoplayCandidate &ca = candidates[a], &cb = candidates[b];
     return ca.y != cb.y ? ca.y < cb.y : ca.x < cb.x;
   });
-  if (mode_ == Mode::Random) {
-    std::uniform_int_distribution<size_t> pick(0, tied.size() - 1);
-    return tied[pick(random_)];
-  }
-  if (!scorer) return tied.front();
-  int chosen = tied.front();
-  double best = scorer(*candidates[chosen].hint);
-  for (int i : tied) {
-    double s = scorer(*candidates[i].hint);
-    if (s > best) {
+  int chosen = mode_ == Mode::Random ? Pick(tied) : BestOf(candidates, tied);
+  // Going on from a stage ends its selection: the next visit chooses afresh.
+  if (candidates[chosen].hint->action != AutoplayAction::Select) decided_.erase(candidates[chosen].hint->stage);
+  return chosen;
+}
+
+int AutoplayPolicy::Target(const std::string& stage, const std::vector<AutoplayCandidate>& candidates,
+                           const std::vector<int>& group) {
+  if (mode_ == Mode::Best) return BestOf(candidates, group);
+  auto decided = decided_.find(stage);
+  if (decided != decided_.end())
+    for (int i : group)
+      if (candidates[i].hint->value == decided->second) return i;
+  int chosen = Pick(group);
+  decided_[stage] = candidates[chosen].hint->value;
+  return chosen;
+}
+
+int AutoplayPolicy::Pick(const std::vector<int>& among) {
+  std::uniform_int_distribution<size_t> pick(0, among.size() - 1);
+  return among[pick(random_)];
+}
+
+int AutoplayPolicy::BestOf(const std::vector<AutoplayCandidate>& candidates, const std::vector<int>& among) const {
+  int chosen = among.front();
+  double best = scorer ? scorer(*candidates[chosen].hint) : 0;
+  for (int i : among) {
+    double s = scorer ? scorer(*candidates[i].hint) : 0;
+    if (s > best || (s == best && candidates[i].alreadyOn && !candidates[chosen].alreadyOn)) {
       best = s;
       chosen = i;
     }

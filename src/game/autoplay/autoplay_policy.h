@@ -4,12 +4,15 @@
 // game / continue, finish. Within one action:
 //   best    the option or record worth most (the scorer, by the hint's value), then reading order;
 //   random  a uniformly random one (seeded).
-// Controls marked `last` are taken only when nothing else is pressable. Selections that are already
-// made (a toggle that is on) are not pressed again.
+// Controls marked `last` are taken only when nothing else is pressable. Each stage's selection
+// settles on one record (best: worth most; random: a seeded pick, kept until the stage is left by
+// another action) and only that one is pressed, once; a toggle already on is not pressed again.
+// The same seed and the same screens give the same presses.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,8 +47,14 @@ class AutoplayPolicy {
   static int ActionRank(const std::string& action, bool preferContinue);  // lower is taken first
 
  private:
+  // The candidate of a stage's selection group the stage should end with.
+  int Target(const std::string& stage, const std::vector<AutoplayCandidate>& candidates, const std::vector<int>& group);
+  int Pick(const std::vector<int>& among);  // a seeded uniform pick
+  // The one worth most by the scorer; on a tie the one already on, then the first.
+  int BestOf(const std::vector<AutoplayCandidate>& candidates, const std::vector<int>& among) const;
   Mode mode_;
   std::mt19937_64 random_;
+  std::map<std::string, std::string> decided_;  // random mode: stage -> the record it settled on
 };
 
 }  // namespace Vantor

@@ -7,7 +7,7 @@
 
 namespace Vantor {
 
-void QuitToTitleUIButton::Start() {
+void QuitToTitleUIButton::Awake() {
   if (auto* button = GetComponent<Engine::Button>()) click_ = button->onClick.Scoped([this] { OnClick(); });
 }
 

@@ -26,7 +26,7 @@ class QuitToTitleUIButton : public Engine::Component {
   void OnClick();
 
  protected:
-  void Start() override;  // listens to the button on the same object
+  void Awake() override;  // listens to the button on the same object (added before this)
   void OnDestroy() override;
 
  private:

@@ -229,6 +229,8 @@ void GameDirector::GoToResults(bool isFromContinue) {
   RuntimeChallenge* challenge = Challenge();
   if (challenge) challenge->SetCheckpoint(CheckpointID::Results);
   if (VantorGameManager* manager = VantorGameManager::VantorInstance()) manager->GenerateScore();
+  // The certificate shows the play time up to now, as the completion save will keep it.
+  if (Tessary::Services::SaveManager) Tessary::Services::SaveManager->RecordPlaytimeStopwatch();
   if (Tessary::UIDirectory* directory = Tessary::UIDirectory::Instance(); directory && directory->Exists("Certificate")) {
     if (auto* certificate = dynamic_cast<ICertificate*>(directory->Get("Certificate"))) certificate->SetContent();
   }

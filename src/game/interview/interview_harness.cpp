@@ -41,7 +41,7 @@ InterviewHarness::InterviewHarness(HarnessGameManager& game, int contextId, uint
   controller_->context = context;
   controller_->UseSession(session);
   if (!context || !context->Interview) return;
-  Engine::Random::Global().Seed(seed);
+  Engine::Random::Play().Seed(seed);
   controller_->StartInterview();
   started_ = controller_->Graph() && controller_->Graph()->Root;
 }

@@ -76,10 +76,8 @@ std::string VantorInterviewController::BannerLocation() const {
 void VantorInterviewController::LeaveInterview() {
   if (leaving) return;
   leaving = true;
-  if (VantorGameManager* manager = VantorGameManager::VantorInstance()) {
-    manager->StartRoutine(manager->LeaveInterview_CR());
-    manager->DebugAllDiscoveredMoments();
-  }
+  // Leaving logs the discovery dump once the interview is over.
+  if (VantorGameManager* manager = VantorGameManager::VantorInstance()) manager->StartRoutine(manager->LeaveInterview_CR());
 }
 
 void VantorInterviewController::PushInterviewEvent(const std::string& name, const std::string& attribute,

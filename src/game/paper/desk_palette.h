@@ -32,8 +32,9 @@ inline constexpr float kSmall = 24;      // the floor for anything a player read
 inline constexpr float kTouch = 88;      // smallest touch target
 inline constexpr float kMarginLandscape = 64;
 inline constexpr float kMarginPortrait = 48;
-// The bottom-right corner the game scene keeps for its quit-to-title button: no control goes there.
+// The bottom-right corner the game scene keeps for its menu button (inside the margins, with a
+// gap around it): no control goes there.
 inline constexpr float kChromeCornerWidth = 340;
-inline constexpr float kChromeCornerHeight = 128;
+inline constexpr float kChromeCornerHeight = 168;
 
 }  // namespace Vantor::Desk

@@ -44,7 +44,7 @@ Engine::Object* Star(Engine::Object* parent, std::string name, float size, bool 
 // An image of assets/images/<file> stretched over parent; null (nothing made) when there is no such file.
 Engine::Image* PictureIfPresent(Engine::Object* parent, std::string name, const std::string& file);
 // r moved left, when needed, so it stays out of the bottom-right corner of a canvas of that size
-// that the game scene keeps for its quit-to-title button.
+// that the game scene keeps for its menu button.
 Engine::Rect ClearOfQuitCorner(Engine::Rect r, Engine::Vec2 canvas);
 // Insets of a child stretched over its parent.
 struct Insets {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/ui/event_system.h"
 
 namespace Vantor {
 
@@ -10,6 +9,7 @@ void CertificateZoom::SetZoomed(bool zoomed) {
   if (zoomed == zoomed_) return;
   zoomed_ = zoomed;
   pan_ = {0, 0};
+  if (auto* closeUp = closeUp_.Get()) closeUp->SetEnabled(zoomed);
   if (onChanged) onChanged();
 }
 
@@ -37,13 +37,17 @@ void CertificateZoom::OnDrag(const Engine::PointerEvent& event) {
 void CertificateZoom::OnEndDrag(const Engine::PointerEvent&) { dragging_ = false; }
 
 void CertificateZoom::OnEnable() {
-  escape_ = Engine::EventSystem::Current().OnKeyDown.Scoped([this](Engine::Key key, Engine::KeyMods) {
-    if (key == Engine::Key::Escape) SetZoomed(false);
-  });
+  // Escape then closes only the close-up, not what lies under it (the game's menu opens on Escape).
+  if (!closeUp_) {
+    auto* closeUp = GetObject()->AddComponent<Engine::ModalScope>();
+    closeUp->close = [this] { SetZoomed(false); };
+    closeUp_ = closeUp;
+  }
+  closeUp_->SetEnabled(zoomed_);
 }
 
 void CertificateZoom::OnDisable() {
-  escape_.Reset();
+  if (auto* closeUp = closeUp_.Get()) closeUp->SetEnabled(false);
   zoomed_ = dragging_ = false;
   pan_ = {0, 0};
 }

@@ -8,6 +8,7 @@
 #include "engine/event.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/ui/modal_scope.h"
 #include "engine/ui/pointer_events.h"
 
 namespace Vantor {
@@ -31,13 +32,13 @@ class CertificateZoom : public Engine::Component, public Engine::IPointerClickHa
   void OnEndDrag(const Engine::PointerEvent& event) override;
 
  protected:
-  void OnEnable() override;   // Escape shows the whole page again
+  void OnEnable() override;   // while up close, Escape (as the topmost dialog's close) shows the whole page again
   void OnDisable() override;  // and the screen opens with the whole page
 
  private:
   bool zoomed_ = false, dragging_ = false;
   Engine::Vec2 pan_{0, 0};  // the page's offset from the canvas centre, canvas units
-  Engine::Subscription escape_;
+  Engine::Weak<Engine::ModalScope> closeUp_;  // enabled while up close
 };
 
 }  // namespace Vantor

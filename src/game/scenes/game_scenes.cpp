@@ -21,7 +21,7 @@
 #include "game/contracts/results_view_manager.h"
 #include "game/contracts/screen_registry.h"
 #include "game/contracts/suggestion_view_manager.h"
-#include "game/controls/quit_to_title_ui_button.h"
+#include "game/ingame_menu/ingame_menu_builder.h"
 #include "game/director/banner_view_manager.h"
 #include "game/director/game_director.h"
 #include "game/flow/autosave_notification.h"
@@ -214,34 +214,6 @@ BannerViewManager* BuildBanner(Object* canvas, bool portrait) {
   return banner;
 }
 
-// The yes/no dialog of the quit button.
-UniversalConfirmation* BuildQuitDialog(Object* canvas) {
-  Object* dialog = Object::Create("QuitDialog", canvas);
-  dialog->Transform().Stretch();
-  Engine::Widgets::Panel(dialog, "Shade", Engine::Color{0.05f, 0.08f, 0.14f, 0.55f});
-  Engine::Image* card = Engine::Widgets::Card(dialog, "Card");
-  card->GetObject()->Transform().Place({0.5f, 0.5f}, {860, 400});
-  Engine::Text* question = Engine::Widgets::Label(card->GetObject(), "Question", "", T::kBodySize + 2, T::kText,
-                                                  Engine::TextAlign::Center, Engine::VerticalAlign::Middle);
-  question->GetObject()->Transform().Stretch(48, 32, 48, 150);
-  Engine::Button* stay = Engine::Widgets::MakeButton(card->GetObject(), "Stay", "", Engine::Widgets::ButtonStyle::Secondary);
-  Engine::Button* leave = Engine::Widgets::MakeButton(card->GetObject(), "Leave", "", Engine::Widgets::ButtonStyle::Danger);
-  stay->GetObject()->Transform().Place({0.5f, 1}, {340, 88}, {-190, -40});
-  leave->GetObject()->Transform().Place({0.5f, 1}, {340, 88}, {190, -40});
-  for (Engine::Button* b : {stay, leave}) b->GetObject()->Transform().pivot = {0.5f, 1};
-  auto* confirm = dialog->AddComponent<UniversalConfirmation>();
-  confirm->content = question->GetObject()->AddComponent<Brindle::LocalizedText>();
-  confirm->confirmText = Engine::Widgets::LabelOf(leave->GetObject())->GetObject()->AddComponent<Brindle::LocalizedText>(
-      Brindle::LocalizationKey("UI/Flow/Quit/Leave"));
-  confirm->cancelText = Engine::Widgets::LabelOf(stay->GetObject())->GetObject()->AddComponent<Brindle::LocalizedText>(
-      Brindle::LocalizationKey("UI/Flow/Quit/Stay"));
-  confirm->confirmButton = leave;
-  confirm->cancelButton = stay;
-  dialog->AddComponent<Engine::ModalScope>()->CloseWith(stay);
-  dialog->SetActive(false);
-  return confirm;
-}
-
 // The pop-up that answers a tapped glossary link: the term, its definition and a close button.
 void BuildGlossaryPopup(Object* canvas) {
   Object* root = Object::Create("GlossaryPopup", canvas);
@@ -308,14 +280,11 @@ void BuildGame(Engine::Scene& scene) {
   BuildPart(SceneNames::Game, ScenePartNames::Certificate, context);
   BuildOtherParts(SceneNames::Game, {ScenePartNames::Certificate}, context);
 
-  // Back to the title, after a confirmation.
-  Engine::Button* quit = Engine::Widgets::MakeButton(canvas, "QuitToTitle", "", Engine::Widgets::ButtonStyle::Secondary);
-  quit->GetObject()->Transform().Place({1, 1}, {280, 80}, {-32, -32});
-  quit->GetObject()->Transform().pivot = {1, 1};
-  Engine::Widgets::LabelOf(quit->GetObject())
-      ->GetObject()
-      ->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey("UI/Flow/Quit/Button"));
-  quit->GetObject()->AddComponent<QuitToTitleUIButton>()->universalConfirmation = BuildQuitDialog(canvas);
+  // The menu of every game screen (back to the title after a confirmation), above the interview
+  // and the certificate.
+  ScreenContext menuContext = context;
+  menuContext.canvas = MakeCanvas(scene, "InGameMenu", 50);
+  BuildInGameMenu(menuContext);
   directorObject->SetActive(true);
 }
 

@@ -160,8 +160,7 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
     toggle->focusRingColor = D::kBrass;
     toggle->SetGroup(group);
     on->GetObject()->SetActive(false);
-    // Taken only when nothing else can be pressed, so a run never cycles between selections.
-    tab->AddComponent<AutoplayHint>(AutoplayStage::Suggestions, AutoplayAction::Select)->last = true;
+    tab->AddComponent<AutoplayHint>(AutoplayStage::Suggestions, AutoplayAction::Select);
     view->suggestionBullets.emplace_back(toggle);
   }
 

@@ -93,7 +93,7 @@ Engine::Routine InterviewController::LoadInterview_CR() {
 std::unique_ptr<RuntimeGraph> InterviewController::BuildGraphFrom(Data::Interview& interview) {
   static const Data::Settings none;
   Data::Settings* settings = EngineSettings();
-  return BuildRuntimeGraph(interview, settings ? *settings : none, Engine::Random::Global());
+  return BuildRuntimeGraph(interview, settings ? *settings : none, Engine::Random::Play());
 }
 
 void InterviewController::StartInterview() {

@@ -39,7 +39,7 @@ void Loader::HandleOpen() {
   if (auto* g = group.Get()) g->alpha = 0;
   if (auto* object = GetObject()) object->SetActive(true);
   if (auto* h = hint.Get(); h && !loadingMessages.empty()) {
-    size_t index = static_cast<size_t>(Engine::Random::Global().Range(0, static_cast<int>(loadingMessages.size())));
+    size_t index = static_cast<size_t>(Engine::Random::Play().Range(0, static_cast<int>(loadingMessages.size())));
     h->SetKey(Brindle::LocalizationKey(loadingMessages[index]));
   }
   SetIsOpen(true);

@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "engine/render/font.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/widgets.h"
@@ -32,12 +34,18 @@ Shell MakeShell(const ScreenCanvas& where, const std::string& id, Vec2 landscape
   shell.portrait = where.portrait;
   shell.size = where.portrait ? portrait : landscape;
   shell.root = ScreenRoot(where.canvas, id);
-  Scrim(shell.root);
-  Image* card = Card(shell.root, "Card", shell.size);
-  card->GetObject()->AddComponent<Appear>();
-  card->GetObject()->AddComponent<ModalScope>();
+  Image* card = ModalCard(shell.root, "Card", shell.size);
   shell.card = card->GetObject();
   return shell;
+}
+
+// A dialog's root object: the shell, and on it the dialog's component T registered under id.
+template <typename T>
+T* MakeDialog(const ScreenCanvas& where, const std::string& id, Vec2 landscape, Vec2 portrait, Shell& shell) {
+  shell = MakeShell(where, id, landscape, portrait);
+  auto* dialog = shell.root->AddComponent<T>();
+  dialog->m_id = id;
+  return dialog;
 }
 
 // A group inside the card that fills it (a panel of a dialog with several).
@@ -45,29 +53,6 @@ Object* Panel(Object* card, const std::string& name) {
   Object* panel = Object::Create(name, card);
   panel->Transform().Stretch();
   return panel;
-}
-
-// The title band and heading at the top of a panel.
-void Heading(const Shell& shell, Object* panel, const std::string& key) {
-  Image* band = Widgets::Panel(panel, "Band", kNavy, 14);
-  band->GetObject()->Transform().anchorMin = {0, 0};
-  band->GetObject()->Transform().anchorMax = {1, 0};
-  band->GetObject()->Transform().pivot = {0.5f, 0};
-  band->GetObject()->Transform().sizeDelta = {0, 112};
-  band->raycastTarget = false;
-  Image* rule = Widgets::Panel(band->GetObject(), "Rule", kBrass);
-  rule->GetObject()->Transform().anchorMin = {0, 1};
-  rule->GetObject()->Transform().anchorMax = {1, 1};
-  rule->GetObject()->Transform().pivot = {0.5f, 1};
-  rule->GetObject()->Transform().sizeDelta = {0, 6};
-  rule->raycastTarget = false;
-  Text* heading = Say(band->GetObject(), "Heading", key, kHeading - 4, kPaper, TextAlign::Center);
-  heading->bold = true;
-  heading->family = std::string(Fonts::kSerif);
-  heading->wrap = false;
-  heading->minFontSize = kSmall + 8;
-  heading->GetObject()->Transform().Stretch(32, 6, 32, 12);
-  (void)shell;
 }
 
 Text* Body(const Shell& shell, Object* panel, const std::string& name, const std::string& key, float y, float height,
@@ -93,6 +78,16 @@ void Buttons(const Shell& shell, const std::vector<Button*>& buttons, float bott
   }
 }
 
+// A dialog's answers (name, label key, kind), made on parent in reading order and laid out by
+// Buttons(); returned in that order.
+using Answer = std::tuple<const char*, std::string, Kind>;
+std::vector<Button*> Answers(const Shell& shell, Object* parent, std::initializer_list<Answer> answers, float width = 320) {
+  std::vector<Button*> made;
+  for (const auto& [name, key, kind] : answers) made.push_back(Action(parent, name, key, kind, {width, kTarget}));
+  Buttons(shell, made);
+  return made;
+}
+
 // A line of status text in a panel of its own ("Reconnecting...", "Could not reach the server").
 Object* StatusPanel(const Shell& shell, const std::string& name, const std::string& key, Color color) {
   Object* panel = Panel(shell.card, name);
@@ -111,23 +106,21 @@ Object* StatusPanel(const Shell& shell, const std::string& name, const std::stri
 }
 
 LoginMobile* BuildLogin(const ScreenCanvas& where) {
-  Shell shell = MakeShell(where, "LoginMobile", {1100, 700}, {960, 1080});
-  auto* login = shell.root->AddComponent<LoginMobile>();
-  login->m_id = "LoginMobile";
+  Shell shell;
+  auto* login = MakeDialog<LoginMobile>(where, "LoginMobile", {1100, 700}, {960, 1080}, shell);
   float bodyY = shell.portrait ? -300.0f : -120.0f;
 
   Object* prompt = Panel(shell.card, "Prompt");
-  Heading(shell, prompt, "UI/Login/Prompt/Title");
+  TitleBand(prompt, "UI/Login/Prompt/Title");
   Body(shell, prompt, "Body", "UI/Login/Prompt/Body", bodyY, shell.portrait ? 360.0f : 200.0f);
-  Button* loginButton = Action(prompt, "Login", "UI/Login/Prompt/Login", Kind::Primary, {400, kTarget});
-  Button* skip = Action(prompt, "Skip", "UI/Login/Prompt/Skip", Kind::Secondary, {400, kTarget});
-  Buttons(shell, {skip, loginButton});
+  auto promptAnswers = Answers(shell, prompt, {Answer{"Skip", "UI/Login/Prompt/Skip", Kind::Secondary},
+                                               Answer{"Login", "UI/Login/Prompt/Login", Kind::Primary}}, 400);
   login->promptPanel = prompt;
-  login->loginButton = loginButton;
-  login->skipButton = skip;
+  login->skipButton = promptAnswers[0];
+  login->loginButton = promptAnswers[1];
 
   Object* form = Panel(shell.card, "Form");
-  Heading(shell, form, "UI/Login/Form/Title");
+  TitleBand(form, "UI/Login/Form/Title");
   float fieldWidth = std::min(shell.Inner(), 720.0f);
   float fieldsY = shell.portrait ? -330.0f : -120.0f;
   Text* userLabel = Say(form, "UserNameLabel", "UI/Login/Form/UserName", kBody - 2, kSlate);
@@ -149,57 +142,51 @@ LoginMobile* BuildLogin(const ScreenCanvas& where) {
     error->GetObject()->SetActive(false);
     errorObjects[i] = error->GetObject();
   }
-  Button* attempt = Action(form, "Attempt", "UI/Login/Form/Submit", Kind::Primary, {400, kTarget});
-  Button* cancel = Action(form, "Cancel", "UI/Login/Form/Back", Kind::Secondary, {400, kTarget});
-  Buttons(shell, {cancel, attempt});
+  auto formAnswers = Answers(shell, form, {Answer{"Cancel", "UI/Login/Form/Back", Kind::Secondary},
+                                           Answer{"Attempt", "UI/Login/Form/Submit", Kind::Primary}}, 400);
   form->SetActive(false);
   login->loginPanel = form;
   login->usernameField = user;
   login->passwordField = pass;
-  login->attemptLoginButton = attempt;
-  login->cancelButton = cancel;
+  login->cancelButton = formAnswers[0];
+  login->attemptLoginButton = formAnswers[1];
   login->loginError = errorObjects[0];
   login->disconnectError = errorObjects[1];
   login->unverifiedError = errorObjects[2];
 
   Object* change = Panel(shell.card, "ChangeUser");
-  Heading(shell, change, "UI/Login/ChangeUser/Title");
+  TitleBand(change, "UI/Login/ChangeUser/Title");
   Text* greeting = Body(shell, change, "Greeting", "UI/Login/ChangeUser/Greeting", bodyY, 200);
   greeting->fontSize = kBody + 4;
-  Button* keep = Action(change, "Continue", "UI/Login/ChangeUser/Continue", Kind::Primary, {400, kTarget});
-  Button* logout = Action(change, "Logout", "UI/Login/ChangeUser/Logout", Kind::Secondary, {400, kTarget});
-  Buttons(shell, {logout, keep});
+  auto changeAnswers = Answers(shell, change, {Answer{"Logout", "UI/Login/ChangeUser/Logout", Kind::Secondary},
+                                               Answer{"Continue", "UI/Login/ChangeUser/Continue", Kind::Primary}}, 400);
   change->SetActive(false);
   login->changeUserPanel = change;
   login->loggedInUserName = greeting->GetObject()->GetComponent<Brindle::LocalizedText>();
-  login->continueAsUserButton = keep;
-  login->logoutButton = logout;
+  login->logoutButton = changeAnswers[0];
+  login->continueAsUserButton = changeAnswers[1];
   return login;
 }
 
 LoginWeb* BuildLoginWeb(const ScreenCanvas& where) {
-  Shell shell = MakeShell(where, "LoginWeb", {1100, 640}, {960, 1140});
-  auto* web = shell.root->AddComponent<LoginWeb>();
-  web->m_id = "LoginWeb";
-  Heading(shell, shell.card, "UI/Login/Prompt/Title");
+  Shell shell;
+  auto* web = MakeDialog<LoginWeb>(where, "LoginWeb", {1100, 640}, {960, 1140}, shell);
+  TitleBand(shell.card, "UI/Login/Prompt/Title");
   Body(shell, shell.card, "Body", "UI/Login/Web/Body", shell.portrait ? -260.0f : -110.0f, 200);
-  Button* loginButton = Action(shell.card, "Login", "UI/Login/Prompt/Login", Kind::Primary, {320, kTarget});
-  Button* reg = Action(shell.card, "Register", "UI/Login/Web/Register", Kind::Secondary, {320, kTarget});
-  Button* skip = Action(shell.card, "Skip", "UI/Login/Prompt/Skip", Kind::Secondary, {320, kTarget});
-  Buttons(shell, {skip, reg, loginButton});
-  web->loginButton = loginButton;
-  web->registerButton = reg;
-  web->skipButton = skip;
+  auto answers = Answers(shell, shell.card, {Answer{"Skip", "UI/Login/Prompt/Skip", Kind::Secondary},
+                                             Answer{"Register", "UI/Login/Web/Register", Kind::Secondary},
+                                             Answer{"Login", "UI/Login/Prompt/Login", Kind::Primary}});
+  web->skipButton = answers[0];
+  web->registerButton = answers[1];
+  web->loginButton = answers[2];
   return web;
 }
 
 // The frame of a disconnected dialog: heading, explanation, and the reconnecting and failed lines.
 template <typename T>
 T* Disconnected(const ScreenCanvas& where, const std::string& id, const std::string& keyPrefix, Shell& shell) {
-  shell = MakeShell(where, id, {1100, 660}, {960, 1020});
-  auto* dialog = shell.root->AddComponent<T>();
-  dialog->m_id = id;
-  Heading(shell, shell.card, keyPrefix + "/Title");  // stays over every view of the dialog
+  auto* dialog = MakeDialog<T>(where, id, {1100, 660}, {960, 1020}, shell);
+  TitleBand(shell.card, keyPrefix + "/Title");  // stays over every view of the dialog
   Object* content = Panel(shell.card, "Content");
   Body(shell, content, "Body", keyPrefix + "/Body", shell.portrait ? -300.0f : -110.0f, shell.portrait ? 320.0f : 180.0f);
   dialog->content = content;
@@ -208,11 +195,21 @@ T* Disconnected(const ScreenCanvas& where, const std::string& id, const std::str
   return dialog;
 }
 
+// A disconnected dialog whose answers are another way on (beside) and Retry.
+template <typename T>
+T* DisconnectedWithRetry(const ScreenCanvas& where, const std::string& id, Answer beside, Engine::Weak<Button> T::*besideButton) {
+  Shell shell;
+  T* dialog = Disconnected<T>(where, id, "UI/Dialogs/" + id, shell);
+  auto answers = Answers(shell, dialog->content.Get(), {beside, Answer{"Retry", "UI/Dialogs/Retry", Kind::Primary}});
+  dialog->*besideButton = answers[0];
+  dialog->retryButton = answers[1];
+  return dialog;
+}
+
 ResolveSaveConflictUI* BuildConflict(const ScreenCanvas& where) {
-  Shell shell = MakeShell(where, "ResolveSaveConflict", {1200, 760}, {960, 1160});
-  auto* dialog = shell.root->AddComponent<ResolveSaveConflictUI>();
-  dialog->m_id = "ResolveSaveConflict";
-  Heading(shell, shell.card, "UI/Dialogs/Conflict/Title");
+  Shell shell;
+  auto* dialog = MakeDialog<ResolveSaveConflictUI>(where, "ResolveSaveConflict", {1200, 760}, {960, 1160}, shell);
+  TitleBand(shell.card, "UI/Dialogs/Conflict/Title");
   Object* content = Panel(shell.card, "Content");
   float bodyY = shell.portrait ? -340.0f : -170.0f;
   Body(shell, content, "Body", "UI/Dialogs/Conflict/Body", bodyY, shell.portrait ? 220.0f : 120.0f);
@@ -259,10 +256,9 @@ ResolveSaveConflictUI* BuildConflict(const ScreenCanvas& where) {
 
 // The notice that this device cannot keep the progress: what it means, why, and a way on.
 LocalSaveNotice* BuildLocalSaveNotice(const ScreenCanvas& where) {
-  Shell shell = MakeShell(where, "LocalSaveNotice", {1100, 660}, {960, 800});
-  auto* notice = shell.root->AddComponent<LocalSaveNotice>();
-  notice->m_id = "LocalSaveNotice";
-  Heading(shell, shell.card, "UI/Dialogs/LocalSave/Title");
+  Shell shell;
+  auto* notice = MakeDialog<LocalSaveNotice>(where, "LocalSaveNotice", {1100, 660}, {960, 800}, shell);
+  TitleBand(shell.card, "UI/Dialogs/LocalSave/Title");
   Body(shell, shell.card, "Body", "UI/Dialogs/LocalSave/Body", shell.portrait ? -180.0f : -130.0f, shell.portrait ? 220.0f : 150.0f);
   Text* reason = Body(shell, shell.card, "Reason", LocalSaveNotice::ReasonKey(StorageProblemKind::Other),
                       shell.portrait ? 10.0f : 40.0f, 120, kOxblood);
@@ -291,57 +287,27 @@ DialogScreens BuildDialogs(const ScreenCanvas& where) {
   Text* caption = Say(stamp->GetObject(), "Caption", "UI/Dialogs/DisconnectedLoad/LastSaved", kBody - 4, kSlate, TextAlign::Center);
   Place(caption->GetObject(), {shell.Inner(), 40}, {0, -44});
   load->timestampText = stamp;
-  {
-    Button* retry = Action(content, "Retry", "UI/Dialogs/Retry", Kind::Primary, {320, kTarget});
-    Button* local = Action(content, "ContinueLocal", "UI/Dialogs/DisconnectedLoad/ContinueLocal", Kind::Secondary, {320, kTarget});
-    Button* logout = Action(content, "Logout", "UI/Dialogs/Logout", Kind::Secondary, {320, kTarget});
-    Buttons(shell, {logout, local, retry});
-    load->retryButton = retry;
-    load->localSaveButton = local;
-    load->logoutButton = logout;
-  }
+  auto loadAnswers = Answers(shell, content, {Answer{"Logout", "UI/Dialogs/Logout", Kind::Secondary},
+                                              Answer{"ContinueLocal", "UI/Dialogs/DisconnectedLoad/ContinueLocal", Kind::Secondary},
+                                              Answer{"Retry", "UI/Dialogs/Retry", Kind::Primary}});
+  load->logoutButton = loadAnswers[0];
+  load->localSaveButton = loadAnswers[1];
+  load->retryButton = loadAnswers[2];
   screens.disconnectedLoad = load;
 
-  auto* created = Disconnected<DisconnectedNewUI>(where, "DisconnectedNew", "UI/Dialogs/DisconnectedNew", shell);
-  {
-    Button* retry = Action(created->content.Get(), "Retry", "UI/Dialogs/Retry", Kind::Primary, {320, kTarget});
-    Button* logout = Action(created->content.Get(), "Logout", "UI/Dialogs/DisconnectedNew/Logout", Kind::Secondary, {320, kTarget});
-    Buttons(shell, {logout, retry});
-    created->retryButton = retry;
-    created->logoutButton = logout;
-  }
-  screens.disconnectedNew = created;
-
-  auto* upload = Disconnected<DisconnectedUploadUI>(where, "DisconnectedUpload", "UI/Dialogs/DisconnectedUpload", shell);
-  {
-    Button* retry = Action(upload->content.Get(), "Retry", "UI/Dialogs/Retry", Kind::Primary, {320, kTarget});
-    Button* logout = Action(upload->content.Get(), "Logout", "UI/Dialogs/Logout", Kind::Secondary, {320, kTarget});
-    Buttons(shell, {logout, retry});
-    upload->retryButton = retry;
-    upload->logoutButton = logout;
-  }
-  screens.disconnectedUpload = upload;
-
-  auto* vo = Disconnected<DisconnectedVoiceOverUI>(where, "DisconnectedVO", "UI/Dialogs/DisconnectedVO", shell);
-  {
-    Button* retry = Action(vo->content.Get(), "Retry", "UI/Dialogs/Retry", Kind::Primary, {320, kTarget});
-    Button* skip = Action(vo->content.Get(), "Continue", "UI/Dialogs/DisconnectedVO/Continue", Kind::Secondary, {320, kTarget});
-    Buttons(shell, {skip, retry});
-    vo->retryButton = retry;
-    vo->continueButton = skip;
-  }
-  screens.disconnectedVO = vo;
-
+  screens.disconnectedNew = DisconnectedWithRetry<DisconnectedNewUI>(
+      where, "DisconnectedNew", {"Logout", "UI/Dialogs/DisconnectedNew/Logout", Kind::Secondary}, &DisconnectedNewUI::logoutButton);
+  screens.disconnectedUpload = DisconnectedWithRetry<DisconnectedUploadUI>(
+      where, "DisconnectedUpload", {"Logout", "UI/Dialogs/Logout", Kind::Secondary}, &DisconnectedUploadUI::logoutButton);
+  screens.disconnectedVO = DisconnectedWithRetry<DisconnectedVoiceOverUI>(
+      where, "DisconnectedVO", {"Continue", "UI/Dialogs/DisconnectedVO/Continue", Kind::Secondary},
+      &DisconnectedVoiceOverUI::continueButton);
   auto* ended = Disconnected<LoginEndedUI>(where, "LoginEnded", "UI/Dialogs/LoginEnded", shell);
-  {
-    Button* again = Action(ended->content.Get(), "LoginAgain", "UI/Dialogs/LoginEnded/Login", Kind::Primary, {320, kTarget});
-    Button* local = Action(ended->content.Get(), "PlayLocal", "UI/Dialogs/LoginEnded/PlayLocal", Kind::Secondary, {320, kTarget});
-    Buttons(shell, {local, again});
-    ended->loginButton = again;
-    ended->localButton = local;
-  }
+  auto endedAnswers = Answers(shell, ended->content.Get(), {Answer{"PlayLocal", "UI/Dialogs/LoginEnded/PlayLocal", Kind::Secondary},
+                                                            Answer{"LoginAgain", "UI/Dialogs/LoginEnded/Login", Kind::Primary}});
+  ended->localButton = endedAnswers[0];
+  ended->loginButton = endedAnswers[1];
   screens.loginEnded = ended;
-
   screens.conflict = BuildConflict(where);
   screens.localSaveNotice = BuildLocalSaveNotice(where);
   return screens;

@@ -4,7 +4,9 @@
 
 #include "engine/files.h"
 #include "engine/time.h"
+#include "engine/render/font.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/modal_scope.h"
 #include "engine/ui/widgets.h"
 #include "text_audio/localized_text.h"
 
@@ -23,6 +25,36 @@ Image* Scrim(Object* parent, float alpha) {
   Image* scrim = Widgets::Panel(parent, "Scrim", Color{kInk.r, kInk.g, kInk.b, alpha});
   scrim->raycastTarget = true;  // nothing behind the dialog takes the pointer
   return scrim;
+}
+
+Image* ModalCard(Object* parent, const std::string& name, Vec2 size) {
+  Scrim(parent);
+  Image* card = Card(parent, name, size);
+  card->GetObject()->AddComponent<Appear>();
+  card->GetObject()->AddComponent<ModalScope>();
+  return card;
+}
+
+Text* TitleBand(Object* card, const std::string& key) {
+  Image* band = Widgets::Panel(card, "Band", kNavy, 14);
+  band->GetObject()->Transform().anchorMin = {0, 0};
+  band->GetObject()->Transform().anchorMax = {1, 0};
+  band->GetObject()->Transform().pivot = {0.5f, 0};
+  band->GetObject()->Transform().sizeDelta = {0, 112};
+  band->raycastTarget = false;
+  Image* rule = Widgets::Panel(band->GetObject(), "Rule", kBrass);
+  rule->GetObject()->Transform().anchorMin = {0, 1};
+  rule->GetObject()->Transform().anchorMax = {1, 1};
+  rule->GetObject()->Transform().pivot = {0.5f, 1};
+  rule->GetObject()->Transform().sizeDelta = {0, 6};
+  rule->raycastTarget = false;
+  Text* heading = Say(band->GetObject(), "Heading", key, kHeading - 4, kPaper, TextAlign::Center);
+  heading->bold = true;
+  heading->family = std::string(Fonts::kSerif);
+  heading->wrap = false;
+  heading->minFontSize = kSmall + 8;
+  heading->GetObject()->Transform().Stretch(32, 6, 32, 12);
+  return heading;
 }
 
 void Place(Object* object, Vec2 size, Vec2 offset, Vec2 anchor) { object->Transform().Place(anchor, size, offset); }

@@ -42,6 +42,11 @@ Engine::Image* Scrim(Engine::Object* parent, float alpha = 0.6f);
 // A paper card of the given size centred on the parent (offset moves it), with a soft shadow.
 Engine::Image* Card(Engine::Object* parent, const std::string& name, Engine::Vec2 size, Engine::Vec2 offset = {0, 0},
                     Engine::Color color = kPaper);
+// A dialog's card: a scrim over parent and a card of that size centred on it, which fades and scales
+// in when shown and keeps the keyboard focus among its controls (Engine::ModalScope).
+Engine::Image* ModalCard(Engine::Object* parent, const std::string& name, Engine::Vec2 size);
+// The navy title band across the top of a card, with a brass rule under it and the heading of key.
+Engine::Text* TitleBand(Engine::Object* card, const std::string& key);
 // A text showing the current language's text of key.
 Engine::Text* Say(Engine::Object* parent, const std::string& name, const std::string& key, float size = kBody,
                   Engine::Color color = kInk, Engine::TextAlign align = Engine::TextAlign::Left);

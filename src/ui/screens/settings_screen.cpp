@@ -20,23 +20,10 @@ SettingsPanel* BuildSettings(const ScreenCanvas& where) {
   Object* root = ScreenRoot(where.canvas, "Settings");
   auto* panel = root->AddComponent<Vantor::VantorSettingsPanel>();
   panel->m_id = "Settings";
-  Scrim(root);
   Vec2 size = portrait ? Vec2{960, 1500} : Vec2{1320, 900};
-  Image* card = Card(root, "Card", size);
-  card->GetObject()->AddComponent<Appear>();
-  card->GetObject()->AddComponent<ModalScope>();
+  Image* card = ModalCard(root, "Card", size);
   Object* c = card->GetObject();
-
-  Image* band = Widgets::Panel(c, "Band", kNavy, 14);
-  band->GetObject()->Transform().anchorMin = {0, 0};
-  band->GetObject()->Transform().anchorMax = {1, 0};
-  band->GetObject()->Transform().pivot = {0.5f, 0};
-  band->GetObject()->Transform().sizeDelta = {0, 112};
-  band->raycastTarget = false;
-  Text* heading = Say(band->GetObject(), "Heading", "UI/Settings/Title", kHeading, kPaper, TextAlign::Center);
-  heading->bold = true;
-  heading->family = std::string(Fonts::kSerif);
-  heading->GetObject()->Transform().Stretch(32, 6, 32, 6);
+  TitleBand(c, "UI/Settings/Title");
 
   // Audio: a column of labelled sliders under the master switch.
   float columnWidth = portrait ? 840.0f : 560.0f;
@@ -76,10 +63,7 @@ SettingsPanel* BuildSettings(const ScreenCanvas& where) {
 
   Object* ask = Object::Create("ExitConfirm", root);
   ask->Transform().Stretch();
-  Scrim(ask);
-  Image* askCard = Card(ask, "Card", portrait ? Vec2{900, 600} : Vec2{1000, 480});
-  askCard->GetObject()->AddComponent<Appear>();
-  askCard->GetObject()->AddComponent<ModalScope>();
+  Image* askCard = ModalCard(ask, "Card", portrait ? Vec2{900, 600} : Vec2{1000, 480});
   Text* question = Say(askCard->GetObject(), "Question", "UI/Settings/ExitConfirm/NotLoggedIn", kBody + 2, kInk,
                        TextAlign::Center);
   Place(question->GetObject(), {portrait ? 800.0f : 880.0f, 220}, {0, portrait ? -120.0f : -80.0f});

@@ -1,5 +1,6 @@
 #include "ui/settings/settings_panel.h"
 
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "services/services.h"
@@ -31,32 +32,18 @@ Engine::AudioMixer& SettingsPanel::Mixer() const {
 
 void SettingsPanel::HandleInitialize() {
   if (auto* master = masterAudioOnOff.Get())
-    wiring_.push_back(master->onValueChanged.Scoped([this](bool on) {
-      Mixer().SetFloat(masterVolumeParam, on ? MapSliderValueToDb(100) : OFF_DB);
-    }));
-  auto volume = [this](const Engine::Weak<Engine::Slider>& slider, const std::string* parameter) {
-    if (auto* s = slider.Get())
-      wiring_.push_back(s->onValueChanged.Scoped([this, parameter](float value) {
-        Mixer().SetFloat(*parameter, MapSliderValueToDb(value));
-      }));
-  };
-  volume(voiceSlider, &voiceVolumeParam);
-  volume(soundEffectsSlider, &soundEffectsVolumeParam);
-  volume(backgroundMusicSlider, &BGMVolumeParam);
+    wiring_.push_back(master->onValueChanged.Scoped([this](bool on) { ApplyMasterAudio(on); }));
+  for (auto [slider, parameter] : VolumeSliders())
+    if (auto* s = slider->Get())
+      wiring_.push_back(s->onValueChanged.Scoped([this, param = parameter](float value) { ApplyVolume(*param, value); }));
   if (auto* language = languageToggle.Get())
-    wiring_.push_back(language->onValueChanged.Scoped([this](bool on) {
-      ResolveToggleLanguages();
-      auto* languages = Brindle::LanguageManager::Instance();
-      auto& target = on ? languageToggleOn : languageToggleOff;
-      if (languages && target) languages->ChangeLanguage(target);
-    }));
+    wiring_.push_back(language->onValueChanged.Scoped([this](bool on) { ApplyLanguage(on); }));
   if (auto* glossary = glossaryLinksOnOff.Get())
-    wiring_.push_back(glossary->onValueChanged.Scoped([](bool on) {
-      if (auto* manager = Brindle::GlossaryManager::Instance()) manager->SetLinksEnabled(on);
-    }));
+    wiring_.push_back(glossary->onValueChanged.Scoped([](bool on) { ApplyGlossaryLinks(on); }));
   if (auto* reader = screenReaderOnOff.Get())
     wiring_.push_back(reader->onValueChanged.Scoped([this](bool on) {
       if (auto* music = backgroundMusicSlider.Get(); on && music && music->Value() > 0) music->SetValue(0);
+      StoreScreenReader(on);
       OnScreenReaderChange.Raise(on);
     }));
   if (auto* confirm = confirmButton.Get())
@@ -80,9 +67,51 @@ void SettingsPanel::HandleInitialize() {
     }));
   if (auto* no = exitCancelButton.Get())
     wiring_.push_back(no->onClick.Scoped([this] { DialogTimelines::Show(exitConfirmation, false); }));
+  RestoreScreenReader();
   FollowFrontend();
   // A front end created later (the player returns to the title) is followed too.
   wiring_.push_back(FrontendBase::Started.Scoped([this](FrontendBase*) { FollowFrontend(); }));
+}
+
+std::vector<std::pair<Engine::Weak<Engine::Slider>*, const std::string*>> SettingsPanel::VolumeSliders() {
+  return {{&voiceSlider, &voiceVolumeParam}, {&soundEffectsSlider, &soundEffectsVolumeParam}, {&backgroundMusicSlider, &BGMVolumeParam}};
+}
+
+void SettingsPanel::ApplyMasterAudio(bool on) { Mixer().SetFloat(masterVolumeParam, on ? MapSliderValueToDb(100) : OFF_DB); }
+
+void SettingsPanel::ApplyVolume(const std::string& parameter, float value) {
+  Mixer().SetFloat(parameter, MapSliderValueToDb(value));
+}
+
+void SettingsPanel::ApplyLanguage(bool on) {
+  ResolveToggleLanguages();
+  auto* languages = Brindle::LanguageManager::Instance();
+  auto& target = on ? languageToggleOn : languageToggleOff;
+  if (languages && target && languages->Current() != target) languages->ChangeLanguage(target);
+}
+
+void SettingsPanel::ApplyGlossaryLinks(bool on) {
+  if (auto* manager = Brindle::GlossaryManager::Instance()) manager->SetLinksEnabled(on);
+}
+
+void SettingsPanel::ApplyAll() {
+  if (auto* master = masterAudioOnOff.Get()) ApplyMasterAudio(master->IsOn());
+  for (auto [slider, parameter] : VolumeSliders())
+    if (auto* s = slider->Get()) ApplyVolume(*parameter, s->Value());
+  if (auto* glossary = glossaryLinksOnOff.Get()) ApplyGlossaryLinks(glossary->IsOn());
+}
+
+void SettingsPanel::StoreScreenReader(bool on) {
+  Engine::KeyValueStore& store = Engine::KeyValueStore::Default();
+  store.SetInt(screenReaderKey, on ? 1 : 0);
+  if (!store.Save()) Engine::Log::Warning("The screen-reader setting could not be kept on this device.", this);
+}
+
+void SettingsPanel::RestoreScreenReader() {
+  auto* reader = screenReaderOnOff.Get();
+  if (!reader || Engine::KeyValueStore::Default().GetInt(screenReaderKey, 0) != 1) return;
+  reader->SetIsOnWithoutNotify(true);
+  OnScreenReaderChange.Raise(true);
 }
 
 void SettingsPanel::FollowFrontend() {
@@ -110,24 +139,25 @@ void SettingsPanel::LoadSettings() {
   if (!state) return;
   ResolveToggleLanguages();
   auto* languages = Brindle::LanguageManager::Instance();
-  if (auto* master = masterAudioOnOff.Get()) master->SetIsOn(state->IsAudioEnabled);
-  if (auto* voice = voiceSlider.Get()) {
-    voice->SetValue(voice->maxValue * state->VoiceVolume);
-    if (languages) voice->interactable = IsEnglish(languages->Current());
-  }
-  if (auto* effects = soundEffectsSlider.Get()) effects->SetValue(effects->maxValue * state->SfxVolume);
-  if (auto* music = backgroundMusicSlider.Get()) music->SetValue(music->maxValue * state->BgmVolume);
+  if (auto* master = masterAudioOnOff.Get()) master->SetIsOnWithoutNotify(state->IsAudioEnabled);
+  if (auto* voice = voiceSlider.Get()) voice->SetValueWithoutNotify(voice->maxValue * state->VoiceVolume);
+  if (auto* effects = soundEffectsSlider.Get()) effects->SetValueWithoutNotify(effects->maxValue * state->SfxVolume);
+  if (auto* music = backgroundMusicSlider.Get()) music->SetValueWithoutNotify(music->maxValue * state->BgmVolume);
   if (languages && state->LanguageCode) {
     for (const auto& language : languages->GetAvailableLanguages())
       if (language && language->GetLanguageCode().ToString() == *state->LanguageCode) {
-        if (auto* toggle = languageToggle.Get()) toggle->SetIsOn(language == languageToggleOn);
+        if (auto* toggle = languageToggle.Get()) toggle->SetIsOnWithoutNotify(language == languageToggleOn);
+        if (languages->Current() != language) languages->ChangeLanguage(language);
         break;
       }
   } else if (languages && languages->Current()) {
     // No language saved yet: the toggle shows the one in use (changing nothing).
     if (auto* toggle = languageToggle.Get()) toggle->SetIsOnWithoutNotify(languages->Current() == languageToggleOn);
   }
-  if (auto* glossary = glossaryLinksOnOff.Get()) glossary->SetIsOn(state->IsGlossaryLinksEnabled);
+  if (auto* voice = voiceSlider.Get(); voice && languages) voice->interactable = IsEnglish(languages->Current());
+  if (auto* glossary = glossaryLinksOnOff.Get()) glossary->SetIsOnWithoutNotify(state->IsGlossaryLinksEnabled);
+  // Set quietly and applied together: a control notifies only on a change, a loaded value always applies.
+  ApplyAll();
 }
 
 void SettingsPanel::SetSettings() {
@@ -194,8 +224,9 @@ void SettingsPanel::OnDestroy() {
 namespace Vantor {
 
 void VantorSettingsPanel::HandleInitialize() {
-  SettingsPanel::HandleInitialize();
+  // Subscribed first: the panel's initialization restores a kept screen-reader mode through it.
   wiring_.push_back(OnScreenReaderChange.Scoped([](bool on) { Tessary::SelfVoicing::SetEnabled(on); }));
+  SettingsPanel::HandleInitialize();
 }
 
 void VantorSettingsPanel::HandleOpen() {

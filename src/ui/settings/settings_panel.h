@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/timeline.h"
@@ -55,7 +56,10 @@ class SettingsPanel : public UIRoot {
   std::string titleScreenSceneName = "Frontend";
   Engine::Weak<Engine::Timeline> toOnTimeline, toOffTimeline;  // optional
 
-  Engine::Event<bool> OnScreenReaderChange;  // the screen-reader toggle changed
+  // The screen-reader mode is kept on this device (not in the save), so it is on from the start.
+  std::string screenReaderKey = "Settings/ScreenReaderEnabled";
+
+  Engine::Event<bool> OnScreenReaderChange;  // the screen-reader toggle changed (or was restored on)
   Engine::Event<> OnExitToTitle;             // the player confirmed leaving the game for the title
 
   static float MapSliderValueToDb(float value);
@@ -74,6 +78,15 @@ class SettingsPanel : public UIRoot {
 
  private:
   void HandleLanguageChange(const Brindle::LanguagePtr& language);
+  // What each control sets: the mixer, the language manager, the glossary manager.
+  std::vector<std::pair<Engine::Weak<Engine::Slider>*, const std::string*>> VolumeSliders();
+  void ApplyMasterAudio(bool on);
+  void ApplyVolume(const std::string& parameter, float value);
+  void ApplyLanguage(bool on);
+  static void ApplyGlossaryLinks(bool on);
+  void ApplyAll();  // every control's value to its target, changed or not
+  void StoreScreenReader(bool on);
+  void RestoreScreenReader();
   void HandleLoadEnd();
   Engine::Routine CloseCR();
   Engine::AudioMixer& Mixer() const;

@@ -84,4 +84,36 @@ TEST_F(AutoplayPolicyTest, BestTakesTheLineTowardsAnUndiscoveredFindingAndRandom
   EXPECT_EQ(picks, (std::set<int>{0, 1}));
 }
 
+TEST_F(AutoplayPolicyTest, EachStageSettlesOnOneSuggestionAndTheSeedVariesIt) {
+  auto* first = Hint(AutoplayStage::Suggestions, AutoplayAction::Select, "build");
+  auto* second = Hint(AutoplayStage::Suggestions, AutoplayAction::Select, "repair");
+  auto* third = Hint(AutoplayStage::Suggestions, AutoplayAction::Select, "wait");
+  auto* confirm = Hint(AutoplayStage::Suggestions, AutoplayAction::Confirm);
+  // The screen opens with the first suggestion shown (on).
+  auto screen = [&](AutoplayHint* on) {
+    return std::vector<AutoplayCandidate>{At(first, 10, on == first), At(second, 10, on == second), At(third, 10, on == third),
+                                          At(confirm, 40)};
+  };
+  std::set<std::string> recommended;
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    AutoplayPolicy random(AutoplayPolicy::Mode::Random, seed);
+    AutoplayHint* on = first;
+    int pressed = random.Choose(screen(on));
+    if (pressed != 3) {
+      on = screen(on)[pressed].hint;
+      EXPECT_EQ(random.Choose(screen(on)), 3) << seed;  // chosen once, then confirmed, never switched round
+    }
+    recommended.insert(on->value);
+  }
+  EXPECT_EQ(recommended, (std::set<std::string>{"build", "repair", "wait"}));
+
+  // Best recommends the suggestion with most discovered findings, keeping the shown one when equal.
+  ChooseBridge();
+  AutoplayPolicy best(AutoplayPolicy::Mode::Best, 1);
+  best.scorer = ScoreBestChoice;
+  EXPECT_EQ(best.Choose(screen(first)), 3);
+  challenge->DiscoverMoment(Find<AhaMomentData>("safety"));
+  EXPECT_EQ(best.Choose(screen(first)), 1);
+}
+
 }  // namespace

@@ -195,7 +195,11 @@ TEST_F(InterviewRulesTest, AFullInterviewTracksMomentsFindingsDetoursAndTheTrans
   Choose("D/Terse/1");
   EXPECT_TRUE(left);
   EXPECT_EQ(challenge->ActiveInterview(), nullptr);
-  EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "Discovered Aha Moments:\nF/Cost discovered = False\nF/Jobs discovered = True"));
+  // One dump per interview left, written once the interview is over.
+  auto dumps = log.Matching(Engine::LogLevel::Info, "Discovered Aha Moments:");
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_NE(dumps[0].message.find("Discovered Aha Moments:\nF/Cost discovered = False\nF/Jobs discovered = True"),
+            std::string::npos);
   const auto& transcript = session->Interviews.at(0).Nodes;
   ASSERT_FALSE(transcript.empty());
   EXPECT_EQ(transcript.front(), (Halden::NodeLookup{10, 1}));

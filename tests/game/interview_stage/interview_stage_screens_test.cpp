@@ -69,7 +69,7 @@ TEST_P(InterviewStageScreensTest, TheStageLooksFinishedInEveryLanguageAndOrienta
   ExpectTextsFit(list);
   Shot("contacts", Tag());
 
-  runtime.Scenes().OnSceneLoaded.Once([](Engine::Scene*) { Engine::Random::Global().Seed(5); });
+  runtime.Scenes().OnSceneLoaded.Once([](Engine::Scene*) { Engine::Random::Play().Seed(5); });
   Click(Card(0));
   Click(Confirm());
   ASSERT_TRUE(WaitForChoices());

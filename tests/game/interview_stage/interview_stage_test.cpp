@@ -25,7 +25,7 @@ class InterviewStageTest : public ::testing::Test, public StageFixture {
   void TearDown() override { Stop(); }
   // Seeds the line shuffle when the interview scene loads, as the harness does before it starts.
   void SeedInterview(uint64_t seed) {
-    runtime.Scenes().OnSceneLoaded.Once([seed](Engine::Scene*) { Engine::Random::Global().Seed(seed); });
+    runtime.Scenes().OnSceneLoaded.Once([seed](Engine::Scene*) { Engine::Random::Play().Seed(seed); });
   }
 };
 

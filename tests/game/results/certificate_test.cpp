@@ -226,6 +226,17 @@ TEST_P(CertificateTest, ATapShowsThePageUpCloseWhereADragMovesItAndAnotherTapSho
   EXPECT_NEAR(again.width, whole.width, 0.5);
   EXPECT_NEAR(again.x, whole.x, 0.5);
   EXPECT_TRUE(ui->printButton->GetObject()->ActiveInHierarchy());
+  // Escape closes only the close-up: nothing under it hears it (the game's menu would open).
+  int cancels = 0;
+  auto cancel = events.OnCancel.Scoped([&] { ++cancels; });
+  events.Tap({whole.x + whole.width / 2, whole.y + whole.height / 2});
+  runtime.RunFrames(2);
+  events.KeyDown(Engine::Key::Escape);
+  runtime.RunFrames(2);
+  EXPECT_NEAR(Engine::CanvasRectOf(*ui->certificateCanvas).width, whole.width, 0.5);
+  EXPECT_EQ(cancels, 0);
+  events.KeyDown(Engine::Key::Escape);  // the whole page: Escape goes on
+  EXPECT_EQ(cancels, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndOrientations, CertificateTest,

@@ -9,6 +9,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "frontend_fixture.h"
+#include "text_audio/glossary/glossary_manager.h"
 #include "text_audio/language_manager.h"
 #include "engine/ui/button.h"
 #include "ui/settings/language_toggles.h"
@@ -160,6 +161,39 @@ TEST_F(Settings, TheFrontEndsAnnouncementsApplyTheSavedSettings) {
   ASSERT_TRUE(runtime.RunUntil([&] { return retrieved == 1; }, 5));
   EXPECT_EQ(SliderAt("Music")->Value(), 25);
   EXPECT_NEAR(Db("BGMVolume"), SettingsPanel::MapSliderValueToDb(25), 1e-4);
+}
+
+TEST_F(Settings, SavedSettingsThatMatchTheControlsStillReachTheirTargets) {
+  auto* glossary = Engine::Object::Create("Glossary")->AddComponent<Brindle::GlossaryManager>();
+  SaveWithProgress();
+  State().IsAudioEnabled = false;
+  State().IsGlossaryLinksEnabled = false;
+  runtime.RunUntilComplete(Tessary::Services::SaveManager->Save());
+  Engine::AudioMixer::Main().SetFloat("MasterVolume", 0);  // a fresh start: sound on, links on
+  glossary->SetLinksEnabled(true);
+  LoadCore();
+  LoadFrontend();
+  ASSERT_TRUE(runtime.RunUntil([&] { return retrieved == 1; }, 5));
+  EXPECT_FALSE(ToggleAt("Audio")->IsOn());
+  EXPECT_NEAR(Db("MasterVolume"), -80, 1e-4);
+  EXPECT_FALSE(ToggleAt("GlossaryLinks")->IsOn());
+  EXPECT_FALSE(glossary->LinksEnabled());
+}
+
+TEST_F(Settings, TheScreenReaderStaysOnAcrossARestart) {
+  LoadCore();
+  Open();
+  ToggleAt("ScreenReader")->SetIsOn(true);
+  Engine::Speech::SetEnabled(false);  // the program ends
+  runtime.RunUntilComplete(runtime.Scenes().UnloadAsync("Core"));
+  LoadCore();
+  EXPECT_TRUE(ToggleAt("ScreenReader")->IsOn());
+  EXPECT_TRUE(Tessary::SelfVoicing::IsEnabled());
+  ToggleAt("ScreenReader")->SetIsOn(false);
+  runtime.RunUntilComplete(runtime.Scenes().UnloadAsync("Core"));
+  LoadCore();
+  EXPECT_FALSE(ToggleAt("ScreenReader")->IsOn());
+  EXPECT_FALSE(Tessary::SelfVoicing::IsEnabled());
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ Key MapKey(SDL_Keycode k) {
     case SDLK_c: return Key::C;
     case SDLK_v: return Key::V;
     case SDLK_x: return Key::X;
+    case SDLK_m: return Key::M;
+    case SDLK_n: return Key::N;
+    case SDLK_0: return Key::Num0;
     default:
       if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
       return Key::Other;

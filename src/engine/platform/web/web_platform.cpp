@@ -22,7 +22,7 @@ EM_JS(void, vantor_web_attach, (const char* selector), {
   if (!canvas) { console.error("vantor: no canvas " + UTF8ToString(selector)); return; }
   const keys = ["Tab", "Enter", " ", "Escape", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Backspace",
     "Delete", "Home", "End", "PageUp", "PageDown", "a", "c", "v", "x", "`", "F1", "F2", "F3", "F4", "F5", "F6",
-    "F7", "F8", "F9", "F10", "F11", "F12"];
+    "F7", "F8", "F9", "F10", "F11", "F12", "m", "n", "0"];
   const web = Module.vantorWeb = { canvas, events: [], texts: [], textOn: false, listeners: [] };
   const listen = (target, type, fn, opts) => { target.addEventListener(type, fn, opts); web.listeners.push([target, type, fn, opts]); };
   const at = (clientX, clientY) => {

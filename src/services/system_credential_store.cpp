@@ -1,4 +1,4 @@
-#include "services/credential_store.h"
+#include "services/system_credential_store.h"
 
 #include "engine/platform/secret/secret_service_store.h"
 
