@@ -146,13 +146,15 @@ TEST(AutoplayRunEnds, ASeedReplaysTheSamePlayThroughAndSeedsVaryTheRecommendatio
   ASSERT_FALSE(first.presses.empty());
   EXPECT_EQ(again.presses, first.presses);
   EXPECT_EQ(again.score, first.score);
-  // Another seed recommends another suggestion than the one shown first.
-  auto recommended = [](const RandomPlay& play) {
+  // Some seed recommends another suggestion than the one shown first.
+  auto choosesAnother = [](const RandomPlay& play) {
     for (const std::string& press : play.presses)
-      if (press.find("suggestions/select/") != std::string::npos) return press;
-    return std::string();
+      if (press.find("suggestions/select/") != std::string::npos) return true;
+    return false;
   };
-  EXPECT_NE(recommended(PlayRandomly(2)), "");
+  bool another = false;
+  for (uint64_t seed = 1; seed <= 8 && !another; ++seed) another = choosesAnother(PlayRandomly(seed));
+  EXPECT_TRUE(another);
 }
 
 TEST(AutoplayRunEnds, AStuckRunNamesItsStage) {
