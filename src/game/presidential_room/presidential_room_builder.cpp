@@ -196,7 +196,7 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   FindingsListOptions options2;
   options2.choosable = true;
   options2.showTitle = false;
-  options2.rowHeight = portrait ? 170 : 112;
+  options2.textSize = D::kBody;
   options2.noFindingsKey = "UI/Decision/Submission/NoFindings";
   Findings* findings = BuildFindingsList(listArea, "List", options2);
   for (auto& bullet : findings->findingsBullets)

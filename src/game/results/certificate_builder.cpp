@@ -12,6 +12,7 @@
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
 #include "game/results/certificate_zoom.h"
+#include "game/suggestions/findings_builder.h"
 
 namespace Vantor {
 
@@ -76,22 +77,6 @@ CertificateContact* ContactRow(Object* parent, int index) {
   }
   row->SetActive(false);
   return contact;
-}
-
-CertificateThought* ThoughtRow(Object* parent, int index) {
-  Object* row = Object::Create("Finding" + std::to_string(index + 1), parent);
-  row->Transform().sizeDelta.y = 96;
-  auto* thought = row->AddComponent<CertificateThought>();
-  Object* mark = Paper::Star(row, "Mark", 26, true);
-  mark->Transform().Place({0, 0}, {30, 34});
-  mark->Transform().pivot = {0, 0};
-  Text* text = Paper::Localized(row, "Text", "", D::kSmall, D::kInk);
-  text->minFontSize = 24;
-  text->lineSpacing = 1.1f;
-  text->GetObject()->Transform().Stretch(40, 0, 0, 0);
-  thought->momentTextKey = Paper::KeyOf(text);
-  row->SetActive(false);
-  return thought;
 }
 
 void BuildPage(Object* page, CertificateUI* ui) {
@@ -171,12 +156,14 @@ void BuildPage(Object* page, CertificateUI* ui) {
   contactRows->AddComponent<StackLayout>()->spacing = 6;
   for (int i = 0; i < CERTIFICATE_CONTACT_ROWS; ++i) ui->intervieweeContacts.emplace_back(ContactRow(contactRows, i));
 
+  // The findings on the recommendation, under "For" and "Against", clear of the seal's corner.
   Object* thoughts = Object::Create("Findings", page);
-  Paper::PlaceAt(thoughts, {830, 732, 930, 420});
+  Paper::PlaceAt(thoughts, CERTIFICATE_FINDINGS_AREA);
   Text* thoughtsHeader = Paper::Localized(thoughts, "Header", "UI/Decision/Certificate/Findings", 28, D::kNavy, true);
   thoughtsHeader->bold = true;
   thoughtsHeader->wrap = false;
-  thoughtsHeader->GetObject()->Transform().Stretch(0, 0, 80, 380);
+  thoughtsHeader->minFontSize = D::kSmall;
+  thoughtsHeader->GetObject()->Transform().TopBand(0, 40, 0, 80);
   Text* count = Paper::Plain(thoughts, "Count", "", 28, D::kOxblood, true);
   count->bold = true;
   count->alignment = TextAlign::Right;
@@ -184,14 +171,14 @@ void BuildPage(Object* page, CertificateUI* ui) {
   count->GetObject()->Transform().pivot = {1, 0};
   ui->suggestionInsightsCollectedScoreText = count;
   Object* thoughtRows = Object::Create("Rows", thoughts);
-  thoughtRows->Transform().Stretch(0, 52, 0, 0);
-  auto* thoughtStack = thoughtRows->AddComponent<StackLayout>();
-  thoughtStack->spacing = 4;
-  for (int i = 0; i < CERTIFICATE_THOUGHT_ROWS; ++i) ui->suggestionInsights.emplace_back(ThoughtRow(thoughtRows, i));
-  Text* none = Paper::Localized(thoughts, "None", "UI/Decision/Certificate/NoFindings", D::kSmall, D::kSlate, true);
-  none->GetObject()->Transform().Stretch(0, 60, 0, 0);
-  none->GetObject()->SetActive(false);
-  ui->noSuggestionInsights = none->GetObject();
+  thoughtRows->Transform().Stretch(0, 48, 0, 0);
+  FindingsListOptions options;
+  options.groupBySide = true;
+  options.showTitle = false;
+  options.headerKey.clear();
+  options.noFindingsKey = "UI/Decision/Certificate/NoFindings";
+  options.textSize = 28;
+  ui->suggestionInsights = BuildFindingsList(thoughtRows, "List", options);
 
   // The footer: date, play time, score, findings, and the seal.
   Image* footerRule = Widgets::Panel(page, "FooterRule", D::kNavy);
@@ -203,7 +190,7 @@ void BuildPage(Object* page, CertificateUI* ui) {
   Object* seal = Paper::Seal(page, "Seal", 190);
   RectTransform& sealAt = seal->Transform();
   sealAt.anchorMin = sealAt.anchorMax = sealAt.pivot = {0, 0};
-  sealAt.anchoredPosition = {1580, 1090};
+  sealAt.anchoredPosition = {CERTIFICATE_SEAL_ZONE.x + 10, CERTIFICATE_SEAL_ZONE.y + 6};
   // The president's framed portrait beside the heading.
   Object* portrait = Object::Create("Portrait", page);
   Paper::PlaceAt(portrait, {150, 272, 200, 240});

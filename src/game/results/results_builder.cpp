@@ -138,8 +138,8 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   Object* mineList = Object::Create("Inner", mineSheet->GetObject());
   mineList->Transform().Stretch(48, 80, 48, 24);
   FindingsListOptions options;
-  options.rowHeight = portrait ? 140 : 124;
-  options.textSize = D::kSmall + 2;
+  options.groupBySide = true;
+  options.textSize = D::kBody;
   historical->selectedFindings = BuildFindingsList(mineList, "Findings", options);
   historical->selectedColumn = mineSheet->GetObject();
 

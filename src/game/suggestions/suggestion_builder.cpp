@@ -27,7 +27,7 @@ Button* ActionButton(Object* parent, const std::string& name, const std::string&
 }
 
 // One paper of the carousel: a stretched wrapper (what the animator slides) with a sheet at area.
-Findings* CarouselPage(Object* carousel, const std::string& name, Rect area, bool portrait) {
+Findings* CarouselPage(Object* carousel, const std::string& name, Rect area) {
   Object* wrap = Object::Create(name, carousel);
   wrap->Transform().Stretch();
   Image* sheet = Paper::Sheet(wrap, "Sheet");
@@ -35,7 +35,7 @@ Findings* CarouselPage(Object* carousel, const std::string& name, Rect area, boo
   Object* inner = Object::Create("Inner", sheet->GetObject());
   inner->Transform().Stretch(48, 40, 48, 32);
   FindingsListOptions options;
-  options.rowHeight = portrait ? 170 : 124;
+  options.textSize = D::kBody;
   return BuildFindingsList(inner, "Findings", options);
 }
 
@@ -110,8 +110,8 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
                         : Rect{canvas.x / 2 - 600, top, 1200, canvas.y - top - margin - controlsH};
   Object* carousel = Object::Create("Carousel", choosing);
   carousel->Transform().Stretch();
-  view->findingsReal = CarouselPage(carousel, "Real", paper, portrait);
-  view->findingsFake = CarouselPage(carousel, "Fake", paper, portrait);
+  view->findingsReal = CarouselPage(carousel, "Real", paper);
+  view->findingsFake = CarouselPage(carousel, "Fake", paper);
 
   float controlsY = paper.Bottom() + 24;
   Rect previousAt = portrait ? Rect{margin, controlsY, arrowW, D::kTouch} : Rect{paper.x - arrowW - 40, paper.y + paper.height / 2 - D::kTouch / 2, arrowW, D::kTouch};

@@ -78,11 +78,13 @@ TEST_P(CertificateTest, ContentComesFromThePlayThrough) {
   EXPECT_EQ(lit(*ui->intervieweeContacts[1]), 1);
   EXPECT_FALSE(ui->intervieweeContacts[2]->GetObject()->ActiveSelf());
   EXPECT_FALSE(ui->intervieweeContacts[3]->GetObject()->ActiveSelf());
-  // The supporting findings of the chosen suggestion, in its order.
+  // The chosen suggestion's findings, those for it first, then its risks under "Against".
   EXPECT_EQ(ui->suggestionInsightsCollectedScoreText->GetText(), "3");
-  EXPECT_EQ(ui->suggestionInsights[0]->momentTextKey->Key().ToString(), "Content/RaceToTheMoon/Findings/ARaceWeCanWin");
-  EXPECT_EQ(ui->suggestionInsights[2]->momentTextKey->Key().ToString(), "Content/RaceToTheMoon/Findings/LivesAtRisk");
-  EXPECT_FALSE(ui->suggestionInsights[3]->GetObject()->ActiveSelf());
+  auto& rows = ui->suggestionInsights->findingsBullets;
+  EXPECT_EQ(rows[0]->LocalizedText()->Key().ToString(), "Content/RaceToTheMoon/Findings/ARaceWeCanWin");
+  EXPECT_EQ(rows[2]->LocalizedText()->Key().ToString(), "Content/RaceToTheMoon/Findings/LivesAtRisk");
+  EXPECT_FALSE(rows[3]->IsShown());
+  EXPECT_TRUE(ui->suggestionInsights->againstHeading->ActiveSelf());
 }
 
 TEST_P(CertificateTest, TheDateFollowsTheLanguageAndIsRewrittenWhenItChanges) {
@@ -116,7 +118,8 @@ TEST_P(CertificateTest, SavingWritesAPictureOfThePageAndSaysWhere) {
   EXPECT_EQ(ui->LastSavedPath()->parent_path(), data.Path() / CertificateUI::FOLDER);
   EXPECT_TRUE(ui->printButton->GetObject()->ActiveSelf());
   EXPECT_TRUE(ui->savedNotice->GetObject()->ActiveSelf());
-  EXPECT_NE(ui->savedNotice->GetText().find(ui->LastSavedPath()->string()), std::string::npos);
+  // A sentence for the player; the path is for the log.
+  EXPECT_EQ(ui->savedNotice->GetText(), (English() ? english : spanish)->Get("UI/Decision/Certificate/Saved"));
   Shot("certificate", Tag());
 
   auto bytes = Engine::Files::ReadAllText(*ui->LastSavedPath());
