@@ -71,16 +71,7 @@ ContactListBullet* BuildCard(Object* parent, int index, ToggleGroup* group) {
   photo->GetObject()->AddComponent<RectMask>();
   Object* frame = Object::Create("Frame", photo->GetObject());
   frame->Transform().Stretch();
-  Image* stamp = Fill(o, "Stamp", Color::Hex(0xFBF8F2, 0.85f), 6);
-  stamp->outlineColor = Desk::kOxblood;
-  stamp->outlineWidth = 5;
-  Text* stampText = Paper::Localized(stamp->GetObject(), "Label", "UI/Interview/ContactList/Interviewed", 28, Desk::kOxblood);
-  stampText->bold = true;
-  stampText->wrap = false;
-  stampText->alignment = TextAlign::Center;
-  stampText->verticalAlignment = VerticalAlign::Middle;
-  stampText->minFontSize = Desk::kSmall;
-  stampText->GetObject()->Transform().Stretch(12, 0, 12, 0);
+  Image* stamp = Paper::Stamp(o, "Stamp", "UI/Interview/ContactList/Interviewed", Desk::kOxblood);
   stamp->GetObject()->SetActive(false);
   Object* pips = Object::Create("Findings", o);
   std::vector<Image*> pipImages;

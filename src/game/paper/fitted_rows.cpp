@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/display.h"
 #include "engine/render/layout.h"
 #include "engine/ui/stack_layout.h"
 
@@ -35,7 +36,8 @@ void FittedRows::Fit() {
   float room = view ? ReferenceSize(*view).y : 0;
 
   std::vector<Row*> shown;
-  std::string signature = std::to_string(width) + "|" + std::to_string(room);
+  float drawnScale = FrameOf(*self).scale.y;  // a scaled page lays its text out at its own pixel size
+  std::string signature = std::to_string(width) + "|" + std::to_string(room) + "|" + std::to_string(drawnScale);
   for (Row& r : rows_) {
     Object* row = r.row.Get();
     Text* text = r.text.Get();
@@ -67,7 +69,9 @@ void FittedRows::Fit() {
     for (size_t i = 0; i < shown.size(); ++i) {
       Text* text = shown[i]->text.Get();
       text->fontSize = size;
-      float h = text->PreferredSize(std::max(1.0f, width - shown[i]->insets)).y + 2 * shown[i]->padY;
+      // Wrapped at the size it is drawn, a text may take a line more than at the reference size.
+      float drawn = drawnScale > 0 ? text->Layout().size.y / (Display::Scale() * drawnScale) : 0;
+      float h = std::max(text->PreferredSize(std::max(1.0f, width - shown[i]->insets)).y, drawn) + 2 * shown[i]->padY;
       heights[i] = std::max(h, shown[i]->minHeight);
       total += heights[i];
     }

@@ -101,6 +101,22 @@ Toggle* MakeChoiceRow(Object* parent, std::string name) {
   return toggle;
 }
 
+Image* Stamp(Object* parent, std::string name, const std::string& key, Color color, float size) {
+  Image* stamp = Widgets::Panel(parent, std::move(name), Color::Hex(0xFBF8F2, 0.85f), 6);
+  stamp->outlineColor = color;
+  stamp->outlineWidth = 5;
+  stamp->raycastTarget = false;
+  Text* label = Localized(stamp->GetObject(), "Label", key, size, color);
+  label->family = std::string(Fonts::kCondensed);  // a stamp's word must fit its frame
+  label->bold = true;
+  label->wrap = false;
+  label->alignment = TextAlign::Center;
+  label->verticalAlignment = VerticalAlign::Middle;
+  label->minFontSize = Desk::kSmall;
+  label->GetObject()->Transform().Stretch(12, 0, 12, 0);
+  return stamp;
+}
+
 Image* PictureIfPresent(Object* parent, std::string name, const std::string& file) {
   if (!Files::IsFile(Files::ReadOnlyDataPath() / "images" / file)) return nullptr;
   Object* o = Object::Create(std::move(name), parent);

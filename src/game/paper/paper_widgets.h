@@ -36,6 +36,9 @@ Engine::Button* MakeButton(Engine::Object* parent, std::string name, const std::
                            ButtonLook look = ButtonLook::Primary, Engine::Vec2 size = {360, Desk::kTouch});
 // A selectable row: a check box on the left and a wrapped, localized text (child "Label").
 Engine::Toggle* MakeChoiceRow(Engine::Object* parent, std::string name);
+// A rubber stamp: a bold, condensed word on paper in an outline of color (oxblood for
+// "INTERVIEWED", pine for a match); stretched over parent until placed. The label is child "Label".
+Engine::Image* Stamp(Engine::Object* parent, std::string name, const std::string& key, Engine::Color color, float size = 28);
 // The brass seal (the picture images/certificate/seal.svg, else a drawn ring with a star), size wide.
 Engine::Object* Seal(Engine::Object* parent, std::string name, float size);
 // A star, size tall, stretched over its parent until placed: the picture images/ui/stars/full.svg

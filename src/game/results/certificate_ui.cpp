@@ -73,7 +73,10 @@ void CertificateUI::HandleInitialize() {
       if (auto* p = takeaScreenshotPopup.Get()) p->Close();
       SaveCertificate();
     });
-    cancel_ = popup->OnCancel.Scoped([this] { Close(); });
+    // "Close" closes the prompt only: the certificate stays open to be read.
+    cancel_ = popup->OnCancel.Scoped([this] {
+      if (auto* p = takeaScreenshotPopup.Get()) p->Close();
+    });
   }
   if (auto* button = printButton.Get()) printClick_ = button->onClick.Scoped([this] { SaveCertificate(); });
   if (auto* button = backButton.Get()) backClick_ = button->onClick.Scoped([this] { Close(); });

@@ -32,13 +32,13 @@ Object* PlainRow(Object* parent, const std::string& name, float textSize, Text*&
 // The word a group of findings stands under, in its side's colour, with a rule of that colour.
 Object* SideHeading(Object* parent, const std::string& name, const std::string& key, Color color) {
   Object* heading = Object::Create(name, parent);
-  heading->Transform().sizeDelta.y = 48;
+  heading->Transform().sizeDelta.y = 44;
   Text* word = Paper::Localized(heading, "Label", key, Desk::kSmall + 2, color);
   word->bold = true;
   word->wrap = false;
-  word->GetObject()->Transform().TopBand(6, 34);
+  word->GetObject()->Transform().TopBand(4, 34);
   Image* rule = Widgets::Panel(heading, "Rule", color);
-  rule->GetObject()->Transform().TopBand(42, 2);
+  rule->GetObject()->Transform().TopBand(40, 2);
   heading->SetActive(false);
   return heading;
 }
@@ -75,6 +75,7 @@ Findings* BuildFindingsList(Object* parent, const std::string& name, const Findi
   scroll->GetObject()->Transform().Stretch(0, rowsTop, 0, 0);
   scroll->GetObject()->GetComponent<Image>()->color = {0, 0, 0, 0};
   scroll->GetObject()->Find("Indicators")->GetComponent<ScrollIndicators>()->fadeColor = options.background;
+  if (!options.draggable) scroll->SetEnabled(false);
   Object* rows = scroll->content.Get();
   auto* stack = rows->GetComponent<StackLayout>();
   stack->spacing = 8;

@@ -22,6 +22,7 @@ struct FindingsListOptions {
   float minTextSize = Desk::kSmall;
   bool showTitle = true;
   Engine::Color background = Desk::kPaper;  // what the list fades into where it is cut
+  bool draggable = true;           // false: drags pass to what holds the list (a page moved by dragging)
 };
 
 // A list under parent named name, stretched over it; returns its Findings.

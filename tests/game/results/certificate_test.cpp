@@ -156,13 +156,19 @@ TEST_P(CertificateTest, SavingWritesAPictureOfThePageAndSaysWhere) {
   EXPECT_NEAR(blank.r, Desk::kPaper.r, 0.03);
 }
 
-TEST_P(CertificateTest, ClosingRaisesCloseCertificateOnce) {
+TEST_P(CertificateTest, ThePromptsCloseKeepsTheCertificateAndBackClosesItOnce) {
   int closed = 0;
   auto listening = CertificateUI::CloseCertificate().Scoped([&] { ++closed; });
   ui->SetContent();
   ui->Open();
   runtime.RunFrames(2);
+  // The prompt's "Close" closes the prompt only; the certificate stays open.
   ASSERT_TRUE(Click(ui->takeaScreenshotPopup->cancelButton->GetObject()));
+  runtime.RunFrames(5);
+  EXPECT_FALSE(ui->takeaScreenshotPopup->GetObject()->ActiveInHierarchy());
+  EXPECT_TRUE(ui->IsOpen());
+  EXPECT_EQ(closed, 0);
+  ASSERT_TRUE(Click(ui->backButton->GetObject()));
   EXPECT_FALSE(ui->IsOpen());
   EXPECT_EQ(closed, 1);
   ui->Open();

@@ -2,8 +2,11 @@
 // tooltips, the star sounds of the scoring timeline, and the way to the certificate.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/score_manager.h"
 #include "engine/render/canvas.h"
+#include "engine/ui/accessibility.h"
 #include "game/results/certificate_builder.h"
 #include "game/results/results_builder.h"
 #include "game/screens_fixture.h"
@@ -51,6 +54,7 @@ class ResultsViewTest : public VantorTest::ScreensFixture,
     return n;
   }
   Engine::Object* At(const std::string& path) { return view->GetObject()->Find(path); }
+  bool English() const { return std::get<0>(GetParam()) == std::string("en"); }
 
   ScoreManager* scores = nullptr;
   CertificateUI* certificate = nullptr;
@@ -64,6 +68,10 @@ TEST_P(ResultsViewTest, ComparisonResultsAndCertificate) {
   auto& comparison = *view->historicalComparison;
   EXPECT_EQ(comparison.historicalReportBodyText->Key().ToString(), "Content/RaceToTheMoon/HistoricalReport");
   EXPECT_EQ(comparison.selectedFindings->ShownCount(), 3);
+  // History chose the landing too: its title heads the report and the stamp says they match.
+  EXPECT_EQ(comparison.historicalReportTitle->Key().ToString(), "Content/RaceToTheMoon/Suggestions/MoonLanding/Title");
+  EXPECT_TRUE(comparison.sameAsHistoryStamp->ActiveSelf());
+  EXPECT_FALSE(comparison.differentFromHistoryStamp->ActiveSelf());
   Shot("comparison", Tag());
 
   Engine::Object* proceed = At("ProceedButton/Proceed");
@@ -76,6 +84,19 @@ TEST_P(ResultsViewTest, ComparisonResultsAndCertificate) {
   EXPECT_EQ(Lit(view->insightStars), 2);     // five findings
   EXPECT_EQ(Lit(view->interviewStars), 2);   // a CON highlighted
   EXPECT_EQ(Lit(view->overallStars), scores->GetOverallStarCount());
+  // The score on its scale, and the overall rating's help with the points it is made of.
+  auto shown = [](Engine::Object* o) { return o->GetComponent<Engine::Text>()->GetText(); };
+  EXPECT_EQ(shown(At("Results/Card/Overall/OutOf")), (English() ? "of " : "de ") + std::to_string(scores->MaxTotalScore()));
+  std::string tipText = shown(view->overallTipText->GetObject());
+  for (const std::string& points : {std::string("110"), std::string("100"), std::string("90"), std::to_string(scores->MaxTotalScore())})
+    EXPECT_NE(tipText.find(points), std::string::npos) << tipText;
+  EXPECT_EQ(tipText.find('{'), std::string::npos) << tipText;
+  // Each "?" is named for the rating it explains.
+  std::set<std::string> names;
+  for (auto* mark : view->GetObject()->GetComponentsInChildren<Engine::Accessible>(true))
+    if (mark->GetObject()->Name() == "Help") names.insert(mark->labelKey);
+  EXPECT_EQ(names, (std::set<std::string>{"UI/Decision/Results/InsightsHelp", "UI/Decision/Results/RecommendationHelp",
+                                          "UI/Decision/Results/OverallHelp"}));
   // One star sound per star earned: insight 2, interview 2, overall.
   auto* audio = view->GetObject()->GetComponent<ScoringAudioManager>();
   EXPECT_EQ(audio->StarsPlayed(), 4 + scores->GetOverallStarCount());
@@ -101,6 +122,8 @@ TEST_P(ResultsViewTest, ComparisonResultsAndCertificate) {
   runtime.RunFor(1);
   EXPECT_TRUE(certificate->IsOpen());
   ASSERT_TRUE(Click(certificate->takeaScreenshotPopup->cancelButton->GetObject()));
+  runtime.RunFor(1);
+  ASSERT_TRUE(Click(certificate->backButton->GetObject()));
   EXPECT_FALSE(certificate->IsOpen());
   view->CloseCertificate();
   runtime.RunFor(1);
