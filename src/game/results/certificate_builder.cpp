@@ -137,7 +137,7 @@ void BuildPage(Object* page, CertificateUI* ui) {
 
   // The recommendation on a manila slip.
   Image* slip = Paper::Sheet(page, "Recommendation", D::kManila);
-  Paper::PlaceAt(slip->GetObject(), {160, 504, 1600, 104});
+  Paper::PlaceAt(slip->GetObject(), {160, 500, 1600, 96});
   Text* slipLabel = Paper::Localized(slip->GetObject(), "Label", "UI/Decision/Certificate/Recommendation", D::kSmall, D::kOxblood);
   slipLabel->bold = true;
   slipLabel->wrap = false;
@@ -149,7 +149,7 @@ void BuildPage(Object* page, CertificateUI* ui) {
 
   // Contacts on the left, supporting findings on the right.
   Object* contacts = Object::Create("Contacts", page);
-  Paper::PlaceAt(contacts, {160, CERTIFICATE_FINDINGS_AREA.y, 500, CERTIFICATE_FINDINGS_AREA.height});
+  Paper::PlaceAt(contacts, {160, CERTIFICATE_FINDINGS_AREA.y, 440, CERTIFICATE_FINDINGS_AREA.height});
   Text* contactsHeader = Paper::Localized(contacts, "Header", "UI/Decision/Certificate/Contacts", 28, D::kNavy, true);
   contactsHeader->bold = true;
   contactsHeader->wrap = false;
@@ -174,7 +174,7 @@ void BuildPage(Object* page, CertificateUI* ui) {
   count->GetObject()->Transform().pivot = {1, 0};
   ui->suggestionInsightsCollectedScoreText = count;
   Object* thoughtRows = Object::Create("Rows", thoughts);
-  thoughtRows->Transform().Stretch(0, 48, 0, 0);
+  thoughtRows->Transform().Stretch(0, 44, 0, 0);
   FindingsListOptions options;
   options.groupBySide = true;
   options.showTitle = false;
@@ -186,11 +186,11 @@ void BuildPage(Object* page, CertificateUI* ui) {
 
   // The footer: date, play time, score, findings.
   Image* footerRule = Widgets::Panel(page, "FooterRule", D::kNavy);
-  Paper::PlaceAt(footerRule->GetObject(), {160, 1180, 1600, 2});
-  ui->dateField = Field(page, "Date", "UI/Decision/Certificate/Date", {160, 1192, 320, 90});
-  ui->playtimeField = Field(page, "PlayTime", "UI/Decision/Certificate/PlayTime", {504, 1192, 320, 90});
-  ui->impactScoreField = Field(page, "Score", "UI/Decision/Certificate/Score", {848, 1192, 320, 90});
-  ui->insightsCollectedText = Field(page, "Discovered", "UI/Decision/Certificate/Discovered", {1192, 1192, 340, 90});
+  Paper::PlaceAt(footerRule->GetObject(), {160, 1192, 1600, 2});
+  ui->dateField = Field(page, "Date", "UI/Decision/Certificate/Date", {160, 1204, 320, 86});
+  ui->playtimeField = Field(page, "PlayTime", "UI/Decision/Certificate/PlayTime", {504, 1204, 320, 86});
+  ui->impactScoreField = Field(page, "Score", "UI/Decision/Certificate/Score", {848, 1204, 320, 86});
+  ui->insightsCollectedText = Field(page, "Discovered", "UI/Decision/Certificate/Discovered", {1192, 1204, 340, 86});
   Object* seal = Paper::Seal(page, "Seal", 190);
   RectTransform& sealAt = seal->Transform();
   sealAt.anchorMin = sealAt.anchorMax = sealAt.pivot = {0, 0};

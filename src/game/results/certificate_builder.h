@@ -16,7 +16,7 @@ inline constexpr int CERTIFICATE_CAPTURE_WIDTH = 2400, CERTIFICATE_CAPTURE_HEIGH
 inline constexpr int CERTIFICATE_CONTACT_ROWS = 4;   // every contact a challenge offers
 inline constexpr int CERTIFICATE_STARS = 3;          // findings an interview can yield
 // Page areas: the findings list, and the seal's corner, which no text enters.
-inline constexpr Engine::Rect CERTIFICATE_FINDINGS_AREA{700, 622, 1060, 542};
+inline constexpr Engine::Rect CERTIFICATE_FINDINGS_AREA{640, 612, 1120, 568};
 inline constexpr Engine::Rect CERTIFICATE_SEAL_ZONE{1560, 236, 220, 250};
 
 // The screen as a new root of the active scene (drawn above the game), closed until opened.

@@ -164,6 +164,7 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   mineList->Transform().Stretch(48, 80, 48, 24);
   FindingsListOptions options;
   options.groupBySide = true;
+  options.headerKey.clear();  // the For and Against headings say what the rows are
   options.textSize = D::kBody;
   historical->selectedFindings = BuildFindingsList(mineList, "Findings", options);
   historical->selectedColumn = mineSheet->GetObject();

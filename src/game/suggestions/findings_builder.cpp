@@ -25,6 +25,7 @@ Object* PlainRow(Object* parent, const std::string& name, float textSize, Text*&
   mark->GetObject()->Transform().Place({0, 0}, {14, 14}, {10, textSize * 0.45f});
   mark->GetObject()->Transform().pivot = {0, 0};
   label = Paper::Localized(row, "Label", "", textSize, Desk::kInk);
+  label->lineSpacing = 1.1f;
   label->GetObject()->Transform().Stretch(kMarkInset, 0, 8, 0);
   return row;
 }
@@ -32,13 +33,13 @@ Object* PlainRow(Object* parent, const std::string& name, float textSize, Text*&
 // The word a group of findings stands under, in its side's colour, with a rule of that colour.
 Object* SideHeading(Object* parent, const std::string& name, const std::string& key, Color color) {
   Object* heading = Object::Create(name, parent);
-  heading->Transform().sizeDelta.y = 44;
+  heading->Transform().sizeDelta.y = 40;
   Text* word = Paper::Localized(heading, "Label", key, Desk::kSmall + 2, color);
   word->bold = true;
   word->wrap = false;
-  word->GetObject()->Transform().TopBand(4, 34);
+  word->GetObject()->Transform().TopBand(2, 34);
   Image* rule = Widgets::Panel(heading, "Rule", color);
-  rule->GetObject()->Transform().TopBand(40, 2);
+  rule->GetObject()->Transform().TopBand(36, 2);
   heading->SetActive(false);
   return heading;
 }
@@ -77,9 +78,12 @@ Findings* BuildFindingsList(Object* parent, const std::string& name, const Findi
   scroll->GetObject()->Find("Indicators")->GetComponent<ScrollIndicators>()->fadeColor = options.background;
   if (!options.draggable) scroll->SetEnabled(false);
   Object* rows = scroll->content.Get();
+  // The rows use the whole view, with room on the right for the scrollbar.
+  scroll->viewport->Transform().Stretch(0, 0, 14, 0);
+  scroll->GetObject()->Find("Indicators")->Transform().Stretch(0, 0, 0, 0);
   auto* stack = rows->GetComponent<StackLayout>();
   stack->spacing = 8;
-  stack->paddingLeft = stack->paddingRight = 0;
+  stack->paddingLeft = stack->paddingRight = stack->paddingTop = stack->paddingBottom = 0;
   auto* fitted = rows->AddComponent<Paper::FittedRows>();
   fitted->maxSize = options.textSize;
   fitted->minSize = std::min(options.textSize, options.minTextSize);

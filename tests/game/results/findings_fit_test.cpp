@@ -7,6 +7,7 @@
 #include "content/score_manager.h"
 #include "engine/render/canvas.h"
 #include "game/ink_check.h"
+#include "game/paper/fitted_rows.h"
 #include "game/presidential_room/presidential_room_builder.h"
 #include "game/results/certificate_builder.h"
 #include "game/results/results_builder.h"
@@ -124,6 +125,8 @@ TEST_P(FindingsFitTest, EveryListFitsItsCard) {
         for (const std::string& fault : VantorTest::InkOutside(*page, {seal})) ADD_FAILURE() << "certificate " << where << ": " << fault;
         Findings* onPage = certificate->suggestionInsights.Get();
         EXPECT_EQ(onPage->ShownCount(), static_cast<int>(suggestion->AhaMoments.size())) << where;
+        // The page cannot scroll, and the picture keeps it: the whole list is in view.
+        EXPECT_FALSE(onPage->GetObject()->GetComponentInChildren<Paper::FittedRows>()->Overflows()) << where;
         for (const std::string& fault : VantorTest::InkOutside(*page->Find("Findings"))) ADD_FAILURE() << "certificate " << where << ": " << fault;
         certificate->Close();
         ++checked;
