@@ -1,5 +1,5 @@
-// Where text is drawn: the rectangle each shown text's lines cover (its box grown to the lines'
-// extent, as aligned), cut by the clipping rectangles above it (a scroll view's viewport). A card's
+// Where text is drawn: the rectangle each shown text's lines cover (placed in its box as aligned,
+// running past the box where they do not fit), cut by the clipping rectangles above it (a scroll view's viewport). A card's
 // check lists every text under it whose ink leaves the card, enters a zone kept free of text, or
 // runs into another text.
 #pragma once
@@ -23,18 +23,12 @@ inline std::optional<Engine::Rect> InkOf(Engine::Text& text) {
   if (text.PlainText().empty()) return std::nullopt;
   Engine::Rect box = Engine::CanvasRectOf(o);
   Engine::Vec2 lines = text.Layout().size * (1.0f / Engine::Display::Scale());
-  Engine::Rect ink = box;
-  if (lines.x > box.width) {
-    float extra = lines.x - box.width;
-    ink.x -= text.alignment == Engine::TextAlign::Left ? 0 : text.alignment == Engine::TextAlign::Center ? extra / 2 : extra;
-    ink.width = lines.x;
-  }
-  if (lines.y > box.height) {
-    float extra = lines.y - box.height;
-    ink.y -= text.verticalAlignment == Engine::VerticalAlign::Top ? 0
-             : text.verticalAlignment == Engine::VerticalAlign::Middle ? extra / 2 : extra;
-    ink.height = lines.y;
-  }
+  // The lines placed in the box as aligned; lines wider or taller than the box run past it.
+  auto place = [](float start, float room, float used, int where) {
+    return where == 0 ? start : where == 1 ? start + (room - used) / 2 : start + room - used;
+  };
+  Engine::Rect ink{place(box.x, box.width, lines.x, static_cast<int>(text.alignment)),
+                   place(box.y, box.height, lines.y, static_cast<int>(text.verticalAlignment)), lines.x, lines.y};
   for (Engine::Object* up = o.Parent(); up; up = up->Parent())
     if (up->GetComponent<Engine::RectMask>()) {
       ink = ink.Intersect(Engine::CanvasRectOf(*up));

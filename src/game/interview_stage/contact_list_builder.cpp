@@ -196,8 +196,9 @@ VantorInterviewViewManager* BuildInterviewView(const ScreenContext& context) {
     bool portrait = canvas.y > canvas.x;
     float m = portrait ? Desk::kMarginPortrait : Desk::kMarginLandscape;
     float w = canvas.x - 2 * m;
-    if (auto* o = wHeading.Get()) Paper::PlaceAt(o, {m, 56, portrait ? w : w - 360, portrait ? 140.0f : 72.0f});
-    if (auto* o = wProgress.Get()) Paper::PlaceAt(o, portrait ? Rect{m, 200, w, 40} : Rect{canvas.x - m - 360, 70, 360, 44});
+    // The top right corner is the saving mark's.
+    if (auto* o = wHeading.Get()) Paper::PlaceAt(o, {m, portrait ? 76.0f : 56.0f, portrait ? w : w - 360, portrait ? 124.0f : 72.0f});
+    if (auto* o = wProgress.Get()) Paper::PlaceAt(o, portrait ? Rect{m, 204, w, 40} : Rect{canvas.x - m - 360, 86, 360, 44});
     if (auto* o = wHint.Get()) Paper::PlaceAt(o, {m, portrait ? 248.0f : 140.0f, w, portrait ? 80.0f : 44.0f});
     Vec2 cardSize = portrait ? Vec2{(w - 48) / 2, 600} : Vec2{(w - 3 * 32) / 4, 560};
     float top = portrait ? 360 : 224;
