@@ -46,6 +46,9 @@ TEST_P(IntroductionTest, PresidentChallengeAndReportThenOneProceed) {
     EXPECT_TRUE(PresidentCard(i)->ActiveInHierarchy()) << i;
     EXPECT_EQ(view->presidentSelectButtons[i]->presidentName->GetText(), names[i]);
   }
+  // The names share one size, however long the longest is.
+  for (int i = 1; i < 3; ++i)
+    EXPECT_EQ(view->presidentSelectButtons[i]->presidentName->FittedSize(), view->presidentSelectButtons[0]->presidentName->FittedSize());
   Shot("president", Tag());
 
   ASSERT_TRUE(Click(PresidentCard(0)));
