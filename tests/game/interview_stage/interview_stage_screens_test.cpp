@@ -78,6 +78,16 @@ TEST_P(InterviewStageScreensTest, TheStageLooksFinishedInEveryLanguageAndOrienta
   ExpectApart({screen->Find("Banner"), screen->Find("AltLocation"), screen->Find("NotepadArea"), screen->Find("Reply"),
                screen->Find("Options")});
   ExpectApart({screen->Find("Reply"), screen->Find("Character")});
+  // Kennedy's interview room is behind the contact, its desk across the whole screen in front.
+  Engine::Object* back = screen->Find("Backdrop/Setting");
+  Engine::Object* front = screen->Find("SettingFront");
+  ASSERT_TRUE(back && front);
+  EXPECT_TRUE(back->GetComponent<Engine::Image>()->picture);
+  EXPECT_LT(back->Parent()->SiblingIndex(), screen->Find("Character")->SiblingIndex());
+  EXPECT_GT(front->SiblingIndex(), screen->Find("Character")->SiblingIndex());
+  Engine::Rect room = Engine::CanvasRectOf(*front);
+  EXPECT_LE(room.x, 0);
+  EXPECT_GE(room.Right(), Engine::Display::CanvasSize().x);
   ExpectTextsFit(screen);
   runtime.RunFor(1.5);  // the choices have come in
   Shot("line", Tag());
