@@ -120,6 +120,21 @@ def paper():
     return {"card.svg": card, "index_card.svg": index_card, "memo.svg": memo, "folder.svg": folder, "tab.svg": tab}
 
 
+def speech_tails():
+    """The tail of a speech card, pointing left or up toward whoever speaks: paper with a soft shadow,
+    drawn so its base meets the card's edge."""
+    w, h = 48, 64
+    left = document(w, h, [
+        polygon([(w + 2, 10), (2, 30), (w + 2, 54)], INK, opacity=0.08),
+        polygon([(w, 8), (0, 28), (w, 52)], PAPER),
+    ])
+    up = document(h, w, [
+        polygon([(10, w + 2), (34, 2), (54, w + 2)], INK, opacity=0.08),
+        polygon([(8, w), (28, 0), (52, w)], PAPER),
+    ])
+    return {"tail_left.svg": left, "tail_up.svg": up}
+
+
 def dialog_frame():
     w, h = 1040, 680
     return document(w, h, [

@@ -28,6 +28,7 @@
 #include "game/interview_stage/stage_prefabs.h"
 #include "game/interview_stage/stage_sounds.h"
 #include "game/interview_stage/tap_relay.h"
+#include "game/paper/fit_height_to_text.h"
 #include "game/paper/paper_widgets.h"
 #include "text_audio/glossary/glossed_text.h"
 #include "text_audio/vo_widget.h"
@@ -351,6 +352,18 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
   auto* voice = replyTextObject->AddComponent<Tessary::VOWidget>(Tessary::VOWidget::EnableBehavior::None);
   voice->localizedText = replyKey;
   replyTextObject->SetActive(true);
+  // The card takes the height of the reply (the layout gives it its most), with a tail toward the
+  // contact: left of it in landscape, above it in portrait.
+  auto* fit = reply->AddComponent<Paper::FitHeightToText>();
+  fit->text = replyText;
+  fit->around = 32 + 28;
+  fit->minHeight = 220;
+  for (const char* tail : {"TailLeft", "TailUp"}) {
+    Object* o = Object::Create(tail, reply);
+    auto* image = o->AddComponent<Image>();
+    image->SetPicture(tail == std::string("TailLeft") ? "ui/speech/tail_left.svg" : "ui/speech/tail_up.svg");
+    image->raycastTarget = false;
+  }
   Nameplate* openingBanner = BuildNameplate(reply, "OpeningBanner", true);
   openingBanner->GetObject()->Transform().Stretch(76, 40, 40, 40);
   openingBanner->GetObject()->GetComponent<Image>()->color = Desk::kPaper;
@@ -444,7 +457,20 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
       if (Object* card = o->Find("Card")) card->Transform().Stretch();
     }
     if (auto* o = wTag.Get()) Paper::PlaceAt(o, l.altLocation);
-    if (auto* o = wReply.Get()) Paper::PlaceAt(o, l.reply);
+    if (auto* o = wReply.Get()) {
+      Paper::PlaceAt(o, l.reply);
+      o->GetComponent<Paper::FitHeightToText>()->maxHeight = l.reply.height;
+      Object* left = o->Find("TailLeft");
+      Object* up = o->Find("TailUp");
+      left->SetActive(!portrait);
+      up->SetActive(portrait);
+      // The tail's base lies on the card's edge, at the height of the contact's face (landscape) or
+      // under the contact (portrait).
+      left->Transform().Place({0, 0}, {48, 64}, {-46, 60});
+      left->Transform().pivot = {0, 0};
+      up->Transform().Place({0, 0}, {64, 48}, {l.character.Center().x - l.reply.x - 32, -26});
+      up->Transform().pivot = {0, 0};
+    }
     if (auto* o = wNotepad.Get()) Paper::PlaceAt(o, l.notepad);
     if (auto* o = wOptions.Get()) Paper::PlaceAt(o, l.options);
     for (size_t i = 0; i < wSlots.size(); ++i)

@@ -78,6 +78,13 @@ TEST_P(InterviewStageScreensTest, TheStageLooksFinishedInEveryLanguageAndOrienta
   ExpectApart({screen->Find("Banner"), screen->Find("AltLocation"), screen->Find("NotepadArea"), screen->Find("Reply"),
                screen->Find("Options")});
   ExpectApart({screen->Find("Reply"), screen->Find("Character")});
+  // The speech card takes the height of the reply, with a tail toward the contact.
+  Engine::Object* reply = screen->Find("Reply");
+  Engine::Text* replyText = reply->Find("Text")->GetComponent<Engine::Text>();
+  float textHeight = replyText->PreferredSize(Engine::CanvasRectOf(*replyText->GetObject()).width).y;
+  EXPECT_NEAR(Engine::CanvasRectOf(*reply).height, std::max(220.0f, textHeight + 60), 1) << replyText->PlainText();
+  EXPECT_TRUE(reply->Find(h > w ? "TailUp" : "TailLeft")->ActiveInHierarchy());
+  EXPECT_FALSE(reply->Find(h > w ? "TailLeft" : "TailUp")->ActiveInHierarchy());
   // Kennedy's interview room is behind the contact, its desk across the whole screen in front.
   Engine::Object* back = screen->Find("Backdrop/Setting");
   Engine::Object* front = screen->Find("SettingFront");
