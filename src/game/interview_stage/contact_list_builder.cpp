@@ -83,14 +83,14 @@ ContactListBullet* BuildCard(Object* parent, int index, ToggleGroup* group) {
     pipImages.push_back(pip);
   }
   Image* selected = Fill(o, "Selected", {0, 0, 0, 0}, 10);
-  selected->outlineColor = Desk::kNavy;
-  selected->outlineWidth = 6;
+  selected->outlineColor = Desk::kBrass;  // the chosen card wears the brass ring
+  selected->outlineWidth = 8;
   selected->GetObject()->Transform().Stretch(-6, -6, -6, -6);
   Text* check = Paper::Plain(selected->GetObject(), "Check", "\u2713", 34, Desk::kPaper);
   check->bold = true;
   check->alignment = TextAlign::Center;
   check->verticalAlignment = VerticalAlign::Middle;
-  Image* checkBack = Fill(selected->GetObject(), "CheckBack", Desk::kNavy, 24);
+  Image* checkBack = Fill(selected->GetObject(), "CheckBack", Desk::kBrass, 24);
   checkBack->GetObject()->Transform().Place({1, 0}, {48, 48}, {-10, 10});
   checkBack->GetObject()->Transform().pivot = {1, 0};
   check->GetObject()->SetParent(checkBack->GetObject());
@@ -112,6 +112,8 @@ ContactListBullet* BuildCard(Object* parent, int index, ToggleGroup* group) {
   toggle->graphic = selected;
   toggle->focusRingColor = Desk::kBrass;
   toggle->colors.disabled = {0.86f, 0.86f, 0.86f, 1};
+  toggle->colors.selected = toggle->colors.normal;  // the ring shows the choice; only an interviewed card is greyed
+  toggle->colors.highlighted = toggle->colors.normal;
   toggle->SetGroup(group);
   selected->GetObject()->SetActive(false);
   o->AddComponent<AutoplayHint>(AutoplayStage::ContactList, AutoplayAction::Select);
@@ -139,7 +141,8 @@ ContactListBullet* BuildCard(Object* parent, int index, ToggleGroup* group) {
 void LayoutCard(Object* card, Vec2 size) {
   float photo = std::min(size.x - 80, size.y * 0.5f);
   if (Object* o = card->Find("Photo")) Paper::PlaceAt(o, {(size.x - photo) / 2, 36, photo, photo});
-  if (Object* o = card->Find("Stamp")) Paper::PlaceAt(o, {28, 36 + photo * 0.62f, size.x - 56, 64});
+  // The stamp lies across the bottom edge of the photo, clear of the face.
+  if (Object* o = card->Find("Stamp")) Paper::PlaceAt(o, {28, 36 + photo - 44, size.x - 56, 56});
   float y = 36 + photo + 20;
   if (Object* o = card->Find("Name")) Paper::PlaceAt(o, {20, y, size.x - 40, 44});
   if (Object* o = card->Find("Occupation")) Paper::PlaceAt(o, {24, y + 48, size.x - 48, size.y - y - 48 - 60});

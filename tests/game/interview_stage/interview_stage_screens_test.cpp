@@ -5,7 +5,10 @@
 
 #include "engine/random.h"
 #include "engine/render/layout.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "game/paper/desk_palette.h"
 #include "game/interview_stage/harness_play.h"
 #include "game/interview_stage/stage_fixture.h"
 
@@ -65,6 +68,14 @@ TEST_P(InterviewStageScreensTest, TheStageLooksFinishedInEveryLanguageAndOrienta
   EXPECT_TRUE(Card(3)->Find("Stamp")->ActiveInHierarchy());
   EXPECT_FALSE(Card(3)->GetComponent<Engine::Toggle>()->IsInteractable());
   Click(Card(1));
+  // The chosen card wears the brass ring and keeps its colour; the interviewed card's stamp lies
+  // below the contact's face.
+  EXPECT_TRUE(Card(1)->Find("Selected")->ActiveInHierarchy());
+  EXPECT_EQ(Card(1)->Find("Selected")->GetComponent<Engine::Image>()->outlineColor, Vantor::Desk::kBrass);
+  auto& chosen = *Card(1)->GetComponent<Engine::Toggle>();
+  EXPECT_EQ(chosen.colors.selected, chosen.colors.normal);
+  Engine::Rect photo = Engine::CanvasRectOf(*Card(3)->Find("Photo"));
+  EXPECT_GE(Engine::CanvasRectOf(*Card(3)->Find("Stamp")).y, photo.y + photo.height * 0.75f);
   ExpectApart({list->Find("Heading"), list->Find("Hint"), Card(0), Card(1), Card(2), Card(3), Confirm()});
   ExpectTextsFit(list);
   Shot("contacts", Tag());
