@@ -37,6 +37,7 @@
 #include "text_audio/language_manager.h"
 #include "text_audio/localized_text.h"
 #include "ui/glossary_popup.h"
+#include "ui/screens/frontend_screens.h"
 #include "ui/ui_directory.h"
 #include "ui/universal_confirmation.h"
 
@@ -88,6 +89,9 @@ Brindle::LanguagePtr LoadLanguage(const std::string& code) {
 
 // ---- Boot ----
 void BuildBoot(Engine::Scene& scene, const GameSceneOptions& options) {
+  // The title's art stands behind the login prompt until the front end opens.
+  Engine::Vec2 canvasSize = Engine::Display::CanvasSize();
+  Tessary::BuildTitleBackdrop(MakeCanvas(scene, "BootCanvas", 0), canvasSize.y > canvasSize.x);
   Object* boot = scene.CreateRoot("Boot");
   auto* initializer = boot->AddComponent<VantorGameInitializer>();
   initializer->useSystemCredentialStore = options.useSystemCredentialStore;
