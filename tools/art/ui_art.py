@@ -132,7 +132,16 @@ def speech_tails():
         polygon([(10, w + 2), (34, 2), (54, w + 2)], INK, opacity=0.08),
         polygon([(8, w), (28, 0), (52, w)], PAPER),
     ])
-    return {"tail_left.svg": left, "tail_up.svg": up}
+    # The same for a card with an ink outline: the two free edges inked, the base open onto the card.
+    left_inked = document(w, h, [
+        polygon([(w, 8), (0, 28), (w, 52)], PAPER),
+        path(f"M {w} 8 L 1.5 28 L {w} 52", stroke=INK, width=3),
+    ])
+    up_inked = document(h, w, [
+        polygon([(8, w), (28, 0), (52, w)], PAPER),
+        path(f"M 8 {w} L 28 1.5 L 52 {w}", stroke=INK, width=3),
+    ])
+    return {"tail_left.svg": left, "tail_up.svg": up, "tail_left_inked.svg": left_inked, "tail_up_inked.svg": up_inked}
 
 
 def dialog_frame():

@@ -358,12 +358,7 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
   fit->text = replyText;
   fit->around = 32 + 28;
   fit->minHeight = 220;
-  for (const char* tail : {"TailLeft", "TailUp"}) {
-    Object* o = Object::Create(tail, reply);
-    auto* image = o->AddComponent<Image>();
-    image->SetPicture(tail == std::string("TailLeft") ? "ui/speech/tail_left.svg" : "ui/speech/tail_up.svg");
-    image->raycastTarget = false;
-  }
+  Paper::AddSpeechTails(reply, false);
   Nameplate* openingBanner = BuildNameplate(reply, "OpeningBanner", true);
   openingBanner->GetObject()->Transform().Stretch(76, 40, 40, 40);
   openingBanner->GetObject()->GetComponent<Image>()->color = Desk::kPaper;
@@ -460,16 +455,10 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
     if (auto* o = wReply.Get()) {
       Paper::PlaceAt(o, l.reply);
       o->GetComponent<Paper::FitHeightToText>()->maxHeight = l.reply.height;
-      Object* left = o->Find("TailLeft");
-      Object* up = o->Find("TailUp");
-      left->SetActive(!portrait);
-      up->SetActive(portrait);
-      // The tail's base lies on the card's edge, at the height of the contact's face (landscape) or
-      // under the contact (portrait).
-      left->Transform().Place({0, 0}, {48, 64}, {-46, 60});
-      left->Transform().pivot = {0, 0};
-      up->Transform().Place({0, 0}, {64, 48}, {l.character.Center().x - l.reply.x - 32, -26});
-      up->Transform().pivot = {0, 0};
+      // Toward the contact: beside the card in landscape; under the contact in portrait, where the
+      // notepad lies between them and the tail shows from under it.
+      if (portrait) Paper::ShowSpeechTail(o, true, l.character.Center().x - l.reply.x - 32, 22);
+      else Paper::ShowSpeechTail(o, false, 60, 2);
     }
     if (auto* o = wNotepad.Get()) Paper::PlaceAt(o, l.notepad);
     if (auto* o = wOptions.Get()) Paper::PlaceAt(o, l.options);

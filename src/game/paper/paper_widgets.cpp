@@ -117,6 +117,27 @@ Image* Stamp(Object* parent, std::string name, const std::string& key, Color col
   return stamp;
 }
 
+void AddSpeechTails(Object* card, bool inked) {
+  for (const char* name : {"TailLeft", "TailUp"}) {
+    Object* o = Object::Create(name, card);
+    auto* image = o->AddComponent<Image>();
+    std::string file = std::string("ui/speech/") + (name == std::string("TailUp") ? "tail_up" : "tail_left");
+    image->SetPicture(file + (inked ? "_inked.svg" : ".svg"));
+    image->raycastTarget = false;
+    o->SetActive(false);
+  }
+}
+
+void ShowSpeechTail(Object* card, bool up, float along, float overlap) {
+  Object* left = card->Find("TailLeft");
+  Object* top = card->Find("TailUp");
+  if (!left || !top) return;
+  left->SetActive(!up);
+  top->SetActive(up);
+  if (up) PlaceAt(top, {along, -48 + overlap, 64, 48});
+  else PlaceAt(left, {-48 + overlap, along, 48, 64});
+}
+
 Image* PictureIfPresent(Object* parent, std::string name, const std::string& file) {
   if (!Files::IsFile(Files::ReadOnlyDataPath() / "images" / file)) return nullptr;
   Object* o = Object::Create(std::move(name), parent);

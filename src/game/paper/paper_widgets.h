@@ -39,6 +39,12 @@ Engine::Toggle* MakeChoiceRow(Engine::Object* parent, std::string name);
 // A rubber stamp: a bold, condensed word on paper in an outline of color (oxblood for
 // "INTERVIEWED", pine for a match); stretched over parent until placed. The label is child "Label".
 Engine::Image* Stamp(Engine::Object* parent, std::string name, const std::string& key, Engine::Color color, float size = 28);
+// A speech card's two tails (children "TailLeft" and "TailUp", both hidden): paper, with inked edges
+// for a card with an ink outline.
+void AddSpeechTails(Engine::Object* card, bool inked);
+// Shows the tail on the card's top edge (up) or left edge, `along` from its top-left corner, its base
+// `overlap` into the card; hides the other.
+void ShowSpeechTail(Engine::Object* card, bool up, float along, float overlap = 3);
 // The brass seal (the picture images/certificate/seal.svg, else a drawn ring with a star), size wide.
 Engine::Object* Seal(Engine::Object* parent, std::string name, float size);
 // A star, size tall, stretched over its parent until placed: the picture images/ui/stars/full.svg

@@ -6,6 +6,7 @@
 #include "engine/ui/stack_layout.h"
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
+#include "game/paper/fit_height_to_text.h"
 #include "game/paper/paper_widgets.h"
 #include "game/paper/relayout.h"
 #include "game/suggestions/findings_builder.h"
@@ -103,14 +104,26 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
                              : Rect{canvas.x - margin - 860, 170, 860, 620};
   Image* bubble = Paper::Sheet(bubbleWrap, "Bubble");
   Paper::PlaceAt(bubble->GetObject(), bubbleArea);
+  if (portrait) {  // it grows upwards from above the corner, so it hides as little of him as it can
+    bubble->GetObject()->Transform().pivot = {0, 1};
+    bubble->GetObject()->Transform().anchoredPosition.y = bubbleArea.Bottom();
+  }
   bubble->cornerRadius = 28;
   bubble->outlineColor = D::kInk;
   bubble->outlineWidth = 3;
+  // Its tail toward the president: above it in portrait, on its left in landscape.
+  Paper::AddSpeechTails(bubble->GetObject(), true);
+  Paper::ShowSpeechTail(bubble->GetObject(), portrait, portrait ? bubbleArea.width * 0.42f : 120);
   Text* line = Paper::Localized(bubble->GetObject(), "Line", "", D::kDialogue, D::kInk, true);
   line->lineSpacing = 1.25f;
   line->minFontSize = 26;
   line->GetObject()->Transform().Stretch(48, 40, 48, 40 + D::kTouch + 24);
   line->GetObject()->AddComponent<Tessary::VOWidget>(Tessary::VOWidget::EnableBehavior::None);
+  auto* fit = bubble->GetObject()->AddComponent<Paper::FitHeightToText>();  // the height of what he says
+  fit->text = line;
+  fit->around = 40 + 40 + D::kTouch + 24;
+  fit->minHeight = 300;
+  fit->maxHeight = bubbleArea.height;
   view->welcomeDialogue = Paper::KeyOf(line);
   view->presidentVO = line->GetObject()->GetComponent<Tessary::VOWidget>();
   Button* next = Paper::MakeButton(bubble->GetObject(), "Next", "UI/Decision/Room/Next", Paper::ButtonLook::Primary,
