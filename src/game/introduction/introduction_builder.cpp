@@ -7,6 +7,7 @@
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
 #include "game/paper/relayout.h"
+#include "game/paper/view_root.h"
 
 namespace Vantor {
 
@@ -44,11 +45,8 @@ Object* CentredRow(Object* parent, const std::string& name, Rect area, Vec2 item
 }  // namespace
 
 IntroductionView* BuildIntroductionView(const ScreenContext& context) {
-  Object* root = Object::Create("Introduction", context.canvas);
-  root->Transform().Stretch();
-  auto* view = root->AddComponent<IntroductionView>();
-  auto* animator = root->AddComponent<Animator>(std::filesystem::path("animators/introduction.json"));
-  view->animatorPrimary = animator;
+  auto* view = Paper::CreateViewRoot<IntroductionView>(context, "Introduction", "animators/introduction.json");
+  Object* root = view->GetObject();
 
   Vec2 canvas = Display::CanvasSize();
   bool portrait = context.portrait;
@@ -56,9 +54,7 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   float top = portrait ? 200 : 170;  // below the banner
   Rect area{margin, top, canvas.x - 2 * margin, canvas.y - top - margin};
 
-  Image* desk = Widgets::Panel(root, "Desk", D::kDesk);
-  Image* blotter = Widgets::Panel(desk->GetObject(), "Blotter", D::kParchment, 8);
-  blotter->GetObject()->Transform().Stretch(margin / 2, top - 40, margin / 2, margin / 2);
+  Paper::DeskWithBlotter(root, margin, top);
 
   // The presidents.
   Object* presidents = Object::Create("Presidents", root);
@@ -169,7 +165,7 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   proceed->GetObject()->AddComponent<AutoplayHint>(AutoplayStage::Introduction, AutoplayAction::Proceed);
   view->proceedButton = proceed;
 
-  animator->Advance(0);  // every page starts hidden
+  view->animatorPrimary->Advance(0);  // every page starts hidden
   // A resized or turned window lays the view out again for its new canvas.
   Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildIntroductionView(c)->GetObject(); });
   return view;

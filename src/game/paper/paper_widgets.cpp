@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/files.h"
+#include "engine/render/display.h"
 #include "engine/render/font.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/scroll_indicators.h"
 #include "engine/ui/widgets.h"
+#include "game/contracts/autoplay_hint.h"
 
 namespace Vantor::Paper {
 
@@ -71,6 +73,23 @@ Button* MakeButton(Object* parent, std::string name, const std::string& labelKey
     label->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey(labelKey));
   }
   return button;
+}
+
+Button* StageButton(Object* parent, std::string name, const std::string& key, Rect at, const char* stage, const char* action,
+                    std::function<void()> onClick, ButtonLook look, Vec2 parentOrigin) {
+  Button* button = MakeButton(parent, std::move(name), key, look, at.Size());
+  Rect onCanvas = ClearOfQuitCorner({parentOrigin.x + at.x, parentOrigin.y + at.y, at.width, at.height}, Display::CanvasSize());
+  PlaceAt(button->GetObject(), {onCanvas.x - parentOrigin.x, onCanvas.y - parentOrigin.y, at.width, at.height});
+  button->onClick.Subscribe(std::move(onClick));
+  button->GetObject()->AddComponent<AutoplayHint>(stage, action);
+  return button;
+}
+
+Image* DeskWithBlotter(Object* root, float margin, float top) {
+  Image* desk = Widgets::Panel(root, "Desk", Desk::kDesk);
+  Image* blotter = Widgets::Panel(desk->GetObject(), "Blotter", Desk::kParchment, 8);
+  blotter->GetObject()->Transform().Stretch(margin / 2, top - 40, margin / 2, margin / 2);
+  return desk;
 }
 
 Toggle* MakeChoiceRow(Object* parent, std::string name) {

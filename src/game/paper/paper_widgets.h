@@ -4,6 +4,7 @@
 // texts that show a string-table key get a LocalizedText, plain texts (names, numbers) do not.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/object.h"
@@ -34,6 +35,13 @@ Brindle::LocalizedText* KeyOf(Engine::Text* text);
 // A button with a centred, localized label (child "Label"), at least a touch target tall.
 Engine::Button* MakeButton(Engine::Object* parent, std::string name, const std::string& labelKey,
                            ButtonLook look = ButtonLook::Primary, Engine::Vec2 size = {360, Desk::kTouch});
+// A button a stage's player presses, carrying its autoplay hint: at `at` of parent (whose top-left
+// lies at parentOrigin on the canvas), moved left when it would reach into the quit button's corner.
+Engine::Button* StageButton(Engine::Object* parent, std::string name, const std::string& key, Engine::Rect at,
+                            const char* stage, const char* action, std::function<void()> onClick,
+                            ButtonLook look = ButtonLook::Primary, Engine::Vec2 parentOrigin = {0, 0});
+// The wooden desk over root with a parchment blotter on it, inside the margin and below `top`.
+Engine::Image* DeskWithBlotter(Engine::Object* root, float margin, float top);
 // A selectable row: a check box on the left and a wrapped, localized text (child "Label").
 Engine::Toggle* MakeChoiceRow(Engine::Object* parent, std::string name);
 // A rubber stamp: a bold, condensed word on paper in an outline of color (oxblood for

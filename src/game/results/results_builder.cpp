@@ -12,6 +12,7 @@
 #include "game/paper/paper_widgets.h"
 #include "game/paper/placeholder_text.h"
 #include "game/paper/relayout.h"
+#include "game/paper/view_root.h"
 #include "game/suggestions/findings_builder.h"
 
 namespace Vantor {
@@ -22,16 +23,6 @@ namespace D = Desk;
 namespace {
 
 constexpr float kVerdictWidth = 440;  // the comparison's stamp
-
-template <typename F>
-Button* ActionButton(Object* parent, const std::string& name, const std::string& key, Rect at, const char* stage,
-                     const char* action, F onClick, Paper::ButtonLook look = Paper::ButtonLook::Primary) {
-  Button* button = Paper::MakeButton(parent, name, key, look, at.Size());
-  Paper::PlaceAt(button->GetObject(), Paper::ClearOfQuitCorner(at, Display::CanvasSize()));  // parent: the whole canvas
-  button->onClick.Subscribe(onClick);
-  button->GetObject()->AddComponent<AutoplayHint>(stage, action);
-  return button;
-}
 
 // A row of three star slots (an outline behind each lit star); returns the lit stars.
 std::vector<Weak<Object>> StarRow(Object* parent, float size, Rect at) {
@@ -114,11 +105,8 @@ ResultsTooltipController* RatingRow(Object* card, const std::string& name, const
 }  // namespace
 
 ResultsView* BuildResultsView(const ScreenContext& context) {
-  Object* root = Object::Create("Results", context.canvas);
-  root->Transform().Stretch();
-  auto* view = root->AddComponent<ResultsView>();
-  auto* animator = root->AddComponent<Animator>(std::filesystem::path("animators/results.json"));
-  view->animatorPrimary = animator;
+  auto* view = Paper::CreateViewRoot<ResultsView>(context, "Results", "animators/results.json");
+  Object* root = view->GetObject();
   Weak<ResultsView> weak = view;
 
   Vec2 canvas = Display::CanvasSize();
@@ -126,9 +114,7 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   float margin = portrait ? D::kMarginPortrait : D::kMarginLandscape;
   float top = portrait ? 190 : 160;
 
-  Image* desk = Widgets::Panel(root, "Desk", D::kDesk);
-  Image* blotter = Widgets::Panel(desk->GetObject(), "Blotter", D::kParchment, 8);
-  blotter->GetObject()->Transform().Stretch(margin / 2, top - 40, margin / 2, margin / 2);
+  Paper::DeskWithBlotter(root, margin, top);
 
   // The comparison: the player's findings beside what history decided.
   Object* comparison = Object::Create("Comparison", root);
@@ -189,7 +175,7 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   Object* proceedWrap = Object::Create("ProceedButton", root);
   proceedWrap->Transform().Stretch();
   float proceedX = portrait ? margin : canvas.x - margin - D::kChromeCornerWidth - 460;
-  ActionButton(proceedWrap, "Proceed", "UI/Decision/Comparison/SeeResults", {proceedX, bottom + 20, 460, D::kTouch},
+  Paper::StageButton(proceedWrap, "Proceed", "UI/Decision/Comparison/SeeResults", {proceedX, bottom + 20, 460, D::kTouch},
                AutoplayStage::Comparison, AutoplayAction::Proceed, [weak] {
                  if (auto* v = weak.Get()) v->OpenResultsScreen();
                });
@@ -256,11 +242,11 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
                                 : Rect{cardArea.Right() - 480, buttonsY, 480, D::kTouch};
   Rect titleAt = portrait ? Rect{margin, buttonsY + D::kTouch + 16, canvas.x - 2 * margin, D::kTouch}
                           : Rect{cardArea.x, buttonsY, 420, D::kTouch};
-  ActionButton(results, "Certificate", "UI/Decision/Results/ViewCertificate", certificateAt, AutoplayStage::Results,
+  Paper::StageButton(results, "Certificate", "UI/Decision/Results/ViewCertificate", certificateAt, AutoplayStage::Results,
                AutoplayAction::Finish, [weak] {
                  if (auto* v = weak.Get()) v->OpenCertificate();
                });
-  Button* title = ActionButton(results, "Title", "UI/Decision/Results/BackToTitle", titleAt, AutoplayStage::Results,
+  Button* title = Paper::StageButton(results, "Title", "UI/Decision/Results/BackToTitle", titleAt, AutoplayStage::Results,
                                AutoplayAction::Close, [weak] {
                                  if (auto* v = weak.Get()) v->ReturnToTitleScreen();
                                }, Paper::ButtonLook::Secondary);
@@ -273,7 +259,7 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   root->AddComponent<ScoringAudioManager>()->Bind(*labels);
   view->scoringResultsDirector = timeline;
 
-  animator->Advance(0);
+  view->animatorPrimary->Advance(0);
   // A resized or turned window lays the view out again for its new canvas.
   Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildResultsView(c)->GetObject(); });
   return view;
