@@ -71,8 +71,8 @@ ContactListBullet* BuildCard(Object* parent, int index, ToggleGroup* group) {
   photo->GetObject()->AddComponent<RectMask>();
   Object* frame = Object::Create("Frame", photo->GetObject());
   frame->Transform().Stretch();
-  Image* stamp = Paper::Stamp(o, "Stamp", "UI/Interview/ContactList/Interviewed", Desk::kOxblood);
-  stamp->GetObject()->SetActive(false);
+  Object* stamp = Paper::Stamp(o, "Stamp", "UI/Interview/ContactList/Interviewed", Desk::kOxblood);
+  stamp->SetActive(false);
   Object* pips = Object::Create("Findings", o);
   std::vector<Image*> pipImages;
   for (int i = 0; i < 3; ++i) {

@@ -9,6 +9,7 @@
 #include "engine/ui/scroll_indicators.h"
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
+#include "game/paper/stamp_landing.h"
 
 namespace Vantor::Paper {
 
@@ -120,12 +121,15 @@ Toggle* MakeChoiceRow(Object* parent, std::string name) {
   return toggle;
 }
 
-Image* Stamp(Object* parent, std::string name, const std::string& key, Color color, float size) {
-  Image* stamp = Widgets::Panel(parent, std::move(name), Color::Hex(0xFBF8F2, 0.85f), 6);
-  stamp->outlineColor = color;
-  stamp->outlineWidth = 5;
-  stamp->raycastTarget = false;
-  Text* label = Localized(stamp->GetObject(), "Label", key, size, color);
+Object* Stamp(Object* parent, std::string name, const std::string& key, Color color, float size) {
+  Object* stamp = Object::Create(std::move(name), parent);
+  stamp->Transform().Stretch();
+  stamp->AddComponent<StampLanding>();
+  Image* face = Widgets::Panel(stamp, "Face", Color::Hex(0xFBF8F2, 0.85f), 6);
+  face->outlineColor = color;
+  face->outlineWidth = 5;
+  face->raycastTarget = false;
+  Text* label = Localized(face->GetObject(), "Label", key, size, color);
   label->family = std::string(Fonts::kCondensed);  // a stamp's word must fit its frame
   label->bold = true;
   label->wrap = false;

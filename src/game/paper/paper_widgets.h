@@ -45,8 +45,9 @@ Engine::Image* DeskWithBlotter(Engine::Object* root, float margin, float top);
 // A selectable row: a check box on the left and a wrapped, localized text (child "Label").
 Engine::Toggle* MakeChoiceRow(Engine::Object* parent, std::string name);
 // A rubber stamp: a bold, condensed word on paper in an outline of color (oxblood for
-// "INTERVIEWED", pine for a match); stretched over parent until placed. The label is child "Label".
-Engine::Image* Stamp(Engine::Object* parent, std::string name, const std::string& key, Engine::Color color, float size = 28);
+// "INTERVIEWED", pine for a match), that lands when shown; stretched over parent until placed. Its
+// paper is child "Face", the word "Face/Label".
+Engine::Object* Stamp(Engine::Object* parent, std::string name, const std::string& key, Engine::Color color, float size = 28);
 // A speech card's two tails (children "TailLeft" and "TailUp", both hidden): paper, with inked edges
 // for a card with an ink outline.
 void AddSpeechTails(Engine::Object* card, bool inked);

@@ -141,10 +141,10 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
        {std::tuple{"SameAsHistory", "UI/Decision/Comparison/SameAsHistory", D::kPine, &historical->sameAsHistoryStamp},
         std::tuple{"DifferentFromHistory", "UI/Decision/Comparison/DifferentFromHistory", D::kOxblood,
                    &historical->differentFromHistoryStamp}}) {
-    Image* stamp = Paper::Stamp(mineSheet->GetObject(), stampName, key, color, 26);
-    Paper::PlaceAt(stamp->GetObject(), {mine.width - 32 - kVerdictWidth, 20, kVerdictWidth, 60});
-    stamp->GetObject()->SetActive(false);
-    *slot = stamp->GetObject();
+    Object* stamp = Paper::Stamp(mineSheet->GetObject(), stampName, key, color, 26);
+    Paper::PlaceAt(stamp, {mine.width - 32 - kVerdictWidth, 20, kVerdictWidth, 60});
+    stamp->SetActive(false);
+    *slot = stamp;
   }
   Object* mineList = Object::Create("Inner", mineSheet->GetObject());
   mineList->Transform().Stretch(48, 80, 48, 24);

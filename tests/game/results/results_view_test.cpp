@@ -63,7 +63,12 @@ class ResultsViewTest : public VantorTest::ScreensFixture,
 
 TEST_P(ResultsViewTest, ComparisonResultsAndCertificate) {
   view->OpenHistoricalComparisonScreen();
+  runtime.RunFrames(1);
+  // The verdict stamp lands: a little larger at first, then its own size.
+  Engine::Object* stampFace = view->historicalComparison->sameAsHistoryStamp->Find("Face");
+  EXPECT_GT(stampFace->Transform().localScale.x, 1.01f);
   runtime.RunFor(1);
+  EXPECT_EQ(stampFace->Transform().localScale.x, 1.0f);
   EXPECT_EQ(view->Page(), 1);
   auto& comparison = *view->historicalComparison;
   EXPECT_EQ(comparison.historicalReportBodyText->Key().ToString(), "Content/RaceToTheMoon/HistoricalReport");
