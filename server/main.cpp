@@ -15,6 +15,8 @@
 #include "database.h"
 #include "service_app.h"
 #include "store.h"
+#include "teacher/teacher_commands.h"
+#include "teacher/teacher_store.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ struct Arguments {
   bool stopOnInputEnd = false;
   std::string name;  // add-user, add-partner-player
   std::string type = "student";
+  bool teacher = false;  // add-user --teacher
   long long application = 0;  // set-poll-result
   std::string poll, answer;
   double value = 0;
@@ -78,6 +81,7 @@ int AddUser(const Arguments& args) {
   Store store(database);
   try {
     int64_t uid = store.AddUser(name, HashPassword(password));
+    if (args.teacher) TeacherStore(database).MakeTeacher(uid);
     std::printf("%lld\n", static_cast<long long>(uid));
   } catch (const std::invalid_argument& error) {
     std::fprintf(stderr, "vantor-services: %s\n", error.what());
@@ -146,6 +150,7 @@ int main(int argc, char** argv) {
   app.add_option("--web-root", args.server.webRoot, "also serve the static files of this folder (the browser build)")
       ->check(CLI::ExistingDirectory);
   app.add_flag("--stop-on-input-end", args.stopOnInputEnd, "stop when standard input closes");
+  app.add_option("--assets", args.server.assets, "the game's assets folder, for the class report")->capture_default_str();
   app.add_option("--session-idle-hours", args.idleHours, "a login ends after this long without a request")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
@@ -174,6 +179,7 @@ int main(int argc, char** argv) {
 
   CLI::App* addUser = app.add_subcommand("add-user", "creates an account; the password is read from standard input");
   addUser->add_option("NAME", args.name, "the account's user name")->required();
+  addUser->add_flag("--teacher", args.teacher, "the account is a teacher's, who may read the class report");
   addDatabase(*addUser);
   CLI::App* addPlayer =
       app.add_subcommand("add-partner-player", "creates a partner player; prints its id and session cookies");
@@ -189,6 +195,7 @@ int main(int argc, char** argv) {
   setPoll->add_option("ANSWER", args.answer, "the answer's id")->required();
   setPoll->add_option("VALUE", args.value, "the answer's value")->required();
   addDatabase(*setPoll);
+  TeacherCommands teacherCommands(app, addDatabase);
   app.require_subcommand(0, 1);
 
   try {
@@ -202,6 +209,7 @@ int main(int argc, char** argv) {
     if (addPlayer->parsed()) return AddPartnerPlayer(args);
     if (setPoll->parsed()) return SetPollResult(args);
     if (revoke->parsed()) return RevokeSessions(args);
+    if (teacherCommands.Parsed()) return teacherCommands.Run(args.db);
     return Serve(args);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vantor-services: %s\n", error.what());

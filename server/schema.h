@@ -6,7 +6,7 @@
 
 namespace VantorServices {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;  // 2: teachers, classes, enrolments
 
 // Creates or migrates the tables; throws DatabaseError for a database newer than this server.
 // Several instances starting at once on one PostgreSQL database take turns.

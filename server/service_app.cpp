@@ -16,6 +16,7 @@
 #include "request_util.h"
 #include "routes.h"
 #include "static_files.h"
+#include "teacher/teacher_routes.h"
 
 namespace VantorServices {
 void AddAllRoutes(Router& router, Store& store) {
@@ -40,6 +41,7 @@ int RunServer(const ServerOptions& options) {
   Store store(database, options.sessions, options.throttle);
   Router router;
   AddAllRoutes(router, store);
+  AddTeacherRoutes(router, store, database, options.assets);
   // For a load balancer: 200 while the database answers, 503 while it does not.
   router.Get("/health", [&database](const Request&, Response& response) {
     std::string state = database.Health();

@@ -19,6 +19,7 @@ struct ServerOptions {
   LoginThrottle throttle;                            // failed logins before a wait
   bool stopOnInputEnd = false;                       // stop when standard input closes (its parent died)
   std::string webRoot;                               // a folder of static files served beside the API; empty: none
+  std::string assets = "assets";                     // the game's content, named by the class report
 };
 
 // Serves on 127.0.0.1 until SIGINT or SIGTERM. Prints "vantor-services listening on

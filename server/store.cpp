@@ -210,6 +210,7 @@ int64_t Store::AddEventBatch(std::optional<int64_t> uid, const Dimensions& dimen
         add.Reset();
         add.Bind(1, eventId).Bind(2, position++).Bind(3, attribute.name).Bind(4, attribute.value);
         if (attribute.valueType) add.Bind(5, *attribute.valueType);
+        else add.BindNull(5);  // VARCHAR: every parameter must be bound on PostgreSQL
         add.Run();
       }
     }

@@ -43,10 +43,13 @@ struct Gallery {
 
 void BM_GalleryFullScreenChange(benchmark::State& state) {
   Gallery g;
+  uint64_t copies = Pictures::ScaledCopiesMade();
   for (auto _ : state) {
     Display::InvalidateFrame();  // everything changed: the whole frame is painted
     benchmark::DoNotOptimize(Display::RenderFrame().pixels.data());
   }
+  // Pictures are drawn from the copies made for the first frame: none is made again.
+  state.counters["pictures_rasterised"] = static_cast<double>(Pictures::ScaledCopiesMade() - copies);
 }
 BENCHMARK(BM_GalleryFullScreenChange)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -1,7 +1,8 @@
 // Building the runtime graph of the largest shipped interview, and walking every shipped interview
-// the way the content check does. Reads the assets folder ($VANTOR_ASSETS, else ./assets).
+// the way the content check does. Reads the assets folder ($VANTOR_ASSETS, else the repository's).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "content/content_loader.h"
@@ -16,6 +17,8 @@ namespace {
 
 Vantor::GameContent& Content() {
   static std::unique_ptr<Vantor::GameContent> content = [] {
+    const char* assets = std::getenv("VANTOR_ASSETS");
+    Engine::Files::SetReadOnlyDataPath(assets && *assets ? assets : VANTOR_BENCH_ASSETS_DIR);
     Vantor::ContentProblems problems;
     auto loaded = Vantor::LoadGameContent(Engine::Files::ReadOnlyDataPath(), problems);
     if (!problems.empty()) std::cerr << problems.size() << " content problems, first: " << problems[0].ToString() << "\n";

@@ -1,6 +1,8 @@
-// Whole processes, side by side: the game started headless on the gallery for one frame with a
-// screenshot, and the bare SDL program that draws and writes one frame (bare_sdl_screenshot.cpp).
-// Wall time per run, and the peak memory of the child in the counters.
+// Whole processes, side by side: the game started headless to its first screen after the splash
+// (the title; the login prompt where services are configured) with a screenshot, the game on the
+// gallery for one frame, and the bare SDL program that rasterises the title picture, draws a line
+// of text and writes the PNG at the same compression (bare_sdl_screenshot.cpp). Wall time per run,
+// the peak memory of the child in the counters, and the game's ratio to the baseline at the end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,6 +11,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "ratio_report.h"
 
 namespace {
 
@@ -45,6 +49,13 @@ std::string OutputFolder() {
   return folder.string();
 }
 
+void BM_HeadlessGameStartToTitleScreenshot(benchmark::State& state) {
+  std::string out = OutputFolder();
+  // 7 s on the virtual clock: the two splash cards and the first screen's entrance.
+  RunProcess(state, {VANTOR_GAME, "--headless", "--assets", VANTOR_ASSETS, "--frames", "420", "--screenshots", out,
+                     "--data-dir", out + "/data"});
+  std::filesystem::remove_all(out);
+}
 void BM_HeadlessGameOneFrameAndScreenshot(benchmark::State& state) {
   std::string out = OutputFolder();
   RunProcess(state, {VANTOR_GAME, "--headless", "--assets", VANTOR_ASSETS, "--scene", "Gallery", "--frames", "1",
@@ -53,10 +64,18 @@ void BM_HeadlessGameOneFrameAndScreenshot(benchmark::State& state) {
 }
 void BM_BareSdlProgramOneFrameAndPng(benchmark::State& state) {
   std::string out = OutputFolder();
-  RunProcess(state, {VANTOR_BARE_SDL, VANTOR_ASSETS "/fonts/DejaVuSans.ttf", out + "/frame.png"});
+  RunProcess(state, {VANTOR_BARE_SDL, VANTOR_ASSETS "/fonts/DejaVuSans.ttf", VANTOR_ASSETS "/images/title/whole.svg",
+                     out + "/frame.png"});
   std::filesystem::remove_all(out);
 }
+BENCHMARK(BM_HeadlessGameStartToTitleScreenshot)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HeadlessGameOneFrameAndScreenshot)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareSdlProgramOneFrameAndPng)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return BenchRatio::RunAndPrintRatios(argc, argv,
+                                       {{"BM_HeadlessGameStartToTitleScreenshot", "BM_BareSdlProgramOneFrameAndPng"},
+                                        {"BM_HeadlessGameOneFrameAndScreenshot", "BM_BareSdlProgramOneFrameAndPng"}});
+}

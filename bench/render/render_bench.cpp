@@ -22,7 +22,7 @@ double PeakMemoryMiB() {
   return usage.ru_maxrss / 1024.0;  // Linux reports kilobytes
 }
 
-// Draws one frame of the named scene, in Spanish (the longer texts), after it has settled.
+// Paints the whole frame of the named scene, in Spanish (the longer texts), after it has settled.
 void DrawScreen(benchmark::State& state, const char* sceneName) {
   Engine::Files::SetReadOnlyDataPath(VANTOR_BENCH_ASSETS_DIR);
   Engine::Runtime runtime;
@@ -35,7 +35,10 @@ void DrawScreen(benchmark::State& state, const char* sceneName) {
   runtime.Scenes().LoadNow(sceneName);
   runtime.RunFrames(60);
   Engine::Display::RenderFrame();  // glyphs rendered once, as in a running game
-  for (auto _ : state) benchmark::DoNotOptimize(Engine::Display::RenderFrame().pixels.data());
+  for (auto _ : state) {
+    Engine::Display::InvalidateFrame();  // the whole screen is painted, not only what changed (nothing)
+    benchmark::DoNotOptimize(Engine::Display::RenderFrame().pixels.data());
+  }
   state.counters["peak_MiB"] = PeakMemoryMiB();
 }
 void BM_DrawDemoScreen(benchmark::State& state) { DrawScreen(state, "Demo"); }

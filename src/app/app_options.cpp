@@ -31,6 +31,7 @@ void Describe(CLI::App& app, AppOptions& o, std::string& size) {
   app.add_option("--assets", o.assets, "the folder of the game's assets (default ./assets)")->check(NotAnOption);
   app.add_option("--data-dir", o.dataDir, "the folder of saves and journals")->check(NotAnOption);
   app.add_option("--config", o.config, "the services' configuration file")->check(NotAnOption)->check(CLI::ExistingFile);
+  app.add_option("--login", o.login, "log in as NAME first (password on standard input; needs --config)")->check(NotAnOption);
   app.add_option("--autoplay", o.autoplay, "play by itself: best or random (default best)")
       ->check(CLI::IsMember({"best", "random"}));
   app.add_option("--seed", o.seed, "the seed of the random autoplay choices");

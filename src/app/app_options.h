@@ -19,6 +19,7 @@ struct AppOptions {
   std::string assets;           // overrides the read-only data folder
   std::string dataDir;          // overrides the persistent data folder
   std::string config;           // the services' configuration file; empty: the built-in addresses
+  std::string login;            // an account to log in as before playing (password on standard input)
   std::string autoplay;         // "", "best" or "random": plays the game by itself
   uint64_t seed = 1;            // the random choices of the autoplay run
   std::string challenge;        // the challenge the autoplay run chooses; empty: the first offered

@@ -8,6 +8,7 @@
 #include "app/app_options.h"
 #include "app/app_scenes.h"
 #include "app/autoplay_run.h"
+#include "app/login_before_play.h"
 #include "debug/debug_console.h"
 #include "engine/files.h"
 #include "engine/http/http.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   }
   if (!options->headless) Engine::SdlMixer::Install();  // headless runs keep the silent output
   auto http = Engine::CurlTransport::Install();
+  if (!options->login.empty() && !LogInBeforePlay(runtime, *options, gameOptions, std::cin, std::cerr)) return 1;
   // Self-voicing speaks through espeak-ng once the player turns it on.
   if (!options->headless) Engine::Speech::SetSynthesizer(Engine::Speak::EspeakSynthesizer::Create());
 

@@ -136,6 +136,7 @@ Component* Object::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
   components_.push_back(std::move(component));
+  typed_.clear();
   raw->RefreshActivation();
   return raw;
 }
@@ -248,7 +249,7 @@ std::string Object::Path() const {
 }
 
 void Object::CollectGarbage() {
-  std::erase_if(components_, [](auto& c) { return !c->IsAlive(); });
+  if (std::erase_if(components_, [](auto& c) { return !c->IsAlive(); }) > 0) typed_.clear();
   std::erase_if(children_, [](auto& c) { return !c->IsAlive(); });
   for (auto& child : children_) child->CollectGarbage();
 }

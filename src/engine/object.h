@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/rect_transform.h"
@@ -171,6 +172,16 @@ class Object final : public Lifetime {
   T* GetComponentInParent() const;  // this object first, then its ancestors
   std::vector<Component*> Components() const;  // destroyed ones left out
 
+  // Visits each live child in sibling order without copying the list (a child added meanwhile is
+  // visited too). For the per-frame walks; Children() gives a list that later changes leave alone.
+  template <typename F>
+  void ForEachChild(F&& visit) const;
+  // Visits each live, enabled component that is a T (a component type or an interface such as a
+  // drawable), in the order they were added. The type test runs once per object and type until the
+  // object's components change, so the per-frame walks of drawing and updating stay cheap.
+  template <typename T, typename F>
+  void ForEachEnabledComponentOf(F&& visit) const;
+
  private:
   friend class Scene;
   friend class Component;
@@ -184,6 +195,14 @@ class Object final : public Lifetime {
   std::unique_ptr<Object> DetachFromOwner();
   void CollectGarbage();  // frees destroyed children and components
 
+  // The components that are a given type, as found by ForEachEnabledComponentOf.
+  struct TypedComponents {
+    const std::type_info* type;
+    std::shared_ptr<const std::vector<std::pair<Component*, const void*>>> entries;  // the component, and it as that type
+  };
+  template <typename T>
+  std::shared_ptr<const std::vector<std::pair<Component*, const void*>>> ComponentsOfType() const;
+
   std::string name_;
   bool activeSelf_ = true;
   Object* parent_ = nullptr;
@@ -191,6 +210,7 @@ class Object final : public Lifetime {
   RectTransform transform_;
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<TypedComponents> typed_;  // emptied whenever components_ changes
 };
 
 // ---- templates ----
@@ -206,37 +226,71 @@ T* Object::AddComponent(A&&... args) {
 
 template <typename T>
 T* Object::GetComponent() const {
-  for (auto& c : components_)
-    if (c->IsAlive())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  for (const auto& [component, typed] : *ComponentsOfType<T>())
+    if (component->IsAlive()) return static_cast<T*>(const_cast<void*>(typed));
   return nullptr;
 }
 
 template <typename T>
 std::vector<T*> Object::GetComponents() const {
   std::vector<T*> out;
-  for (auto& c : components_)
-    if (c->IsAlive())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (const auto& [component, typed] : *ComponentsOfType<T>())
+    if (component->IsAlive()) out.push_back(static_cast<T*>(const_cast<void*>(typed)));
   return out;
+}
+
+template <typename F>
+void Object::ForEachChild(F&& visit) const {
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (Object* child = children_[i].get(); child->IsAlive()) visit(child);
+}
+
+template <typename T>
+std::shared_ptr<const std::vector<std::pair<Component*, const void*>>> Object::ComponentsOfType() const {
+  // One type_info per type in this program: comparing addresses is enough (a second copy from a
+  // shared library would only make a second list).
+  for (const auto& list : typed_)
+    if (list.type == &typeid(T)) return list.entries;
+  auto entries = std::make_shared<std::vector<std::pair<Component*, const void*>>>();
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) entries->emplace_back(c.get(), static_cast<const void*>(t));
+  typed_.push_back({&typeid(T), entries});
+  return entries;
+}
+
+template <typename T, typename F>
+void Object::ForEachEnabledComponentOf(F&& visit) const {
+  // Held while visiting: a component added meanwhile makes a new list and leaves this one intact.
+  auto entries = ComponentsOfType<T>();
+  for (const auto& [component, typed] : *entries)
+    if (component->IsAlive() && component->Enabled()) visit(static_cast<T*>(const_cast<void*>(typed)));
 }
 
 template <typename T>
 T* Object::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-  if (auto* t = GetComponent<T>()) return t;
-  for (auto* child : Children())
-    if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-  return nullptr;
+  T* found = nullptr;
+  // Below an active object, only its own flag tells whether a child is active too.
+  auto search = [&](auto& self, const Object& o) -> void {
+    if (found || (!includeInactive && !o.activeSelf_)) return;
+    if ((found = o.GetComponent<T>())) return;
+    o.ForEachChild([&](const Object* child) { self(self, *child); });
+  };
+  search(search, *this);
+  return found;
 }
 
 template <typename T>
 std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   if (!includeInactive && !ActiveInHierarchy()) return out;
-  for (auto* t : GetComponents<T>()) out.push_back(t);
-  for (auto* child : Children())
-    for (auto* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  auto collect = [&](auto& self, const Object& o) -> void {
+    if (!includeInactive && !o.activeSelf_) return;
+    for (const auto& [component, typed] : *o.ComponentsOfType<T>())
+      if (component->IsAlive()) out.push_back(static_cast<T*>(const_cast<void*>(typed)));
+    o.ForEachChild([&](const Object* child) { self(self, *child); });
+  };
+  collect(collect, *this);
   return out;
 }
 

@@ -68,15 +68,20 @@ void Runtime::Step() {
 
 void Runtime::UpdateComponents(bool late) {
   std::vector<Component*> components;
+  components.reserve(lastUpdateCount_);
+  // Depth first, skipping inactive subtrees: every object reached is active in the hierarchy.
+  auto collectActive = [&](auto& self, const Object& o) -> void {
+    if (!o.ActiveSelf()) return;
+    for (auto& c : o.components_)
+      if (c->IsAlive()) components.push_back(c.get());
+    o.ForEachChild([&](const Object* child) { self(self, *child); });
+  };
   auto collect = [&](Scene& scene) {
-    for (auto* root : scene.RootObjects())
-      root->ForEachInSubtree([&](Object& o) {
-        if (!o.ActiveInHierarchy()) return;
-        for (auto* c : o.Components()) components.push_back(c);
-      });
+    for (auto* root : scene.RootObjects()) collectActive(collectActive, *root);
   };
   for (auto* scene : scenes_->LoadedScenes()) collect(*scene);
   collect(scenes_->Persistent());
+  lastUpdateCount_ = components.size();
   // Memory is freed only at the end of the frame, so every pointer here stays valid this frame.
   for (auto* c : components) {
     if (!c->IsAlive()) continue;

@@ -77,6 +77,7 @@ class Runtime {
   double startMonotonic_ = 0;
   bool quit_ = false;
   std::vector<HookEntry> hooks_;
+  size_t lastUpdateCount_ = 0;  // components updated last frame: the next list's capacity
   int nextHookId_ = 1;
 };
 

@@ -131,4 +131,49 @@ TEST_F(Lifecycle, HierarchyQueriesAndReparenting) {
   EXPECT_EQ(root->Parent(), nullptr);
 }
 
+// A second interface a component may have, as drawables and paint modifiers are.
+class Tagged {
+ public:
+  virtual ~Tagged() = default;
+  virtual std::string Tag() const = 0;
+};
+class TaggedRecorder : public Recorder, public Tagged {
+ public:
+  explicit TaggedRecorder(std::string tag, std::string label) : Recorder(std::move(tag)), label_(std::move(label)) {}
+  std::string Tag() const override { return label_; }
+
+ private:
+  std::string label_;
+};
+
+TEST_F(Lifecycle, ComponentsFoundByTypeFollowAddingDisablingAndDestroying) {
+  auto* object = Engine::Object::Create("Object");
+  auto tags = [&] {
+    std::string out;
+    object->ForEachEnabledComponentOf<Tagged>([&](Tagged* t) { out += t->Tag(); });
+    return out;
+  };
+  auto* a = object->AddComponent<TaggedRecorder>("a", "A");
+  object->AddComponent<Recorder>("plain");
+  EXPECT_EQ(tags(), "A");
+  EXPECT_EQ(object->GetComponent<Tagged>(), a);
+  auto* b = object->AddComponent<TaggedRecorder>("b", "B");  // added after the first look
+  EXPECT_EQ(tags(), "AB");
+  a->SetEnabled(false);
+  EXPECT_EQ(tags(), "B");
+  EXPECT_EQ(object->GetComponent<Tagged>(), a);  // a disabled component is still found by GetComponent
+  Engine::Object::Destroy(a);
+  EXPECT_EQ(object->GetComponent<Tagged>(), b);  // destroyed: gone at once, before its memory is freed
+  runtime.RunFrames(1);
+  EXPECT_EQ(object->GetComponent<TaggedRecorder>(), b);
+  // A component added while they are being visited is not visited this time, and nothing breaks.
+  std::string seen;
+  object->ForEachEnabledComponentOf<Tagged>([&](Tagged* t) {
+    seen += t->Tag();
+    if (seen.size() == 1) object->AddComponent<TaggedRecorder>("c", "C");
+  });
+  EXPECT_EQ(seen, "B");
+  EXPECT_EQ(tags(), "BC");
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,15 @@ namespace {
 
 std::filesystem::path Assets() {
   return TestSupport::SourceDir() / "assets";
+}
+
+std::vector<std::string> Segments(const std::string& key) {
+  std::vector<std::string> parts;
+  for (size_t start = 0, slash;; start = slash + 1) {
+    slash = key.find('/', start);
+    parts.push_back(key.substr(start, slash - start));
+    if (slash == std::string::npos) return parts;
+  }
 }
 
 const VoTool::VoiceLine* Find(const std::vector<VoTool::VoiceLine>& lines, const std::string& key) {
@@ -35,6 +47,34 @@ TEST(VoiceOverScript, CoversEveryKindOfLineInTheShippedContent) {
   EXPECT_FALSE(Find(lines, "Content/Interviews/NewQuestion/Reply1"));
   // The player's own lines are not voiced.
   EXPECT_FALSE(Find(lines, "Content/RaceToTheMoon/Interviews/Dawson/Greeting"));
+}
+
+// Every character of the shipped challenges is American: an American espeak-ng voice, slow enough for a
+// 12-year-old (espeak's 130 comes out at about 150 spoken words a minute), and each contact of a
+// challenge sounds unlike the others and unlike the president.
+TEST(VoiceOverScript, ShippedVoicesAreAmericanUnhurriedAndDistinctWithinAChallenge) {
+  auto lines = VoTool::CollectLines(Assets(), nullptr);
+  ASSERT_FALSE(lines.empty());
+  std::map<std::string, std::map<std::string, std::set<std::string>>> voicesBySpeaker;  // challenge -> speaker -> voices
+  for (const auto& line : lines) {
+    EXPECT_EQ(line.voice.name.rfind("en-us", 0), 0u) << line.key << " speaks " << line.voice.name;
+    EXPECT_LE(line.voice.speed, 130) << line.key;
+    auto parts = Segments(line.key);  // "Content/<challenge>/Interviews/<contact>/..." or "Content/<challenge>/Welcome"
+    if (parts.size() < 3 || parts[1] == "Interviews" || parts[1] == "Presidents") continue;
+    if (parts[2] == "Interviews" && parts.size() > 3) voicesBySpeaker[parts[1]][parts[3]].insert(line.voice.name);
+    if (parts[2] == "Welcome") voicesBySpeaker[parts[1]]["the president"].insert(line.voice.name);
+  }
+  EXPECT_EQ(voicesBySpeaker["CubanMissileCrisis"].size(), 5u);  // four contacts and the president
+  for (const auto& [challenge, speakers] : voicesBySpeaker) {
+    std::map<std::string, std::string> owner;  // voice -> the speaker who has it
+    for (const auto& [speaker, voices] : speakers) {
+      EXPECT_EQ(voices.size(), 1u) << challenge << " " << speaker;
+      for (const auto& voice : voices) {
+        auto [it, fresh] = owner.emplace(voice, speaker);
+        EXPECT_TRUE(fresh) << challenge << ": " << speaker << " and " << it->second << " share " << voice;
+      }
+    }
+  }
 }
 
 TEST(VoiceOverScript, SpeaksTextWithoutMarkup) {

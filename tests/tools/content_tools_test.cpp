@@ -108,7 +108,8 @@ class SoundAssets : public EditedAssets {
       c["Objects"][3]["AhaMoments"] = {"jobs"};
     });
     Edit("strings/en.json", [](json& s) { s["entries"]["C/Canal/Intro"] = "EN <link=canal>canal</link> Intro"; });
-    Edit("strings/es.json", [](json& s) { s["entries"]["C/Canal/Intro"] = "ES <link=canal>canal</link> Intro"; });
+    // A linked term at the start of a sentence, capitals and accents included, is still the entry's term.
+    Edit("strings/es.json", [](json& s) { s["entries"]["C/Canal/Intro"] = "ES <link=canal>VÍA ACUÁTICA</link> Intro"; });
     fs::create_directories(Path() / "VO");
     missingVoice = MissingVoiceFiles(RunTool({"content", "check", "--assets", Dir()}).out);
     for (const auto& file : missingVoice) Write(file, "voice");
@@ -218,6 +219,12 @@ TEST(ContentCheckCommand, ReportsContentThePlayerCouldNotPlayOrSee) {
       {"a link to no glossary entry",
        json_edit("strings/es.json", [](json& s) { s["entries"]["C/Bridge/Intro"] = "ES <link=puente>puente</link>"; }),
        "strings/es.json: key \"C/Bridge/Intro\": <link=puente> names no entry of glossary/es.json"},
+      {"a term linked in one language only",
+       json_edit("strings/es.json", [](json& s) { s["entries"]["C/Canal/Intro"] = "ES canal Intro"; }),
+       "strings/es.json: key \"C/Canal/Intro\": links other glossary entries than strings/en.json; only in English: canal"},
+      {"a link whose words are none of its entry's terms",
+       json_edit("strings/es.json", [](json& s) { s["entries"]["C/Canal/Intro"] = "ES <link=canal>acequia</link> Intro"; }),
+       "strings/es.json: key \"C/Canal/Intro\": <link=canal>acequia</link>: \"acequia\" is none of the terms of entry \"canal\" in glossary/es.json"},
       {"a prefab's missing picture", [](EditedAssets& a) { a.Remove("images/bo.svg"); },
        "images/prefabs.json: prefab \"Characters/Bo\": picture \"images/bo.svg\" has no file"},
       {"a prefab not listed", json_edit("interviews/contacts.json", [](json& c) { c["characters"][1]["characterData"]["prefab"] = "Characters/Cy"; }),

@@ -1,5 +1,9 @@
-// Glossary links in the string tables: every `<link=ID>` in a text of "strings/<lang>.json" names an
-// entry of "glossary/<lang>.json" (the same language), so a tapped term always has a definition.
+// Glossary links in the string tables (`<link=ID>term</link>`):
+// - every ID names an entry of "glossary/<lang>.json" in the text's own language, so a tapped term
+//   always has a definition;
+// - the linked words are one of that entry's terms (letter case aside), so a link opens the entry
+//   of the word the player tapped;
+// - a text links the same entries in English and in Spanish, so both languages explain the same terms.
 #pragma once
 
 #include <filesystem>

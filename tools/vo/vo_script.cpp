@@ -29,11 +29,12 @@ std::optional<json> ReadJson(const std::filesystem::path& path, std::vector<std:
   return parsed;
 }
 
-// Voices used when voices.json does not name one: distinct enough to tell contacts apart.
+// Voices used when voices.json does not name one: American, unhurried, distinct enough to tell
+// contacts apart.
 const std::vector<Voice>& Palette() {
   static const std::vector<Voice> palette = {
-      {"en-us+m3", 160, 45}, {"en-gb+f3", 160, 60}, {"en-us+m7", 155, 35}, {"en-gb+m1", 165, 50},
-      {"en-us+f2", 165, 65}, {"en-gb-x-rp+m2", 155, 40}, {"en-us+f4", 160, 55}, {"en-029+m4", 160, 45}};
+      {"en-us+m3", 128, 45}, {"en-us+f3", 126, 60}, {"en-us+m7", 124, 35}, {"en-us+m5", 124, 50},
+      {"en-us+f2", 126, 65}, {"en-us+m2", 122, 40}, {"en-us+f4", 126, 55}, {"en-us+m4", 126, 45}};
   return palette;
 }
 
@@ -92,7 +93,7 @@ static std::vector<VoiceLine> Collect(const std::filesystem::path& assets, std::
   json voices = json::object();
   if (std::filesystem::exists(assets / "VO" / "voices.json"))
     if (auto v = ReadJson(assets / "VO" / "voices.json", problems)) voices = *v;
-  Voice narrator = VoiceFrom(voices.value("narrator", json()), Voice{"en-us", 160, 50});
+  Voice narrator = VoiceFrom(voices.value("narrator", json()), Voice{"en-us", 128, 50});
 
   std::set<std::string> seen;
   auto add = [&](const std::string& key, const std::string& textKey, const Voice& voice) {
@@ -112,7 +113,7 @@ static std::vector<VoiceLine> Collect(const std::filesystem::path& assets, std::
   for (auto& o : ArrayOf(*catalogue, "Objects")) {
     if (o.value("type", "") != "PresidentData") continue;
     std::string id = o.value("Id", "");
-    Voice voice = VoiceFrom(voices.value("presidents", json::object()).value(id, json()), Voice{"en-us+m1", 150, 40});
+    Voice voice = VoiceFrom(voices.value("presidents", json::object()).value(id, json()), Voice{"en-us+m1", 128, 40});
     for (auto field : {"decisionSupportDialogue", "returnDialogue", "standardResponseDialogue", "emptySuggestionDialogue",
                        "conHighlightDialogue"})
       if (o.contains(field)) add(o[field].get<std::string>(), o[field].get<std::string>(), voice);

@@ -9,10 +9,11 @@
 
 namespace VoTool {
 
-// An espeak-ng voice with its speed (words per minute) and pitch (0-99).
+// An espeak-ng voice with its speed (espeak's words per minute; 130 comes out at about 150 spoken
+// words a minute) and pitch (0-99).
 struct Voice {
   std::string name = "en-us";
-  int speed = 165;
+  int speed = 128;
   int pitch = 50;
 };
 

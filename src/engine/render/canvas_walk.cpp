@@ -27,13 +27,10 @@ LayoutFrame RootFrame(const Object& root, Vec2 canvasSize) {
 // the state passed below it.
 void ApplyModifiers(const Object& object, PaintState& self, PaintState& children) {
   children = self;
-  for (auto* component : object.Components()) {
-    if (!component->Enabled()) continue;
-    auto* modifier = dynamic_cast<const PaintModifier*>(component);
-    if (!modifier) continue;
+  object.ForEachEnabledComponentOf<const PaintModifier>([&](const PaintModifier* modifier) {
     modifier->ModifyPaintState(children);
     if (!modifier->AppliesToChildrenOnly()) modifier->ModifyPaintState(self);
-  }
+  });
 }
 
 void Visit(Object& object, const PaintState& parent, bool isRoot, Vec2 canvasSize,
@@ -44,7 +41,7 @@ void Visit(Object& object, const PaintState& parent, bool isRoot, Vec2 canvasSiz
   state.frame = isRoot ? RootFrame(object, canvasSize) : ChildFrame(parent.frame, object.Transform());
   ApplyModifiers(object, state, children);
   if (enter(object, state))
-    for (auto* child : object.Children()) Visit(*child, children, false, canvasSize, enter, leave);
+    object.ForEachChild([&](Object* child) { Visit(*child, children, false, canvasSize, enter, leave); });
   if (leave) leave(object, state);
 }
 
@@ -87,6 +84,23 @@ PaintState PaintStateOf(const Object& object) {
     ApplyModifiers(*chain[i], state, children);
   }
   return state;
+}
+
+bool InteractableOf(const Object& object) {
+  // The same fold of modifiers as PaintStateOf, with no layout: the state each object passes to its
+  // children, from the root down.
+  auto passedDown = [](auto& self, const Object& o, PaintState& own) -> PaintState {
+    if (const Object* parent = o.Parent()) {
+      PaintState parentOwn;
+      own = self(self, *parent, parentOwn);
+    }
+    PaintState children;
+    ApplyModifiers(o, own, children);
+    return children;
+  };
+  PaintState own;
+  passedDown(passedDown, object, own);
+  return own.interactable;
 }
 
 }  // namespace Engine

@@ -27,5 +27,7 @@ void WalkCanvas(const std::vector<Object*>& roots, Vec2 canvasSize,
 
 // The paint state of one object on the current display's canvas, found by walking down from its root.
 PaintState PaintStateOf(const Object& object);
+// PaintStateOf(object).interactable without laying anything out (asked by every control every frame).
+bool InteractableOf(const Object& object);
 
 }  // namespace Engine

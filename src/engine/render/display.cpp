@@ -8,6 +8,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_walk.h"
 #include "engine/render/drawable.h"
+#include "engine/render/picture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/software_renderer.h"
 
@@ -34,6 +35,7 @@ struct DisplayState {
   CanvasScaler scaler;
   Color background = Color::Hex(0x101826);
   SoftwareRenderer frame;
+  int framesSinceRelease = 0;
 };
 
 DisplayState& State() {
@@ -117,10 +119,7 @@ void Display::Paint(Renderer& renderer, const std::vector<Object*>& roots, const
     DrawContext context{toPixels(state.frame.rect), scale * state.frame.scale.y, state.opacity, &object};
     // Outside the region to repaint: its own drawing is skipped (its children may still reach in).
     if (region && !p.layer && !context.rect.Inflated(32 * scale).Overlaps(*region)) return true;
-    for (auto* component : object.Components()) {
-      if (!component->Enabled()) continue;
-      if (auto* drawable = dynamic_cast<Drawable*>(component)) drawable->Draw(renderer, context);
-    }
+    object.ForEachEnabledComponentOf<Drawable>([&](Drawable* drawable) { drawable->Draw(renderer, context); });
     return true;
   };
   auto leave = [&](Object&, const PaintState&) {
@@ -147,14 +146,11 @@ std::unordered_map<const Object*, Seen> Survey(float scale, Vec2 canvas) {
     uint64_t h = 0;
     bool known = true, draws = false;
     float overhang = 0;
-    for (auto* component : object.Components()) {
-      if (!component->Enabled()) continue;
-      auto* drawable = dynamic_cast<Drawable*>(component);
-      if (!drawable) continue;
+    object.ForEachEnabledComponentOf<Drawable>([&](const Drawable* drawable) {
       draws = true;
       known = drawable->VisualHash(h) && known;
       overhang = std::max(overhang, drawable->Overhang());
-    }
+    });
     if (!draws) return true;
     Rect r = state.frame.rect;
     float turn = object.Transform().localRotation;
@@ -225,6 +221,11 @@ const PixelBuffer& Display::RenderFrame() {
   }
   s.changed = full || !merged.empty();
   s.valid = true;
+  // On a new screen, and about once a second, pictures nothing uses any more are freed with their copies.
+  if (++s.framesSinceRelease >= 60 || full) {
+    s.framesSinceRelease = 0;
+    Pictures::ReleaseUnused();
+  }
   s.paintedBackground = s.background;
   return s.frame.Pixels();
 }
@@ -247,7 +248,7 @@ PixelBuffer Display::RenderView(const Camera& camera, int width, int height) {
   else roots = CanvasRoots();
   if (roots.empty()) view.Clear(camera.background);
   else Paint(view, roots, camera.background);
-  return view.Pixels();
+  return view.TakePixels();
 }
 
 std::optional<std::string> Display::CaptureView(const Camera& camera, int width, int height, ImageFormat format,

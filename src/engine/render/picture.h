@@ -1,7 +1,8 @@
 // Pictures loaded from assets/images/ (PNG, JPEG, and SVG where the backend decodes it), cached by name.
 //
 // A picture drawn at another size is resampled once for that size; an SVG picture is rasterised
-// again at the size it is drawn (crisp on any screen) when the backend can. Copies at other sizes
+// at the size it is drawn (crisp on any screen) when the backend can, and never kept at full size
+// unless something asks for its pixels. Copies at other sizes
 // live in one cache shared by every picture, bounded in bytes: the least recently drawn go first.
 #pragma once
 
@@ -16,25 +17,35 @@
 
 namespace Engine {
 
-// A decoded picture; its copies at other sizes come from the shared cache.
+// A picture; its copies at other sizes come from the shared cache. An SVG picture keeps only its
+// text and size: it is rasterised at the size it is drawn, and at its own size only when asked for.
 class Picture {
  public:
   Picture(std::string name, PixelBuffer pixels, std::string svgSource = {})
-      : name_(std::move(name)), pixels_(std::move(pixels)), svg_(std::move(svgSource)) {}
+      : name_(std::move(name)), pixels_(std::move(pixels)), decoded_(true), width_(pixels_.width),
+        height_(pixels_.height), svg_(std::move(svgSource)) {}
+  // An SVG picture of that size, not decoded until it is drawn.
+  Picture(std::string name, int width, int height, std::string svgSource)
+      : name_(std::move(name)), decoded_(false), width_(width), height_(height), svg_(std::move(svgSource)) {}
   ~Picture();
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
   const std::string& Name() const { return name_; }
-  const PixelBuffer& Pixels() const { return pixels_; }
-  int Width() const { return pixels_.width; }
-  int Height() const { return pixels_.height; }
+  // The picture at its own size (an SVG is decoded on the first call and kept).
+  const PixelBuffer& Pixels() const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   // The picture at exactly w x h pixels (the original when the size matches); valid until the next call.
   const PixelBuffer& At(int w, int h) const;
   bool IsVector() const { return !svg_.empty(); }
+  // Forgets what was decoded (copies at other sizes, an SVG's pixels); they are made again when drawn.
+  void ReleaseDecoded() const;
 
  private:
   std::string name_;
-  PixelBuffer pixels_;
+  mutable PixelBuffer pixels_;
+  mutable bool decoded_;
+  int width_, height_;
   std::string svg_;  // the SVG text, for rasterising at other sizes
 };
 
@@ -48,12 +59,15 @@ class Pictures {
   // Decodes bytes into a picture without caching; null (with the reason logged) when they do not parse.
   static PictureRef FromBytes(std::string name, std::string_view bytes);
   static void ClearCache();
+  // Frees the pictures nothing uses any more (only this cache holds them), with their copies; a later
+  // Load reads the file again. The display calls it about once a second.
+  static void ReleaseUnused();
 
   // Rasterises SVG text at exactly w x h pixels (the backend installs it); without one, SVG pictures
   // are resampled from their decoded size.
   using SvgRasterizer = std::function<std::optional<PixelBuffer>(std::string_view svg, int w, int h)>;
   static void SetSvgRasterizer(SvgRasterizer rasterizer);
-  // The shared cache of copies at other sizes: its bound (bytes; 96 MiB unless set), what it holds,
+  // The shared cache of copies at other sizes: its bound (bytes; 40 MiB unless set), what it holds,
   // and how many copies were made since the start (a steady screen makes none).
   static void SetScaledCacheLimit(size_t bytes);
   static size_t ScaledCacheBytes();

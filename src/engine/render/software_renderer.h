@@ -14,6 +14,7 @@ class SoftwareRenderer final : public Renderer {
   SoftwareRenderer(int width = 0, int height = 0) { Resize(width, height); }
   void Resize(int width, int height);   // keeps the buffer when the size is unchanged
   const PixelBuffer& Pixels() const { return target_; }
+  PixelBuffer TakePixels() { return std::move(target_); }  // the picture drawn; the renderer is empty after
 
   int Width() const override { return target_.width; }
   int Height() const override { return target_.height; }

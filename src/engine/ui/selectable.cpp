@@ -11,7 +11,7 @@ namespace Engine {
 
 bool Selectable::IsInteractable() const {
   if (!interactable || !GetObject()) return false;
-  return PaintStateOf(*GetObject()).interactable;
+  return InteractableOf(*GetObject());
 }
 
 bool Selectable::IsFocused() const { return EventSystem::Current().Focused() == this; }

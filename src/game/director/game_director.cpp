@@ -173,10 +173,12 @@ void GameDirector::GoToInterview() {
   stage_ = Stage::Interview;
   manager->GoToInterview(interview->InterviewContextReferenceId());
   if (InterviewViewManager* view = interviewViewManager.Get()) view->SetForInterview();
+  Tessary::AudioManager::PlayMusicById("interview_tension");  // under the interview, until it ends
 }
 
 void GameDirector::ReturnFromInterview() {
   if (!Expect(Stage::Interview, "ReturnFromInterview")) return;
+  PlayMusicBasedOnPresident();
   RuntimeChallenge* challenge = Challenge();
   if (challenge && challenge->InterviewsStarted() < VantorGameManager::MAXINTERVIEWSPERCHALLENGE) GoToContactList(false);
   else GoToSuggestionSelection(false);
@@ -224,6 +226,7 @@ void GameDirector::GoToResults(bool isFromContinue) {
     room->SetDress();
   }
   if (ResultsViewManager* view = resultsViewManager.Get()) view->OpenHistoricalComparisonScreen();
+  Tessary::AudioManager::PlaySFXById("fanfare");
   if (challenge) {
     std::string dump = "Challenge results: score " + std::to_string(challenge->Score) + ", findings " +
                        std::to_string(challenge->GetTotalAhaMomentsDiscovered()) + ", detours " +

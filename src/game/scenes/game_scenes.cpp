@@ -95,6 +95,7 @@ void BuildBoot(Engine::Scene& scene, const GameSceneOptions& options) {
   Object* boot = scene.CreateRoot("Boot");
   auto* initializer = boot->AddComponent<VantorGameInitializer>();
   initializer->useSystemCredentialStore = options.useSystemCredentialStore;
+  initializer->credentialStore = options.credentialStore;
   if (options.config) initializer->SetConfigFile(*options.config);
   auto* startup = boot->AddComponent<Startup>();
   startup->coreScene = SceneNames::Core;

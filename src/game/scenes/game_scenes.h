@@ -8,9 +8,11 @@
 //   "TEST_Interview"  the interview screen and its controller, loaded on top of "Game"
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/credential_store.h"
 #include "services/config_file.h"
 
 namespace Engine {
@@ -23,6 +25,7 @@ struct GameSceneOptions {
   std::string language = "en";                        // the language the run starts in
   std::optional<Tessary::ServiceConfigFile> config;   // overrides the built-in service addresses
   bool useSystemCredentialStore = true;               // false in headless runs and tests
+  std::shared_ptr<Engine::ICredentialStore> credentialStore;  // a session cookie given in hand (--login); null: none
 };
 
 // Registers the five scenes (and the shipped screens, once).

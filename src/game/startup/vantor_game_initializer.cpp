@@ -10,6 +10,7 @@ std::shared_ptr<Tessary::BaseSaveState> VantorGameInitializer::SaveState() const
 
 std::shared_ptr<Tessary::ICredentialStore> VantorGameInitializer::CreateCredentialStore(
     const Tessary::IPlatformProvider& platform) const {
+  if (credentialStore) return credentialStore;
   return useSystemCredentialStore ? BaseGameInitializer::CreateCredentialStore(platform) : nullptr;
 }
 

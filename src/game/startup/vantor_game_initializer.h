@@ -24,6 +24,7 @@ class VantorGameInitializer : public Tessary::BaseGameInitializer {
   // false: no protected store, the session cookie is not kept (headless runs and tests never touch
   // the desktop keyring).
   bool useSystemCredentialStore = true;
+  std::shared_ptr<Tessary::ICredentialStore> credentialStore;  // used instead of any other store when set
 
  protected:
   std::shared_ptr<Tessary::ICredentialStore> CreateCredentialStore(const Tessary::IPlatformProvider& platform) const override;

@@ -161,7 +161,44 @@ TEST_F(MediaTest, SvgPicturesAreRasterisedAtTheirDrawnSizeOnceWhileCached) {
   uint64_t now = Pictures::ScaledCopiesMade();
   dot->At(400, 400);  // went out: made again
   EXPECT_EQ(Pictures::ScaledCopiesMade(), now + 1);
-  Pictures::SetScaledCacheLimit(size_t{96} << 20);
+  Pictures::SetScaledCacheLimit(size_t{40} << 20);
+}
+
+TEST_F(MediaTest, AnSvgPictureIsDrawnAtItsDrawnSizeWithoutDecodingItsOwnSize) {
+  // 4000 x 2000 at its own size would be 32 MB; drawn at 40 x 20 it costs one small copy.
+  Write("images/wide.svg",
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 400 200' width=\"4000px\" height='2000'>"
+        "<rect width='400' height='200' fill='#00ff00'/></svg>");
+  PictureRef wide = Pictures::Load("wide.svg");
+  ASSERT_TRUE(wide && wide->IsVector());
+  EXPECT_EQ(wide->Width(), 4000);
+  EXPECT_EQ(wide->Height(), 2000);
+  size_t before = Pictures::ScaledCacheBytes();
+  EXPECT_EQ(wide->At(40, 20).At(20, 10), PackPixel(0, 255, 0, 255));
+  EXPECT_EQ(Pictures::ScaledCacheBytes(), before + 40 * 20 * 4);
+  // Without a width and height the view box gives the size; asked for, its pixels are decoded then.
+  PictureRef boxed = Pictures::FromBytes(
+      "boxed.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 30 12'><rect width='30' height='12' fill='#ff0000'/></svg>");
+  ASSERT_TRUE(boxed);
+  EXPECT_EQ(boxed->Width(), 30);
+  EXPECT_EQ(boxed->Height(), 12);
+  EXPECT_EQ(boxed->Pixels().At(15, 6), PackPixel(255, 0, 0, 255));
+}
+
+TEST_F(MediaTest, PicturesNothingUsesAreFreedWithTheirCopies) {
+  Write("images/kept.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10'/></svg>");
+  Write("images/dropped.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10'/></svg>");
+  PictureRef kept = Pictures::Load("kept.svg");
+  kept->At(100, 100);
+  const Picture* dropped = Pictures::Load("dropped.svg").get();
+  dropped->At(200, 200);
+  size_t both = Pictures::ScaledCacheBytes();
+  Pictures::ReleaseUnused();
+  EXPECT_EQ(Pictures::ScaledCacheBytes(), both - 200 * 200 * 4);  // only the unused one's copy went
+  EXPECT_EQ(Pictures::Load("kept.svg"), kept);                    // still the same picture
+  PictureRef again = Pictures::Load("dropped.svg");               // read again from its file
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Width(), 10);
 }
 
 TEST_F(MediaTest, EncodesPngAndJpeg) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "game/contracts/interview_view_manager.h"
@@ -18,6 +20,7 @@
 #include "game/director/game_director.h"
 #include "game/flow/save_game.h"
 #include "game/game_fixture.h"
+#include "text_audio/audio_manager.h"
 
 using namespace Vantor;
 
@@ -171,6 +174,37 @@ TEST_F(DirectorTest, APlayThroughSetsEachCheckpointAndSavesAtIt) {
   log.calls.clear();
   StageEvents::CloseCertificate.Raise();
   EXPECT_EQ(log.calls, (std::vector<std::string>{"CloseCertificate"}));
+}
+
+TEST_F(DirectorTest, InterviewsPlayTheTensionMusicAndTheResultsTheFanfare) {
+  auto* audio = Engine::Object::Create("Audio")->AddComponent<Tessary::AudioManager>();
+  Engine::AudioClipPtr theme = Engine::AudioClip::Create("theme", 60), tension = Engine::AudioClip::Create("tension", 60);
+  audio->m_additionalMusic = {{"theme", theme}, {"interview_tension", tension}};
+  audio->m_additionalSounds = {{"fanfare", Engine::AudioClip::Create("fanfare", 3)}};
+  auto music = [&] { return audio->m_MusicSource->Clip(); };
+  ChooseBridge();
+  director->StartGame(false);
+  StageEvents::LeaveIntroductionScreen.Raise();
+  StageEvents::LeaveBriefingScreen.Raise(false);
+  runtime.RunFor(1.5);
+  EXPECT_EQ(music(), theme);  // the president's theme
+  manager->InterviewSelected(0);
+  director->GoToInterview();
+  runtime.RunFor(1.5);
+  EXPECT_EQ(music(), tension);
+  manager->LeaveInterview();
+  runtime.RunFor(1.5);
+  EXPECT_EQ(music(), theme);
+  Interview(1);
+  Interview(0);
+  StageEvents::LeaveSuggestionsScreen.Raise();
+  runtime.RunFor(2.0);
+  EXPECT_FALSE(audio->m_SFXSource->IsPlaying());
+  StageEvents::LeaveSuggestionSubmissionScreen.Raise(false);
+  runtime.RunFor(0.5);
+  EXPECT_EQ(director->CurrentStage(), GameDirector::Stage::Results);
+  EXPECT_TRUE(audio->m_SFXSource->IsPlaying());  // the fanfare
+  Engine::AudioMixer::Main().Clear();
 }
 
 TEST_F(DirectorTest, ADoubleConfirmStartsOneInterview) {
