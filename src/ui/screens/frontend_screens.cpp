@@ -149,7 +149,7 @@ Titlescreen* BuildTitle(const ScreenCanvas& where) {
   Place(name->GetObject(), {portrait ? 960.0f : 1500.0f, portrait ? 200.0f : 110.0f}, heading);
   // The wordmark: the name over a brass rule broken by a star, the line under it.
   Object* wordmark = Object::Create("Wordmark", root);
-  Place(wordmark, {620, 40}, {heading.x, heading.y + (portrait ? 128.0f : 78.0f)});
+  Place(wordmark, {620, 40}, {heading.x, heading.y + (portrait ? 142.0f : 78.0f)});
   for (float side : {-1.0f, 1.0f}) {
     Image* rule = Widgets::Panel(wordmark, side < 0 ? "RuleLeft" : "RuleRight", kBrass, 2);
     Place(rule->GetObject(), {250, 4}, {side * 165, 0});
@@ -159,7 +159,7 @@ Titlescreen* BuildTitle(const ScreenCanvas& where) {
   star->wrap = false;
   Place(star->GetObject(), {60, 40}, {0, 0});
   Text* tagline = Say(root, "Tagline", "UI/Title/Tagline", kBody + 2, kParchment, TextAlign::Center);
-  Place(tagline->GetObject(), {portrait ? 900.0f : 1400.0f, 90}, {heading.x, heading.y + (portrait ? 190.0f : 130.0f)});
+  Place(tagline->GetObject(), {portrait ? 900.0f : 1400.0f, 90}, {heading.x, heading.y + (portrait ? 206.0f : 130.0f)});
 
   Vec2 menuAt = portrait ? Vec2{0, 430} : Vec2{-600, 110};
   Image* menu = Card(root, "Menu", {540, 540}, menuAt);
