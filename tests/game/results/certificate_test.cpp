@@ -19,14 +19,10 @@ namespace {
 
 using namespace Vantor;
 
-class CertificateTest : public VantorTest::ScreensFixture,
-                        public testing::WithParamInterface<std::tuple<const char*, int, int>> {
+class CertificateTest : public VantorTest::ScreensCase {
  protected:
   void SetUp() override {
-    ScreensFixture::SetUp();
-    auto [language, w, h] = GetParam();
-    StartPlatform(w, h);
-    UseLanguage(language);
+    ScreensCase::SetUp();
     scores = Engine::Object::Create("Scores")->AddComponent<ScoreManager>();
     ChooseMoon();
     // Two contacts interviewed: 3 and 1 findings; the landing chosen with two supporting findings.
@@ -44,11 +40,6 @@ class CertificateTest : public VantorTest::ScreensFixture,
     ui->Initialize();
     ui->playerNameSource = [] { return std::optional<std::string>("Ada Lovelace"); };
   }
-  std::string Tag() const {
-    auto [language, w, h] = GetParam();
-    return std::string(language) + "_" + std::to_string(w) + "x" + std::to_string(h);
-  }
-  bool English() const { return std::get<0>(GetParam()) == std::string("en"); }
 
   ScoreManager* scores = nullptr;
   CertificateUI* ui = nullptr;

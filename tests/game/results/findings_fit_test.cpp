@@ -19,14 +19,10 @@ namespace {
 
 using namespace Vantor;
 
-class FindingsFitTest : public VantorTest::ScreensFixture,
-                        public testing::WithParamInterface<std::tuple<const char*, int, int>> {
+class FindingsFitTest : public VantorTest::ScreensCase {
  protected:
   void SetUp() override {
-    ScreensFixture::SetUp();
-    auto [language, w, h] = GetParam();
-    StartPlatform(w, h);
-    UseLanguage(language);
+    ScreensCase::SetUp();
     Engine::Object::Create("Scores")->AddComponent<ScoreManager>();
     ChooseMoon();
     Engine::Scene* scene = runtime.Scenes().ActiveScene();
@@ -34,7 +30,7 @@ class FindingsFitTest : public VantorTest::ScreensFixture,
     certificate = BuildCertificateScreen(*scene);
     Tessary::UIDirectory::Instance()->Register(certificate);
     certificate->Initialize();
-    bool portrait = h > w;
+    bool portrait = Portrait();
     for (auto** canvas : {&resultsCanvas, &roomCanvas, &suggestionsCanvas}) {
       *canvas = scene->CreateRoot("Canvas");
       (*canvas)->AddComponent<Engine::Canvas>();

@@ -16,14 +16,10 @@ namespace {
 
 using namespace Vantor;
 
-class ResultsViewTest : public VantorTest::ScreensFixture,
-                        public testing::WithParamInterface<std::tuple<const char*, int, int>> {
+class ResultsViewTest : public VantorTest::ScreensCase {
  protected:
   void SetUp() override {
-    ScreensFixture::SetUp();
-    auto [language, w, h] = GetParam();
-    StartPlatform(w, h);
-    UseLanguage(language);
+    ScreensCase::SetUp();
     scores = Engine::Object::Create("Scores")->AddComponent<ScoreManager>();
     ChooseMoon();
     auto& interviews = challenge->interviewsData.value();
@@ -42,11 +38,7 @@ class ResultsViewTest : public VantorTest::ScreensFixture,
     certificate->SetContent();
     Engine::Object* canvas = scene->CreateRoot("Canvas");
     canvas->AddComponent<Engine::Canvas>();
-    view = BuildResultsView({scene, canvas, h > w});
-  }
-  std::string Tag() const {
-    auto [language, w, h] = GetParam();
-    return std::string(language) + "_" + std::to_string(w) + "x" + std::to_string(h);
+    view = BuildResultsView({scene, canvas, Portrait()});
   }
   int Lit(const std::vector<Engine::Weak<Engine::Object>>& stars) {
     int n = 0;
@@ -54,7 +46,6 @@ class ResultsViewTest : public VantorTest::ScreensFixture,
     return n;
   }
   Engine::Object* At(const std::string& path) { return view->GetObject()->Find(path); }
-  bool English() const { return std::get<0>(GetParam()) == std::string("en"); }
 
   ScoreManager* scores = nullptr;
   CertificateUI* certificate = nullptr;
