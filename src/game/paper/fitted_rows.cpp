@@ -78,9 +78,12 @@ void FittedRows::Fit() {
     return total;
   };
   size_ = maxSize;
-  overflows_ = false;
-  while (room > 0 && measure(size_) > room && size_ > minSize) size_ = std::max(minSize, size_ - 1);
-  overflows_ = room > 0 && measure(size_) > room + 0.5f;
+  float total = measure(size_);
+  while (room > 0 && total > room && size_ > minSize) {
+    size_ = std::max(minSize, size_ - 1);
+    total = measure(size_);
+  }
+  overflows_ = room > 0 && total > room + 0.5f;
   for (size_t i = 0; i < shown.size(); ++i) shown[i]->row.Get()->Transform().sizeDelta.y = heights[i];
   stack->Arrange();
 }

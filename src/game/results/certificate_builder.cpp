@@ -10,6 +10,7 @@
 #include "engine/ui/stack_layout.h"
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
+#include "game/paper/fitted_rows.h"
 #include "game/paper/paper_widgets.h"
 #include "game/results/certificate_zoom.h"
 #include "game/suggestions/findings_builder.h"
@@ -157,7 +158,15 @@ void BuildPage(Object* page, CertificateUI* ui) {
   Object* contactRows = Object::Create("Rows", contacts);
   contactRows->Transform().Stretch(0, 52, 0, 0);
   contactRows->AddComponent<StackLayout>()->spacing = 6;
-  for (int i = 0; i < CERTIFICATE_CONTACT_ROWS; ++i) ui->intervieweeContacts.emplace_back(ContactRow(contactRows, i));
+  // Each contact takes the height of the name and the occupation under it.
+  auto* contactHeights = contactRows->AddComponent<Paper::FittedRows>();
+  contactHeights->maxSize = contactHeights->minSize = D::kSmall;
+  for (int i = 0; i < CERTIFICATE_CONTACT_ROWS; ++i) {
+    CertificateContact* contact = ContactRow(contactRows, i);
+    Text* occupation = contact->contactOccupationKey->GetTextComponent();
+    contactHeights->Add(contact->GetObject(), occupation, 0, (46 + 4) / 2.0f, 96);
+    ui->intervieweeContacts.emplace_back(contact);
+  }
 
   // The findings on the recommendation, under "For" and "Against", clear of the seal's corner.
   Object* thoughts = Object::Create("Findings", page);

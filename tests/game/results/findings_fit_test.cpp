@@ -74,6 +74,12 @@ TEST_P(FindingsFitTest, EveryListFitsItsCard) {
       manager->SelectPresident(*president);
       manager->SelectChallenge(c);
       ChallengeData* data = challenge->ChallengeReference();
+      // Three contacts interviewed, as in a whole play-through (the first three, or the last three):
+      // the certificate lists them too.
+      for (int i = 0; i < 4; ++i) {
+        challenge->InterviewsData()[i]->hasStarted = c == 0 ? i < 3 : i > 0;
+        challenge->InterviewsData()[i]->ahaMomentsFound = 3;
+      }
       for (SuggestionData* suggestion : data->Suggestions)
         for (AhaMomentData* finding : suggestion->AhaMoments) challenge->DiscoverMoment(finding);
       for (SuggestionData* suggestion : data->Suggestions) {
