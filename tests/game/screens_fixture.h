@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/canvas.h"
@@ -69,6 +70,24 @@ class ScreensFixture : public DecisionFixture {
   }
 
   std::unique_ptr<Engine::Sdl::Platform> platform;
+};
+
+// The screens in one language at one window size, the test's parameter (language, width, height).
+class ScreensCase : public ScreensFixture, public testing::WithParamInterface<std::tuple<const char*, int, int>> {
+ protected:
+  void SetUp() override {
+    ScreensFixture::SetUp();
+    auto [language, w, h] = GetParam();
+    StartPlatform(w, h);
+    UseLanguage(language);
+  }
+  // "<language>_<width>x<height>", for screenshot names.
+  std::string Tag() const {
+    auto [language, w, h] = GetParam();
+    return std::string(language) + "_" + std::to_string(w) + "x" + std::to_string(h);
+  }
+  bool English() const { return std::get<0>(GetParam()) == std::string("en"); }
+  bool Portrait() const { return std::get<2>(GetParam()) > std::get<1>(GetParam()); }
 };
 
 }  // namespace VantorTest

@@ -85,7 +85,7 @@ def build(assets):
     write(images, "ui/notepad.svg", ui_art.notepad())
     write(images, "ui/pencil.svg", ui_art.pencil())
     for group_name, files in (("marks", ui_art.marks()), ("stamps", ui_art.stamps()), ("stars", ui_art.stars()),
-                              ("paper", ui_art.paper())):
+                              ("paper", ui_art.paper()), ("speech", ui_art.speech_tails())):
         for name, text in files.items():
             write(images, f"ui/{group_name}/{name}", text)
     write(images, "ui/dialog/frame.svg", ui_art.dialog_frame())

@@ -120,6 +120,30 @@ def paper():
     return {"card.svg": card, "index_card.svg": index_card, "memo.svg": memo, "folder.svg": folder, "tab.svg": tab}
 
 
+def speech_tails():
+    """The tail of a speech card, pointing left or up toward whoever speaks: paper with a soft shadow,
+    drawn so its base meets the card's edge."""
+    w, h = 48, 64
+    left = document(w, h, [
+        polygon([(w + 2, 10), (2, 30), (w + 2, 54)], INK, opacity=0.08),
+        polygon([(w, 8), (0, 28), (w, 52)], PAPER),
+    ])
+    up = document(h, w, [
+        polygon([(10, w + 2), (34, 2), (54, w + 2)], INK, opacity=0.08),
+        polygon([(8, w), (28, 0), (52, w)], PAPER),
+    ])
+    # The same for a card with an ink outline: the two free edges inked, the base open onto the card.
+    left_inked = document(w, h, [
+        polygon([(w, 8), (0, 28), (w, 52)], PAPER),
+        path(f"M {w} 8 L 1.5 28 L {w} 52", stroke=INK, width=3),
+    ])
+    up_inked = document(h, w, [
+        polygon([(8, w), (28, 0), (52, w)], PAPER),
+        path(f"M 8 {w} L 28 1.5 L 52 {w}", stroke=INK, width=3),
+    ])
+    return {"tail_left.svg": left, "tail_up.svg": up, "tail_left_inked.svg": left_inked, "tail_up_inked.svg": up_inked}
+
+
 def dialog_frame():
     w, h = 1040, 680
     return document(w, h, [

@@ -71,17 +71,8 @@ ContactListBullet* BuildCard(Object* parent, int index, ToggleGroup* group) {
   photo->GetObject()->AddComponent<RectMask>();
   Object* frame = Object::Create("Frame", photo->GetObject());
   frame->Transform().Stretch();
-  Image* stamp = Fill(o, "Stamp", Color::Hex(0xFBF8F2, 0.85f), 6);
-  stamp->outlineColor = Desk::kOxblood;
-  stamp->outlineWidth = 5;
-  Text* stampText = Paper::Localized(stamp->GetObject(), "Label", "UI/Interview/ContactList/Interviewed", 28, Desk::kOxblood);
-  stampText->bold = true;
-  stampText->wrap = false;
-  stampText->alignment = TextAlign::Center;
-  stampText->verticalAlignment = VerticalAlign::Middle;
-  stampText->minFontSize = Desk::kSmall;
-  stampText->GetObject()->Transform().Stretch(12, 0, 12, 0);
-  stamp->GetObject()->SetActive(false);
+  Object* stamp = Paper::Stamp(o, "Stamp", "UI/Interview/ContactList/Interviewed", Desk::kOxblood);
+  stamp->SetActive(false);
   Object* pips = Object::Create("Findings", o);
   std::vector<Image*> pipImages;
   for (int i = 0; i < 3; ++i) {
@@ -92,14 +83,14 @@ ContactListBullet* BuildCard(Object* parent, int index, ToggleGroup* group) {
     pipImages.push_back(pip);
   }
   Image* selected = Fill(o, "Selected", {0, 0, 0, 0}, 10);
-  selected->outlineColor = Desk::kNavy;
-  selected->outlineWidth = 6;
+  selected->outlineColor = Desk::kBrass;  // the chosen card wears the brass ring
+  selected->outlineWidth = 8;
   selected->GetObject()->Transform().Stretch(-6, -6, -6, -6);
   Text* check = Paper::Plain(selected->GetObject(), "Check", "\u2713", 34, Desk::kPaper);
   check->bold = true;
   check->alignment = TextAlign::Center;
   check->verticalAlignment = VerticalAlign::Middle;
-  Image* checkBack = Fill(selected->GetObject(), "CheckBack", Desk::kNavy, 24);
+  Image* checkBack = Fill(selected->GetObject(), "CheckBack", Desk::kBrass, 24);
   checkBack->GetObject()->Transform().Place({1, 0}, {48, 48}, {-10, 10});
   checkBack->GetObject()->Transform().pivot = {1, 0};
   check->GetObject()->SetParent(checkBack->GetObject());
@@ -121,6 +112,8 @@ ContactListBullet* BuildCard(Object* parent, int index, ToggleGroup* group) {
   toggle->graphic = selected;
   toggle->focusRingColor = Desk::kBrass;
   toggle->colors.disabled = {0.86f, 0.86f, 0.86f, 1};
+  toggle->colors.selected = toggle->colors.normal;  // the ring shows the choice; only an interviewed card is greyed
+  toggle->colors.highlighted = toggle->colors.normal;
   toggle->SetGroup(group);
   selected->GetObject()->SetActive(false);
   o->AddComponent<AutoplayHint>(AutoplayStage::ContactList, AutoplayAction::Select);
@@ -148,7 +141,8 @@ ContactListBullet* BuildCard(Object* parent, int index, ToggleGroup* group) {
 void LayoutCard(Object* card, Vec2 size) {
   float photo = std::min(size.x - 80, size.y * 0.5f);
   if (Object* o = card->Find("Photo")) Paper::PlaceAt(o, {(size.x - photo) / 2, 36, photo, photo});
-  if (Object* o = card->Find("Stamp")) Paper::PlaceAt(o, {28, 36 + photo * 0.62f, size.x - 56, 64});
+  // The stamp lies across the bottom edge of the photo, clear of the face.
+  if (Object* o = card->Find("Stamp")) Paper::PlaceAt(o, {28, 36 + photo - 44, size.x - 56, 56});
   float y = 36 + photo + 20;
   if (Object* o = card->Find("Name")) Paper::PlaceAt(o, {20, y, size.x - 40, 44});
   if (Object* o = card->Find("Occupation")) Paper::PlaceAt(o, {24, y + 48, size.x - 48, size.y - y - 48 - 60});
@@ -205,8 +199,9 @@ VantorInterviewViewManager* BuildInterviewView(const ScreenContext& context) {
     bool portrait = canvas.y > canvas.x;
     float m = portrait ? Desk::kMarginPortrait : Desk::kMarginLandscape;
     float w = canvas.x - 2 * m;
-    if (auto* o = wHeading.Get()) Paper::PlaceAt(o, {m, 56, portrait ? w : w - 360, portrait ? 140.0f : 72.0f});
-    if (auto* o = wProgress.Get()) Paper::PlaceAt(o, portrait ? Rect{m, 200, w, 40} : Rect{canvas.x - m - 360, 70, 360, 44});
+    // The top right corner is the saving mark's.
+    if (auto* o = wHeading.Get()) Paper::PlaceAt(o, {m, portrait ? 76.0f : 56.0f, portrait ? w : w - 360, portrait ? 124.0f : 72.0f});
+    if (auto* o = wProgress.Get()) Paper::PlaceAt(o, portrait ? Rect{m, 204, w, 40} : Rect{canvas.x - m - 360, 86, 360, 44});
     if (auto* o = wHint.Get()) Paper::PlaceAt(o, {m, portrait ? 248.0f : 140.0f, w, portrait ? 80.0f : 44.0f});
     Vec2 cardSize = portrait ? Vec2{(w - 48) / 2, 600} : Vec2{(w - 3 * 32) / 4, 560};
     float top = portrait ? 360 : 224;

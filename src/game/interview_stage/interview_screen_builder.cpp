@@ -1,7 +1,10 @@
 #include "game/interview_stage/interview_screen_builder.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "content/content_lookup.h"
+#include "content/runtime_challenge.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/timeline.h"
 #include "engine/anim/timeline_label.h"
@@ -22,8 +25,10 @@
 #include "game/interview_stage/interview_buttons.h"
 #include "game/interview_stage/interview_screen.h"
 #include "game/interview_stage/nameplate.h"
+#include "game/interview_stage/stage_prefabs.h"
 #include "game/interview_stage/stage_sounds.h"
 #include "game/interview_stage/tap_relay.h"
+#include "game/paper/fit_height_to_text.h"
 #include "game/paper/paper_widgets.h"
 #include "text_audio/glossary/glossed_text.h"
 #include "text_audio/vo_widget.h"
@@ -34,9 +39,13 @@ namespace {
 
 using namespace Engine;
 
+// Where the desk's top edge lies in a president's interview room picture, as a share of its height.
+inline constexpr float kSettingDeskTop = 930.0f / 1080.0f;
+
 // Where the parts of the screen go, in canvas units.
 struct Layout {
   Rect banner, altLocation, character, desk, notepad, reply, options;
+  Rect setting;  // the president's interview room (a 16:9 picture)
   float slotHeight = 0, slotGap = 12;
 };
 
@@ -53,18 +62,22 @@ Layout LayoutFor(Vec2 canvas) {
     float optionsHeight = 3 * l.slotHeight + 2 * l.slotGap;
     l.options = {m, canvas.y - m - optionsHeight, w, optionsHeight};
     l.reply = {m, 1164, w, l.options.y - 24 - 1164};
+    float h = 1160;  // wider than the screen: the sides are cut
+    l.setting = {(canvas.x - h * 16 / 9) / 2, l.desk.y - h * kSettingDeskTop, h * 16 / 9, h};
   } else {
     float m = Desk::kMarginLandscape, left = 640;
     float rx = m + left + 48, right = canvas.x - m - rx;
     l.banner = {m, 48, left, 150};
     l.altLocation = {m, 212, left, 56};
     l.character = {m + 40, 300, left - 80, (left - 80) * 1.2f};
-    l.desk = {0, canvas.y - 120, rx - 24, 120};
+    l.desk = {0, canvas.y - 120, canvas.x, 120};
     l.notepad = {rx, 48, right, 150};
     l.slotHeight = 128;
     float optionsHeight = 3 * l.slotHeight + 2 * l.slotGap;
     l.options = {rx, canvas.y - m - optionsHeight, right, optionsHeight};
     l.reply = {rx, 222, right, l.options.y - 24 - 222};
+    float w = std::max(canvas.x, canvas.y * 16 / 9);  // the whole screen, its desk along the bottom
+    l.setting = {(canvas.x - w) / 2, canvas.y - w * 9 / 16, w, w * 9 / 16};
   }
   return l;
 }
@@ -73,6 +86,26 @@ Image* Fill(Object* parent, const std::string& name, Color color, float radius =
   Image* image = Widgets::Panel(parent, name, color, radius);
   image->raycastTarget = false;
   return image;
+}
+
+// A picture of assets/images/<file>, stretched over its object.
+Object* Picture(Object* parent, const std::string& name, const std::string& file) {
+  Object* o = Object::Create(name, parent);
+  o->Transform().Stretch();
+  auto* image = o->AddComponent<Image>();
+  image->SetPicture(file);
+  image->raycastTarget = false;
+  return o;
+}
+
+// The layers (back to front) of the active president's interview room; empty when it has none.
+std::vector<std::string> PresidentsInterviewRoom() {
+  RuntimeChallenge* challenge = ContentLookup::ActiveChallenge();
+  PresidentData* president = challenge ? challenge->President() : nullptr;
+  if (!president) return {};
+  const auto& rooms = StagePrefabs().rooms;
+  auto it = rooms.find(president->interviewSetting);
+  return it == rooms.end() ? std::vector<std::string>{} : it->second;
 }
 
 inline constexpr Color kWall = Color::Hex(0xE6D9C2);
@@ -234,6 +267,14 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
   screenObject->Transform().Stretch();
   screenObject->SetActive(false);
   Room room = BuildRoom(screenObject);
+  // The president's own interview room, where the art has one: its back wall behind the contact,
+  // its desk in front; the drawn room stays under it for taps (and shows when there is no art).
+  std::vector<std::string> settingLayers = PresidentsInterviewRoom();
+  Object* settingBack = nullptr;
+  if (!settingLayers.empty()) {
+    room.window->SetActive(false);
+    settingBack = Picture(room.root, "Setting", settingLayers.front());
+  }
 
   Object* characterArea = Object::Create("Character", screenObject);
   Object* mount = Object::Create("Mount", characterArea);
@@ -253,6 +294,11 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
 
   Image* desk = Fill(screenObject, "Desk", Desk::kDesk);
   Fill(desk->GetObject(), "Edge", Desk::kDeskDark)->GetObject()->Transform().TopBand(0, 14);
+  Object* settingFront = nullptr;
+  if (settingLayers.size() > 1) {
+    settingFront = Object::Create("SettingFront", screenObject);
+    for (size_t i = 1; i < settingLayers.size(); ++i) Picture(settingFront, "Layer" + std::to_string(i), settingLayers[i]);
+  }
 
   // The interviewee banner and where they are.
   Object* bannerObject = Object::Create("Banner", screenObject);
@@ -306,6 +352,13 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
   auto* voice = replyTextObject->AddComponent<Tessary::VOWidget>(Tessary::VOWidget::EnableBehavior::None);
   voice->localizedText = replyKey;
   replyTextObject->SetActive(true);
+  // The card takes the height of the reply (the layout gives it its most), with a tail toward the
+  // contact: left of it in landscape, above it in portrait.
+  auto* fit = reply->AddComponent<Paper::FitHeightToText>();
+  fit->text = replyText;
+  fit->around = 32 + 28;
+  fit->minHeight = 220;
+  Paper::AddSpeechTails(reply, false);
   Nameplate* openingBanner = BuildNameplate(reply, "OpeningBanner", true);
   openingBanner->GetObject()->Transform().Stretch(76, 40, 40, 40);
   openingBanner->GetObject()->GetComponent<Image>()->color = Desk::kPaper;
@@ -381,6 +434,7 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
     });
 
   // ---- layout, now and whenever the window turns ----
+  Weak<Object> wSettingBack = settingBack, wSettingFront = settingFront;
   Weak<Object> wRoom = room.window, wCharacter = characterArea, wDesk = desk->GetObject(), wBanner = bannerObject,
                wTag = tagObject, wReply = reply, wOptions = options, wNotepad = notepadHost;
   std::vector<Weak<Object>> wSlots(slots.begin(), slots.end());
@@ -391,12 +445,21 @@ VantorInterviewController* BuildInterviewScreen(const ScreenContext& context) {
       Paper::PlaceAt(o, portrait ? Rect{canvas.x / 2 - 330, 300, 660, 560} : Rect{110, 250, 560, 520});
     if (auto* o = wCharacter.Get()) Paper::PlaceAt(o, l.character);
     if (auto* o = wDesk.Get()) Paper::PlaceAt(o, l.desk);
+    for (auto& layer : {wSettingBack, wSettingFront})
+      if (auto* o = layer.Get()) Paper::PlaceAt(o, l.setting);
     if (auto* o = wBanner.Get()) {
       Paper::PlaceAt(o, l.banner);
       if (Object* card = o->Find("Card")) card->Transform().Stretch();
     }
     if (auto* o = wTag.Get()) Paper::PlaceAt(o, l.altLocation);
-    if (auto* o = wReply.Get()) Paper::PlaceAt(o, l.reply);
+    if (auto* o = wReply.Get()) {
+      Paper::PlaceAt(o, l.reply);
+      o->GetComponent<Paper::FitHeightToText>()->maxHeight = l.reply.height;
+      // Toward the contact: beside the card in landscape; under the contact in portrait, where the
+      // notepad lies between them and the tail shows from under it.
+      if (portrait) Paper::ShowSpeechTail(o, true, l.character.Center().x - l.reply.x - 32, 22);
+      else Paper::ShowSpeechTail(o, false, 60, 2);
+    }
     if (auto* o = wNotepad.Get()) Paper::PlaceAt(o, l.notepad);
     if (auto* o = wOptions.Get()) Paper::PlaceAt(o, l.options);
     for (size_t i = 0; i < wSlots.size(); ++i)

@@ -2,11 +2,12 @@
 
 #include "engine/render/display.h"
 #include "engine/ui/stack_layout.h"
+#include "engine/ui/text_fit_group.h"
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
 #include "game/paper/relayout.h"
-#include "game/paper/relayout.h"
+#include "game/paper/view_root.h"
 
 namespace Vantor {
 
@@ -44,11 +45,8 @@ Object* CentredRow(Object* parent, const std::string& name, Rect area, Vec2 item
 }  // namespace
 
 IntroductionView* BuildIntroductionView(const ScreenContext& context) {
-  Object* root = Object::Create("Introduction", context.canvas);
-  root->Transform().Stretch();
-  auto* view = root->AddComponent<IntroductionView>();
-  auto* animator = root->AddComponent<Animator>(std::filesystem::path("animators/introduction.json"));
-  view->animatorPrimary = animator;
+  auto* view = Paper::CreateViewRoot<IntroductionView>(context, "Introduction", "animators/introduction.json");
+  Object* root = view->GetObject();
 
   Vec2 canvas = Display::CanvasSize();
   bool portrait = context.portrait;
@@ -56,15 +54,14 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   float top = portrait ? 200 : 170;  // below the banner
   Rect area{margin, top, canvas.x - 2 * margin, canvas.y - top - margin};
 
-  Image* desk = Widgets::Panel(root, "Desk", D::kDesk);
-  Image* blotter = Widgets::Panel(desk->GetObject(), "Blotter", D::kParchment, 8);
-  blotter->GetObject()->Transform().Stretch(margin / 2, top - 40, margin / 2, margin / 2);
+  Paper::DeskWithBlotter(root, margin, top);
 
   // The presidents.
   Object* presidents = Object::Create("Presidents", root);
   presidents->Transform().Stretch();
   Vec2 card = portrait ? Vec2{860, 440} : Vec2{480, 540};
   Object* presidentRow = CentredRow(presidents, "Cards", area, card, portrait, 40);
+  auto* presidentNames = presidentRow->AddComponent<TextFitGroup>();  // the names share one size
   for (int i = 0; i < PRESIDENT_SLOTS; ++i) {
     Button* button = CardButton(presidentRow, "President" + std::to_string(i + 1), card);
     Object* o = button->GetObject();
@@ -76,6 +73,7 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
     name->alignment = TextAlign::Center;
     name->minFontSize = 28;
     name->GetObject()->Transform().TopBand(352, 56, 24, 24);
+    presidentNames->Add(name);
     Text* term = Paper::Plain(o, "Term", "", D::kBody, D::kSlate);
     term->alignment = TextAlign::Center;
     term->GetObject()->Transform().TopBand(410, 40, 24, 24);
@@ -83,7 +81,7 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
       mount->Transform().Place({0, 0.5f}, {300, 300}, {40, 0});
       mount->Transform().pivot = {0, 0.5f};
       name->alignment = term->alignment = TextAlign::Left;
-      name->GetObject()->Transform().TopBand(150, 60, 380, 32);
+      name->GetObject()->Transform().TopBand(150, 60, 364, 24);
       term->GetObject()->Transform().TopBand(220, 40, 380, 32);
     }
     auto* select = o->AddComponent<PresidentSelectButton>();
@@ -100,6 +98,7 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   challenges->Transform().Stretch();
   Vec2 folder = portrait ? Vec2{880, 620} : Vec2{700, 640};
   Object* challengeRow = CentredRow(challenges, "Folders", area, folder, portrait, 48);
+  auto* challengeNames = challengeRow->AddComponent<TextFitGroup>();
   for (int i = 0; i < 2; ++i) {
     Button* button = CardButton(challengeRow, "Challenge" + std::to_string(i + 1), folder, D::kManila);
     Object* o = button->GetObject();
@@ -111,6 +110,7 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
     name->alignment = TextAlign::Center;
     name->minFontSize = 30;
     name->GetObject()->Transform().TopBand(320, 130, 40, 40);
+    challengeNames->Add(name);
     Text* date = Paper::Localized(o, "Date", "", D::kBody, D::kOxblood);
     date->bold = true;
     date->alignment = TextAlign::Center;
@@ -165,7 +165,7 @@ IntroductionView* BuildIntroductionView(const ScreenContext& context) {
   proceed->GetObject()->AddComponent<AutoplayHint>(AutoplayStage::Introduction, AutoplayAction::Proceed);
   view->proceedButton = proceed;
 
-  animator->Advance(0);  // every page starts hidden
+  view->animatorPrimary->Advance(0);  // every page starts hidden
   // A resized or turned window lays the view out again for its new canvas.
   Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildIntroductionView(c)->GetObject(); });
   return view;

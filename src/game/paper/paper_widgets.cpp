@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/files.h"
+#include "engine/render/display.h"
 #include "engine/render/font.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/scroll_indicators.h"
 #include "engine/ui/widgets.h"
+#include "game/contracts/autoplay_hint.h"
+#include "game/paper/stamp_landing.h"
 
 namespace Vantor::Paper {
 
@@ -73,6 +76,23 @@ Button* MakeButton(Object* parent, std::string name, const std::string& labelKey
   return button;
 }
 
+Button* StageButton(Object* parent, std::string name, const std::string& key, Rect at, const char* stage, const char* action,
+                    std::function<void()> onClick, ButtonLook look, Vec2 parentOrigin) {
+  Button* button = MakeButton(parent, std::move(name), key, look, at.Size());
+  Rect onCanvas = ClearOfQuitCorner({parentOrigin.x + at.x, parentOrigin.y + at.y, at.width, at.height}, Display::CanvasSize());
+  PlaceAt(button->GetObject(), {onCanvas.x - parentOrigin.x, onCanvas.y - parentOrigin.y, at.width, at.height});
+  button->onClick.Subscribe(std::move(onClick));
+  button->GetObject()->AddComponent<AutoplayHint>(stage, action);
+  return button;
+}
+
+Image* DeskWithBlotter(Object* root, float margin, float top) {
+  Image* desk = Widgets::Panel(root, "Desk", Desk::kDesk);
+  Image* blotter = Widgets::Panel(desk->GetObject(), "Blotter", Desk::kParchment, 8);
+  blotter->GetObject()->Transform().Stretch(margin / 2, top - 40, margin / 2, margin / 2);
+  return desk;
+}
+
 Toggle* MakeChoiceRow(Object* parent, std::string name) {
   Object* o = Object::Create(std::move(name), parent);
   o->Transform().Place({0.5f, 0}, {600, Desk::kTouch});
@@ -99,6 +119,46 @@ Toggle* MakeChoiceRow(Object* parent, std::string name) {
   toggle->focusRingColor = Desk::kBrass;
   check->GetObject()->SetActive(false);
   return toggle;
+}
+
+Object* Stamp(Object* parent, std::string name, const std::string& key, Color color, float size) {
+  Object* stamp = Object::Create(std::move(name), parent);
+  stamp->Transform().Stretch();
+  stamp->AddComponent<StampLanding>();
+  Image* face = Widgets::Panel(stamp, "Face", Color::Hex(0xFBF8F2, 0.85f), 6);
+  face->outlineColor = color;
+  face->outlineWidth = 5;
+  face->raycastTarget = false;
+  Text* label = Localized(face->GetObject(), "Label", key, size, color);
+  label->family = std::string(Fonts::kCondensed);  // a stamp's word must fit its frame
+  label->bold = true;
+  label->wrap = false;
+  label->alignment = TextAlign::Center;
+  label->verticalAlignment = VerticalAlign::Middle;
+  label->minFontSize = Desk::kSmall;
+  label->GetObject()->Transform().Stretch(12, 0, 12, 0);
+  return stamp;
+}
+
+void AddSpeechTails(Object* card, bool inked) {
+  for (const char* name : {"TailLeft", "TailUp"}) {
+    Object* o = Object::Create(name, card);
+    auto* image = o->AddComponent<Image>();
+    std::string file = std::string("ui/speech/") + (name == std::string("TailUp") ? "tail_up" : "tail_left");
+    image->SetPicture(file + (inked ? "_inked.svg" : ".svg"));
+    image->raycastTarget = false;
+    o->SetActive(false);
+  }
+}
+
+void ShowSpeechTail(Object* card, bool up, float along, float overlap) {
+  Object* left = card->Find("TailLeft");
+  Object* top = card->Find("TailUp");
+  if (!left || !top) return;
+  left->SetActive(!up);
+  top->SetActive(up);
+  if (up) PlaceAt(top, {along, -48 + overlap, 64, 48});
+  else PlaceAt(left, {-48 + overlap, along, 48, 64});
 }
 
 Image* PictureIfPresent(Object* parent, std::string name, const std::string& file) {

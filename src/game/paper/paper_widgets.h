@@ -4,6 +4,7 @@
 // texts that show a string-table key get a LocalizedText, plain texts (names, numbers) do not.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/object.h"
@@ -34,8 +35,25 @@ Brindle::LocalizedText* KeyOf(Engine::Text* text);
 // A button with a centred, localized label (child "Label"), at least a touch target tall.
 Engine::Button* MakeButton(Engine::Object* parent, std::string name, const std::string& labelKey,
                            ButtonLook look = ButtonLook::Primary, Engine::Vec2 size = {360, Desk::kTouch});
+// A button a stage's player presses, carrying its autoplay hint: at `at` of parent (whose top-left
+// lies at parentOrigin on the canvas), moved left when it would reach into the quit button's corner.
+Engine::Button* StageButton(Engine::Object* parent, std::string name, const std::string& key, Engine::Rect at,
+                            const char* stage, const char* action, std::function<void()> onClick,
+                            ButtonLook look = ButtonLook::Primary, Engine::Vec2 parentOrigin = {0, 0});
+// The wooden desk over root with a parchment blotter on it, inside the margin and below `top`.
+Engine::Image* DeskWithBlotter(Engine::Object* root, float margin, float top);
 // A selectable row: a check box on the left and a wrapped, localized text (child "Label").
 Engine::Toggle* MakeChoiceRow(Engine::Object* parent, std::string name);
+// A rubber stamp: a bold, condensed word on paper in an outline of color (oxblood for
+// "INTERVIEWED", pine for a match), that lands when shown; stretched over parent until placed. Its
+// paper is child "Face", the word "Face/Label".
+Engine::Object* Stamp(Engine::Object* parent, std::string name, const std::string& key, Engine::Color color, float size = 28);
+// A speech card's two tails (children "TailLeft" and "TailUp", both hidden): paper, with inked edges
+// for a card with an ink outline.
+void AddSpeechTails(Engine::Object* card, bool inked);
+// Shows the tail on the card's top edge (up) or left edge, `along` from its top-left corner, its base
+// `overlap` into the card; hides the other.
+void ShowSpeechTail(Engine::Object* card, bool up, float along, float overlap = 3);
 // The brass seal (the picture images/certificate/seal.svg, else a drawn ring with a star), size wide.
 Engine::Object* Seal(Engine::Object* parent, std::string name, float size);
 // A star, size tall, stretched over its parent until placed: the picture images/ui/stars/full.svg

@@ -6,8 +6,10 @@
 #include "engine/ui/stack_layout.h"
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
+#include "game/paper/fit_height_to_text.h"
 #include "game/paper/paper_widgets.h"
 #include "game/paper/relayout.h"
+#include "game/paper/view_root.h"
 #include "game/suggestions/findings_builder.h"
 
 namespace Vantor {
@@ -35,28 +37,11 @@ Text* DocumentLabel(Object* sheet, const std::string& key) {
   return label;
 }
 
-// A button at `at` (parent coordinates; parentOrigin is the parent's place on the canvas), kept out
-// of the quit button's corner.
-template <typename F>
-Button* ActionButton(Object* parent, const std::string& name, const std::string& key, Vec2 at, float width, const char* stage,
-                     const char* action, F onClick, Paper::ButtonLook look = Paper::ButtonLook::Primary,
-                     Vec2 parentOrigin = {0, 0}) {
-  Button* button = Paper::MakeButton(parent, name, key, look, {width, D::kTouch});
-  Rect r = Paper::ClearOfQuitCorner({parentOrigin.x + at.x, parentOrigin.y + at.y, width, D::kTouch}, Display::CanvasSize());
-  Paper::PlaceAt(button->GetObject(), {r.x - parentOrigin.x, r.y - parentOrigin.y, width, D::kTouch});
-  button->onClick.Subscribe(onClick);
-  button->GetObject()->AddComponent<AutoplayHint>(stage, action);
-  return button;
-}
-
 }  // namespace
 
 PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
-  Object* root = Object::Create("PresidentialRoom", context.canvas);
-  root->Transform().Stretch();
-  auto* view = root->AddComponent<PresidentialRoomView>();
-  auto* animator = root->AddComponent<Animator>(std::filesystem::path("animators/presidential_room.json"));
-  view->animatorPrimary = animator;
+  auto* view = Paper::CreateViewRoot<PresidentialRoomView>(context, "PresidentialRoom", "animators/presidential_room.json");
+  Object* root = view->GetObject();
   Weak<PresidentialRoomView> weak = view;
 
   Vec2 canvas = Display::CanvasSize();
@@ -103,14 +88,26 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
                              : Rect{canvas.x - margin - 860, 170, 860, 620};
   Image* bubble = Paper::Sheet(bubbleWrap, "Bubble");
   Paper::PlaceAt(bubble->GetObject(), bubbleArea);
+  if (portrait) {  // it grows upwards from above the corner, so it hides as little of him as it can
+    bubble->GetObject()->Transform().pivot = {0, 1};
+    bubble->GetObject()->Transform().anchoredPosition.y = bubbleArea.Bottom();
+  }
   bubble->cornerRadius = 28;
   bubble->outlineColor = D::kInk;
   bubble->outlineWidth = 3;
+  // Its tail toward the president: above it in portrait, on its left in landscape.
+  Paper::AddSpeechTails(bubble->GetObject(), true);
+  Paper::ShowSpeechTail(bubble->GetObject(), portrait, portrait ? bubbleArea.width * 0.42f : 120);
   Text* line = Paper::Localized(bubble->GetObject(), "Line", "", D::kDialogue, D::kInk, true);
   line->lineSpacing = 1.25f;
   line->minFontSize = 26;
   line->GetObject()->Transform().Stretch(48, 40, 48, 40 + D::kTouch + 24);
   line->GetObject()->AddComponent<Tessary::VOWidget>(Tessary::VOWidget::EnableBehavior::None);
+  auto* fit = bubble->GetObject()->AddComponent<Paper::FitHeightToText>();  // the height of what he says
+  fit->text = line;
+  fit->around = 40 + 40 + D::kTouch + 24;
+  fit->minHeight = 300;
+  fit->maxHeight = bubbleArea.height;
   view->welcomeDialogue = Paper::KeyOf(line);
   view->presidentVO = line->GetObject()->GetComponent<Tessary::VOWidget>();
   Button* next = Paper::MakeButton(bubble->GetObject(), "Next", "UI/Decision/Room/Next", Paper::ButtonLook::Primary,
@@ -140,10 +137,11 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   DocumentLabel(notes->GetObject(), "UI/Decision/Room/NotesLabel");
   Text* description = Paper::ScrollingText(notes->GetObject(), "Notes", "", D::kBody, {48, 90, 48, 48 + D::kTouch}, D::kPaper);
   view->challengeDescription = Paper::KeyOf(description);
-  ActionButton(notes->GetObject(), "Next", "UI/Decision/Room/Next", {doc.width - 56 - 300, doc.height - 32 - D::kTouch}, 300,
-               AutoplayStage::Briefing, AutoplayAction::Proceed, [weak] {
-                 if (auto* v = weak.Get()) v->BriefingDocumentDecisions();
-               }, Paper::ButtonLook::Primary, doc.Position());
+  Paper::StageButton(notes->GetObject(), "Next", "UI/Decision/Room/Next",
+                     {doc.width - 56 - 300, doc.height - 32 - D::kTouch, 300, D::kTouch}, AutoplayStage::Briefing,
+                     AutoplayAction::Proceed, [weak] {
+                       if (auto* v = weak.Get()) v->BriefingDocumentDecisions();
+                     }, Paper::ButtonLook::Primary, doc.Position());
 
   Image* decisions = DocumentSheet(documents, "Decisions", {doc.x + 40, doc.y - 10, doc.width, doc.height}, false);
   DocumentLabel(decisions->GetObject(), "UI/Decision/Room/DecisionLabel");
@@ -172,11 +170,11 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   proceedWrap->Transform().Stretch();
   Rect decided{doc.x + 40, doc.y - 10, doc.width, doc.height};
   // Portrait puts it on the left; it never reaches into the quit button's corner.
-  ActionButton(proceedWrap, "Proceed", "UI/Decision/Room/ToContacts",
-               {portrait ? margin : decided.Right() - 460, decided.Bottom() + 18}, 460,
-               AutoplayStage::Briefing, AutoplayAction::Proceed, [weak] {
-                 if (auto* v = weak.Get()) v->LeaveBriefing();
-               });
+  Paper::StageButton(proceedWrap, "Proceed", "UI/Decision/Room/ToContacts",
+                     {portrait ? margin : decided.Right() - 460, decided.Bottom() + 18, 460, D::kTouch}, AutoplayStage::Briefing,
+                     AutoplayAction::Proceed, [weak] {
+                       if (auto* v = weak.Get()) v->LeaveBriefing();
+                     });
 
   // The submission: highlighting the finding that backs the recommendation.
   Rect sub = portrait ? Rect{margin, 180, canvas.x - 2 * margin, canvas.y - 180 - margin}
@@ -196,20 +194,21 @@ PresidentialRoomView* BuildPresidentialRoomView(const ScreenContext& context) {
   FindingsListOptions options2;
   options2.choosable = true;
   options2.showTitle = false;
-  options2.rowHeight = portrait ? 170 : 112;
+  options2.textSize = D::kBody;
   options2.noFindingsKey = "UI/Decision/Submission/NoFindings";
   Findings* findings = BuildFindingsList(listArea, "List", options2);
   for (auto& bullet : findings->findingsBullets)
     // A row is taken only while the confirm cannot be pressed: one finding, then the confirm.
     bullet->GetObject()->AddComponent<AutoplayHint>(AutoplayStage::Submission, AutoplayAction::Select)->last = true;
-  Button* confirm = ActionButton(page, "Confirm", "UI/Decision/Submission/Confirm", {sub.width - 56 - 520, sub.height - 32 - D::kTouch},
-                                 520, AutoplayStage::Submission, AutoplayAction::Confirm, [weak] {
-                                   if (auto* v = weak.Get()) v->EndAhaMomentSelection();
-                                 }, Paper::ButtonLook::Primary, sub.Position());
+  Button* confirm = Paper::StageButton(page, "Confirm", "UI/Decision/Submission/Confirm",
+                                       {sub.width - 56 - 520, sub.height - 32 - D::kTouch, 520, D::kTouch},
+                                       AutoplayStage::Submission, AutoplayAction::Confirm, [weak] {
+                                         if (auto* v = weak.Get()) v->EndAhaMomentSelection();
+                                       }, Paper::ButtonLook::Primary, sub.Position());
   findings->confirmButton = confirm;
   view->submissionFindings = findings;
 
-  animator->Advance(0);
+  view->animatorPrimary->Advance(0);
   // A resized or turned window lays the view out again for its new canvas.
   Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildPresidentialRoomView(c)->GetObject(); });
   return view;

@@ -4,9 +4,11 @@
 
 #include "content/achievements.h"
 #include "content/runtime_challenge.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/contracts/banner_keys.h"
 #include "game/contracts/stage_events.h"
@@ -82,6 +84,17 @@ void PresidentialRoomView::SetDress() {
   instantiatedBackground = ContentPictures::InstantiateRoom(president->presidentialSetting, president->Id, settingMount.Get());
 }
 
+void PresidentialRoomView::ShowPresidentFace(const std::string& face) {
+  RuntimeChallenge* challenge = Challenge();
+  PresidentData* president = challenge ? challenge->President() : nullptr;
+  Engine::Object* room = instantiatedBackground.Get();
+  Engine::Object* bust = room ? room->Find("President/Bust") : nullptr;
+  if (!president || !bust) return;
+  std::string file = "characters/" + president->Id + "/" + face + ".svg";
+  if (!Engine::Files::IsFile(Engine::Files::ReadOnlyDataPath() / "images" / file)) return;
+  if (auto* image = bust->GetComponent<Engine::Image>()) image->SetPicture(file);
+}
+
 void PresidentialRoomView::ResetView() {
   SetBool(activeBool, false);
   SetInt(backgroundFaderInt, 0);
@@ -146,6 +159,7 @@ void PresidentialRoomView::PopulateTextBriefing() {
   }
   if (!data) return;
   SetKey(welcomeDialogue, data->welcomeDialogue);
+  ShowPresidentFace("concerned");  // he opens with the trouble he is in
   SetKey(challengeQuestion, data->challengeQuestion);
   SetKey(decisionQuestion, data->challengeQuestion);
   SetKey(challengeName, data->challengeName);
@@ -227,6 +241,7 @@ void PresidentialRoomView::PopulateTextSuggestionSelection() {
   SetKey(bannerPresidentTitle, president->presidentTitle);
   if (auto* years = nameplateYears.Get()) years->SetText(president->servingPeriod);
   SetKey(welcomeDialogue, president->returnDialogue);
+  ShowPresidentFace("neutral");  // he waits for the recommendation
 }
 
 void PresidentialRoomView::AhaMomentSelection() {
@@ -308,11 +323,16 @@ void PresidentialRoomView::PopulateTextSubmissionConclusion() {
   SuggestionData* suggestion = challenge->SelectedSuggestion();
   AhaMomentData* highlighted = challenge->SelectedAhaMoment();
   const std::string* line = &president->standardResponseDialogue;
-  if (!suggestion || !suggestion->HasAnyDiscoveredAhaMoments(challenge))
+  const char* face = "happy";
+  if (!suggestion || !suggestion->HasAnyDiscoveredAhaMoments(challenge)) {
     line = &president->emptySuggestionDialogue;
-  else if (highlighted && highlighted->ProCon() == AhaMomentProCon::CON)
+    face = "unsure";
+  } else if (highlighted && highlighted->ProCon() == AhaMomentProCon::CON) {
     line = &president->conHighlightDialogue;
+    face = "concerned";
+  }
   SetKey(welcomeDialogue, *line);
+  ShowPresidentFace(face);
 }
 
 void PresidentialRoomView::LeaveSuggestionSubmission() {

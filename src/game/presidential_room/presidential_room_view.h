@@ -90,6 +90,8 @@ class PresidentialRoomView : public PresidentialRoomViewManager {
   Engine::Routine AhaMomentSelectionCR(bool hasFindings);
   Engine::Routine EndAhaMomentSelectionCR();
   Engine::Weak<Engine::Object> instantiatedBackground;
+  // The president's face in the room follows what he says: "neutral", "happy", "unsure", "concerned".
+  void ShowPresidentFace(const std::string& face);
   std::string nextStep;
   bool leftBriefing_ = false, highlightDone_ = false, leftSubmission_ = false, selecting_ = false;
   Engine::Subscription nextClick_, bulletToggled_;

@@ -10,8 +10,10 @@
 #include "engine/ui/stack_layout.h"
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
+#include "game/paper/fitted_rows.h"
 #include "game/paper/paper_widgets.h"
 #include "game/results/certificate_zoom.h"
+#include "game/suggestions/findings_builder.h"
 
 namespace Vantor {
 
@@ -19,6 +21,9 @@ using namespace Engine;
 namespace D = Desk;
 
 namespace {
+
+// The centred lines under the title keep clear of the portrait on the left and the seal on the right.
+constexpr float kBesideArt = CERTIFICATE_PAGE.x - CERTIFICATE_SEAL_ZONE.x + 16;
 
 Text* Centered(Text* text) {
   text->alignment = TextAlign::Center;
@@ -78,22 +83,6 @@ CertificateContact* ContactRow(Object* parent, int index) {
   return contact;
 }
 
-CertificateThought* ThoughtRow(Object* parent, int index) {
-  Object* row = Object::Create("Finding" + std::to_string(index + 1), parent);
-  row->Transform().sizeDelta.y = 96;
-  auto* thought = row->AddComponent<CertificateThought>();
-  Object* mark = Paper::Star(row, "Mark", 26, true);
-  mark->Transform().Place({0, 0}, {30, 34});
-  mark->Transform().pivot = {0, 0};
-  Text* text = Paper::Localized(row, "Text", "", D::kSmall, D::kInk);
-  text->minFontSize = 24;
-  text->lineSpacing = 1.1f;
-  text->GetObject()->Transform().Stretch(40, 0, 0, 0);
-  thought->momentTextKey = Paper::KeyOf(text);
-  row->SetActive(false);
-  return thought;
-}
-
 void BuildPage(Object* page, CertificateUI* ui) {
   auto* background = page->AddComponent<Image>();
   background->color = D::kPaper;
@@ -108,48 +97,48 @@ void BuildPage(Object* page, CertificateUI* ui) {
 
   Text* office = Centered(Paper::Localized(page, "Office", "UI/Decision/Certificate/Office", 28, D::kSlate));
   office->bold = true;
-  office->GetObject()->Transform().TopBand(92, 40, 120, 120);
-  Text* title = Centered(Paper::Localized(page, "Title", "UI/Decision/Certificate/Title", 76, D::kNavy, true));
+  office->GetObject()->Transform().TopBand(84, 36, 120, 120);
+  Text* title = Centered(Paper::Localized(page, "Title", "UI/Decision/Certificate/Title", 68, D::kNavy, true));
   title->bold = true;
   title->wrap = false;
   title->minFontSize = 48;
-  title->GetObject()->Transform().TopBand(138, 96, 120, 120);
+  title->GetObject()->Transform().TopBand(124, 84, 120, 120);
   Image* rule = Widgets::Panel(page, "TitleRule", D::kBrass);
-  rule->GetObject()->Transform().Place({0.5f, 0}, {640, 3}, {0, 246});
+  rule->GetObject()->Transform().Place({0.5f, 0}, {640, 3}, {0, 218});
   rule->GetObject()->Transform().pivot = {0.5f, 0};
 
   Centered(Paper::Localized(page, "Presented", "UI/Decision/Certificate/Presented", D::kBody, D::kSlate, true))
-      ->GetObject()->Transform().TopBand(268, 44, 120, 120);
-  Text* player = Centered(Paper::Plain(page, "PlayerName", "", 56, D::kInk, true));
+      ->GetObject()->Transform().TopBand(226, 40, kBesideArt, kBesideArt);
+  Text* player = Centered(Paper::Plain(page, "PlayerName", "", 52, D::kInk, true));
   player->bold = true;
   player->wrap = false;
   player->minFontSize = 36;
-  player->GetObject()->Transform().TopBand(314, 72, 200, 200);
+  player->GetObject()->Transform().TopBand(268, 74, kBesideArt, kBesideArt);
   player->GetObject()->SetActive(false);
   ui->playerName = player;
-  Text* anonymous = Centered(Paper::Localized(page, "Adviser", "UI/Decision/Certificate/Adviser", 56, D::kInk, true));
+  Text* anonymous = Centered(Paper::Localized(page, "Adviser", "UI/Decision/Certificate/Adviser", 52, D::kInk, true));
   anonymous->bold = true;
   anonymous->wrap = false;
   anonymous->minFontSize = 36;
-  anonymous->GetObject()->Transform().TopBand(314, 72, 200, 200);
+  anonymous->GetObject()->Transform().TopBand(268, 74, kBesideArt, kBesideArt);
   ui->anonymousName = anonymous->GetObject();
 
   Centered(Paper::Localized(page, "Advised", "UI/Decision/Certificate/Advised", D::kBody, D::kSlate, true))
-      ->GetObject()->Transform().TopBand(394, 44, 120, 120);
+      ->GetObject()->Transform().TopBand(344, 40, kBesideArt, kBesideArt);
   Text* president = Centered(Paper::Plain(page, "President", "", 44, D::kNavy, true));
   president->bold = true;
   president->wrap = false;
-  president->GetObject()->Transform().TopBand(440, 58, 200, 200);
+  president->GetObject()->Transform().TopBand(386, 62, kBesideArt, kBesideArt);
   ui->presidentName = president;
   Text* challenge = Centered(Paper::Localized(page, "Challenge", "", 36, D::kInk, true));
   challenge->wrap = false;
   challenge->minFontSize = 26;
-  challenge->GetObject()->Transform().TopBand(500, 50, 200, 200);
+  challenge->GetObject()->Transform().TopBand(448, 48, kBesideArt, kBesideArt);
   ui->challengeTitleKey = Paper::KeyOf(challenge);
 
   // The recommendation on a manila slip.
   Image* slip = Paper::Sheet(page, "Recommendation", D::kManila);
-  Paper::PlaceAt(slip->GetObject(), {160, 572, 1600, 132});
+  Paper::PlaceAt(slip->GetObject(), {160, 500, 1600, 96});
   Text* slipLabel = Paper::Localized(slip->GetObject(), "Label", "UI/Decision/Certificate/Recommendation", D::kSmall, D::kOxblood);
   slipLabel->bold = true;
   slipLabel->wrap = false;
@@ -161,7 +150,7 @@ void BuildPage(Object* page, CertificateUI* ui) {
 
   // Contacts on the left, supporting findings on the right.
   Object* contacts = Object::Create("Contacts", page);
-  Paper::PlaceAt(contacts, {160, 732, 620, 420});
+  Paper::PlaceAt(contacts, {160, CERTIFICATE_FINDINGS_AREA.y, 440, CERTIFICATE_FINDINGS_AREA.height});
   Text* contactsHeader = Paper::Localized(contacts, "Header", "UI/Decision/Certificate/Contacts", 28, D::kNavy, true);
   contactsHeader->bold = true;
   contactsHeader->wrap = false;
@@ -169,14 +158,24 @@ void BuildPage(Object* page, CertificateUI* ui) {
   Object* contactRows = Object::Create("Rows", contacts);
   contactRows->Transform().Stretch(0, 52, 0, 0);
   contactRows->AddComponent<StackLayout>()->spacing = 6;
-  for (int i = 0; i < CERTIFICATE_CONTACT_ROWS; ++i) ui->intervieweeContacts.emplace_back(ContactRow(contactRows, i));
+  // Each contact takes the height of the name and the occupation under it.
+  auto* contactHeights = contactRows->AddComponent<Paper::FittedRows>();
+  contactHeights->maxSize = contactHeights->minSize = D::kSmall;
+  for (int i = 0; i < CERTIFICATE_CONTACT_ROWS; ++i) {
+    CertificateContact* contact = ContactRow(contactRows, i);
+    Text* occupation = contact->contactOccupationKey->GetTextComponent();
+    contactHeights->Add(contact->GetObject(), occupation, 0, (46 + 4) / 2.0f, 96);
+    ui->intervieweeContacts.emplace_back(contact);
+  }
 
+  // The findings on the recommendation, under "For" and "Against", clear of the seal's corner.
   Object* thoughts = Object::Create("Findings", page);
-  Paper::PlaceAt(thoughts, {830, 732, 930, 420});
+  Paper::PlaceAt(thoughts, CERTIFICATE_FINDINGS_AREA);
   Text* thoughtsHeader = Paper::Localized(thoughts, "Header", "UI/Decision/Certificate/Findings", 28, D::kNavy, true);
   thoughtsHeader->bold = true;
   thoughtsHeader->wrap = false;
-  thoughtsHeader->GetObject()->Transform().Stretch(0, 0, 80, 380);
+  thoughtsHeader->minFontSize = D::kSmall;
+  thoughtsHeader->GetObject()->Transform().TopBand(0, 40, 0, 80);
   Text* count = Paper::Plain(thoughts, "Count", "", 28, D::kOxblood, true);
   count->bold = true;
   count->alignment = TextAlign::Right;
@@ -184,29 +183,30 @@ void BuildPage(Object* page, CertificateUI* ui) {
   count->GetObject()->Transform().pivot = {1, 0};
   ui->suggestionInsightsCollectedScoreText = count;
   Object* thoughtRows = Object::Create("Rows", thoughts);
-  thoughtRows->Transform().Stretch(0, 52, 0, 0);
-  auto* thoughtStack = thoughtRows->AddComponent<StackLayout>();
-  thoughtStack->spacing = 4;
-  for (int i = 0; i < CERTIFICATE_THOUGHT_ROWS; ++i) ui->suggestionInsights.emplace_back(ThoughtRow(thoughtRows, i));
-  Text* none = Paper::Localized(thoughts, "None", "UI/Decision/Certificate/NoFindings", D::kSmall, D::kSlate, true);
-  none->GetObject()->Transform().Stretch(0, 60, 0, 0);
-  none->GetObject()->SetActive(false);
-  ui->noSuggestionInsights = none->GetObject();
+  thoughtRows->Transform().Stretch(0, 44, 0, 0);
+  FindingsListOptions options;
+  options.groupBySide = true;
+  options.showTitle = false;
+  options.headerKey.clear();
+  options.noFindingsKey = "UI/Decision/Certificate/NoFindings";
+  options.textSize = 28;
+  options.draggable = false;  // a drag moves the page up close
+  ui->suggestionInsights = BuildFindingsList(thoughtRows, "List", options);
 
-  // The footer: date, play time, score, findings, and the seal.
+  // The footer: date, play time, score, findings.
   Image* footerRule = Widgets::Panel(page, "FooterRule", D::kNavy);
-  Paper::PlaceAt(footerRule->GetObject(), {160, 1168, 1600, 2});
-  ui->dateField = Field(page, "Date", "UI/Decision/Certificate/Date", {160, 1186, 320, 100});
-  ui->playtimeField = Field(page, "PlayTime", "UI/Decision/Certificate/PlayTime", {504, 1186, 320, 100});
-  ui->impactScoreField = Field(page, "Score", "UI/Decision/Certificate/Score", {848, 1186, 320, 100});
-  ui->insightsCollectedText = Field(page, "Discovered", "UI/Decision/Certificate/Discovered", {1192, 1186, 340, 100});
+  Paper::PlaceAt(footerRule->GetObject(), {160, 1192, 1600, 2});
+  ui->dateField = Field(page, "Date", "UI/Decision/Certificate/Date", {160, 1204, 320, 86});
+  ui->playtimeField = Field(page, "PlayTime", "UI/Decision/Certificate/PlayTime", {504, 1204, 320, 86});
+  ui->impactScoreField = Field(page, "Score", "UI/Decision/Certificate/Score", {848, 1204, 320, 86});
+  ui->insightsCollectedText = Field(page, "Discovered", "UI/Decision/Certificate/Discovered", {1192, 1204, 340, 86});
   Object* seal = Paper::Seal(page, "Seal", 190);
   RectTransform& sealAt = seal->Transform();
   sealAt.anchorMin = sealAt.anchorMax = sealAt.pivot = {0, 0};
-  sealAt.anchoredPosition = {1580, 1090};
-  // The president's framed portrait beside the heading.
+  sealAt.anchoredPosition = {CERTIFICATE_SEAL_ZONE.x + 15, CERTIFICATE_SEAL_ZONE.y + 10};
+  // The president's framed portrait and the seal on either side of the heading.
   Object* portrait = Object::Create("Portrait", page);
-  Paper::PlaceAt(portrait, {150, 272, 200, 240});
+  Paper::PlaceAt(portrait, {150, 240, 200, 240});
   ui->presidentPortraitMount = portrait;
 }
 
@@ -288,12 +288,12 @@ CertificateUI* BuildCertificateScreen(Scene& scene) {
     if (!page || !buttons || !notice || !hint || !zoom) return;
     bool portrait = canvas.y > canvas.x;
     float margin = portrait ? D::kMarginPortrait : 40;
-    float buttonsBand = portrait ? 360 : 150;
+    float buttonsBand = portrait ? 360 : 24 + D::kTouch + 8 + 44;
     float scale =
         std::min((canvas.x - 2 * margin) / CERTIFICATE_PAGE.x, (canvas.y - 2 * margin - buttonsBand) / CERTIFICATE_PAGE.y);
     bool closeUp = zoom->Zoomed();
     buttons->SetActive(!closeUp);
-    hint->GetObject()->SetActive(!closeUp && portrait);  // landscape has no room for it; a tap works there too
+    hint->GetObject()->SetActive(!closeUp);
     if (closeUp) {
       float near = std::max(scale, zoom->closeUpScale);
       Vec2 centre = zoom->CloseUpCentre(canvas, CERTIFICATE_PAGE * near);
@@ -315,8 +315,17 @@ CertificateUI* BuildCertificateScreen(Scene& scene) {
     row->vertical = portrait;
     row->stretchAcross = portrait;
     row->Arrange();
-    notice->GetObject()->Transform().TopBand(pageBottom + (portrait ? 236 : 24 + D::kTouch + 8), 72, margin, margin);
-    hint->GetObject()->Transform().TopBand(std::max(0.0f, pageTop - 24 - 72), 72, margin, margin);
+    if (portrait) {
+      hint->alignment = notice->alignment = TextAlign::Center;
+      notice->GetObject()->Transform().TopBand(pageBottom + 236, 72, margin, margin);
+      hint->GetObject()->Transform().TopBand(std::max(0.0f, pageTop - 24 - 72), 72, margin, margin);
+    } else {  // one line under the buttons: the hint on the left half, the notice on the right
+      float line = pageBottom + 24 + D::kTouch + 8;
+      hint->alignment = TextAlign::Right;
+      hint->GetObject()->Transform().TopBand(line, 44, margin, canvas.x / 2 + 24);
+      notice->alignment = TextAlign::Left;
+      notice->GetObject()->Transform().TopBand(line, 44, canvas.x / 2 + 24, margin);
+    }
   });
   Weak<CanvasLayout> weakLayout = layout;
   zoom->onChanged = [weakLayout] {

@@ -16,10 +16,4 @@ void CertificateContact::SetContent(const RuntimeInterview& interview) {
   if (GetObject()) GetObject()->SetActive(true);
 }
 
-void CertificateThought::SetActive(bool isActive, const std::string& key) {
-  if (isActive)
-    if (auto* text = momentTextKey.Get()) text->SetKey(Brindle::LocalizationKey(key));
-  if (GetObject()) GetObject()->SetActive(isActive);
-}
-
 }  // namespace Vantor

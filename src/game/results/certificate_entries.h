@@ -1,5 +1,4 @@
-// The certificate's repeated entries: one contact interviewed (name, occupation, a star per finding)
-// and one supporting finding.
+// The certificate's entry for one contact interviewed: name, occupation, a star per finding.
 #pragma once
 
 #include <string>
@@ -20,14 +19,6 @@ class CertificateContact : public Engine::Component {
 
   // Shows the interview's contact with a star for each finding found (as many as there are stars).
   void SetContent(const RuntimeInterview& interview);
-};
-
-class CertificateThought : public Engine::Component {
- public:
-  Engine::Weak<Brindle::LocalizedText> momentTextKey;
-
-  // Shows the entry with the finding's text key, or hides it.
-  void SetActive(bool isActive, const std::string& momentTextKey);
 };
 
 }  // namespace Vantor

@@ -73,7 +73,10 @@ void CertificateUI::HandleInitialize() {
       if (auto* p = takeaScreenshotPopup.Get()) p->Close();
       SaveCertificate();
     });
-    cancel_ = popup->OnCancel.Scoped([this] { Close(); });
+    // "Close" closes the prompt only: the certificate stays open to be read.
+    cancel_ = popup->OnCancel.Scoped([this] {
+      if (auto* p = takeaScreenshotPopup.Get()) p->Close();
+    });
   }
   if (auto* button = printButton.Get()) printClick_ = button->onClick.Scoped([this] { SaveCertificate(); });
   if (auto* button = backButton.Get()) backClick_ = button->onClick.Scoped([this] { Close(); });
@@ -167,15 +170,14 @@ void CertificateUI::SetCertificateContactsContent() {
 void CertificateUI::SetCertificateThoughtsContent() {
   RuntimeChallenge* challenge = ContentLookup::ActiveChallenge();
   SuggestionData* suggestion = challenge ? challenge->SelectedSuggestion() : nullptr;
-  std::vector<const AhaMomentData*> discovered;
+  int discovered = 0;
   if (suggestion)
-    for (const AhaMomentData* finding : suggestion->AhaMoments)
-      if (challenge->IsMomentDiscovered(finding)) discovered.push_back(finding);
-  SetText(suggestionInsightsCollectedScoreText, std::to_string(discovered.size()));
-  if (auto* none = noSuggestionInsights.Get()) none->SetActive(discovered.empty());
-  for (size_t i = 0; i < suggestionInsights.size(); ++i)
-    if (CertificateThought* entry = suggestionInsights[i].Get())
-      entry->SetActive(i < discovered.size(), i < discovered.size() ? discovered[i]->bodyText : std::string());
+    for (const AhaMomentData* finding : suggestion->AhaMoments) discovered += challenge->IsMomentDiscovered(finding);
+  SetText(suggestionInsightsCollectedScoreText, std::to_string(discovered));
+  Findings* list = suggestionInsights.Get();
+  if (!list) return;
+  if (suggestion) list->ShowMoments(*suggestion);
+  list->ShowBasedOnFindings(discovered > 0);
 }
 
 void CertificateUI::TextRefresh(const Brindle::LanguagePtr& language) {
@@ -211,7 +213,6 @@ void CertificateUI::ShowSavedNotice() {
   Brindle::LanguagePtr language = CurrentLanguage();
   const char* key = saveFailed ? "UI/Decision/Certificate/SaveFailed" : "UI/Decision/Certificate/Saved";
   std::string text = language ? language->Get(key) : key;
-  if (!saveFailed && lastSavedPath) text += "\n" + lastSavedPath->string();
   notice->SetText(text);
   notice->GetObject()->SetActive(saveFailed || lastSavedPath);
 }

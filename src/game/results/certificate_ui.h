@@ -1,7 +1,8 @@
 // CertificateUI: the certificate screen (UI root "Certificate"): a printable page with the date, the
 // play time, the score, the president, the challenge, the chosen suggestion, the contacts
-// interviewed with a star per finding, and the supporting findings. The page can be saved as a PNG
-// into the player's data folder ("Certificates/"); the screen says where it went.
+// interviewed with a star per finding, and the findings for and against it. The page can be saved
+// as a PNG into the player's data folder ("Certificates/"); the screen says so in a sentence (the
+// path goes to the log).
 #pragma once
 
 #include <functional>
@@ -19,6 +20,7 @@
 #include "game/contracts/stage_events.h"
 #include "game/results/certificate_entries.h"
 #include "game/results/screenshot_camera.h"
+#include "game/suggestions/findings.h"
 #include "text_audio/localization_language.h"
 #include "text_audio/localized_text.h"
 #include "ui/ui_root.h"
@@ -52,8 +54,7 @@ class CertificateUI : public Tessary::UIRoot, public ICertificate {
   Engine::Weak<Engine::Text> insightsCollectedText;
   std::vector<Engine::Weak<CertificateContact>> intervieweeContacts;
   Engine::Weak<Engine::Text> suggestionInsightsCollectedScoreText;
-  std::vector<Engine::Weak<CertificateThought>> suggestionInsights;
-  Engine::Weak<Engine::Object> noSuggestionInsights;  // shown when none of them was discovered
+  Engine::Weak<Findings> suggestionInsights;  // its findings for and against; a note when none was found
   std::string popupKey = "Core/Certificate/ScreenshotPrompt";
   bool contentSet = false;
   // The name printed for the player; the default asks the session manager for a logged-in player.

@@ -1,6 +1,7 @@
 #include "game/results/results_builder.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/anim/timeline_label.h"
 #include "engine/render/display.h"
@@ -9,7 +10,9 @@
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
+#include "game/paper/placeholder_text.h"
 #include "game/paper/relayout.h"
+#include "game/paper/view_root.h"
 #include "game/suggestions/findings_builder.h"
 
 namespace Vantor {
@@ -19,15 +22,7 @@ namespace D = Desk;
 
 namespace {
 
-template <typename F>
-Button* ActionButton(Object* parent, const std::string& name, const std::string& key, Rect at, const char* stage,
-                     const char* action, F onClick, Paper::ButtonLook look = Paper::ButtonLook::Primary) {
-  Button* button = Paper::MakeButton(parent, name, key, look, at.Size());
-  Paper::PlaceAt(button->GetObject(), Paper::ClearOfQuitCorner(at, Display::CanvasSize()));  // parent: the whole canvas
-  button->onClick.Subscribe(onClick);
-  button->GetObject()->AddComponent<AutoplayHint>(stage, action);
-  return button;
-}
+constexpr float kVerdictWidth = 440;  // the comparison's stamp
 
 // A row of three star slots (an outline behind each lit star); returns the lit stars.
 std::vector<Weak<Object>> StarRow(Object* parent, float size, Rect at) {
@@ -47,22 +42,13 @@ std::vector<Weak<Object>> StarRow(Object* parent, float size, Rect at) {
   return lit;
 }
 
-// A rating row: its name, three stars, and a question mark with a tooltip explaining the rating.
-ResultsTooltipController* RatingRow(Object* card, const std::string& name, const std::string& labelKey,
-                                    const std::string& tipKey, Rect at, std::vector<Weak<Object>>& stars, Rect tipAt) {
-  Object* row = Object::Create(name, card);
-  Paper::PlaceAt(row, at);
-  Text* label = Paper::Localized(row, "Label", labelKey, 34, D::kInk, true);
-  label->bold = true;
-  label->wrap = false;
-  label->minFontSize = 26;
-  label->GetObject()->Transform().TopBand(0, 48, 0, 100);
-  stars = StarRow(row, 64, {0, 56, 260, 74});
-  Object* mark = Object::Create("Help", row);
-  Paper::PlaceAt(mark, {at.width - D::kTouch, 0, D::kTouch, D::kTouch});
+// A round "?" button at `at` of parent, named for the rating it explains.
+Button* HelpMark(Object* parent, Rect at, const std::string& nameKey) {
+  Object* mark = Object::Create("Help", parent);
+  Paper::PlaceAt(mark, at);
   auto* face = mark->AddComponent<Image>();
   face->color = D::kPaper;
-  face->cornerRadius = D::kTouch / 2;
+  face->cornerRadius = at.width / 2;
   face->outlineColor = D::kNavy;
   face->outlineWidth = 3;
   auto* button = mark->AddComponent<Button>();
@@ -72,9 +58,14 @@ ResultsTooltipController* RatingRow(Object* card, const std::string& name, const
   q->bold = true;
   q->alignment = TextAlign::Center;
   q->verticalAlignment = VerticalAlign::Middle;
-  mark->AddComponent<Accessible>()->labelKey = "UI/Decision/Results/WhatIsThis";
+  mark->AddComponent<Accessible>()->labelKey = nameKey;
+  return button;
+}
 
-  // The tooltip: its own animator on a wrapper the size of the card.
+// The tooltip a "?" opens: navy card at tipAt of the card, with its own animator on a wrapper the
+// size of the card; a tap on it closes it.
+ResultsTooltipController* HelpTooltip(Object* card, const std::string& name, const std::string& tipKey, Rect tipAt,
+                                      Button* questionMark) {
   Object* tipRoot = Object::Create(name + "Tooltip", card);
   tipRoot->Transform().Stretch();
   Object* tipWrap = Object::Create("Tooltip", tipRoot);  // what the tooltip's animator moves
@@ -91,19 +82,31 @@ ResultsTooltipController* RatingRow(Object* card, const std::string& name, const
   auto* controller = tipRoot->AddComponent<ResultsTooltipController>();
   controller->tooltipAnimator = tipRoot->AddComponent<Animator>(std::filesystem::path("animators/results_tooltip.json"));
   controller->tooltipAnimator->Advance(0);
-  controller->questionMarkButton = button;
+  controller->questionMarkButton = questionMark;
   controller->tooltip = close;
   return controller;
+}
+
+// A rating row: its name, three stars, and a question mark with a tooltip explaining the rating.
+ResultsTooltipController* RatingRow(Object* card, const std::string& name, const std::string& labelKey,
+                                    const std::string& tipKey, Rect at, std::vector<Weak<Object>>& stars, Rect tipAt) {
+  Object* row = Object::Create(name, card);
+  Paper::PlaceAt(row, at);
+  Text* label = Paper::Localized(row, "Label", labelKey, 34, D::kInk, true);
+  label->bold = true;
+  label->wrap = false;
+  label->minFontSize = 26;
+  label->GetObject()->Transform().TopBand(0, 48, 0, 100);
+  stars = StarRow(row, 64, {0, 56, 260, 74});
+  Button* help = HelpMark(row, {at.width - D::kTouch, 0, D::kTouch, D::kTouch}, labelKey + "Help");
+  return HelpTooltip(card, name, tipKey, tipAt, help);
 }
 
 }  // namespace
 
 ResultsView* BuildResultsView(const ScreenContext& context) {
-  Object* root = Object::Create("Results", context.canvas);
-  root->Transform().Stretch();
-  auto* view = root->AddComponent<ResultsView>();
-  auto* animator = root->AddComponent<Animator>(std::filesystem::path("animators/results.json"));
-  view->animatorPrimary = animator;
+  auto* view = Paper::CreateViewRoot<ResultsView>(context, "Results", "animators/results.json");
+  Object* root = view->GetObject();
   Weak<ResultsView> weak = view;
 
   Vec2 canvas = Display::CanvasSize();
@@ -111,9 +114,7 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   float margin = portrait ? D::kMarginPortrait : D::kMarginLandscape;
   float top = portrait ? 190 : 160;
 
-  Image* desk = Widgets::Panel(root, "Desk", D::kDesk);
-  Image* blotter = Widgets::Panel(desk->GetObject(), "Blotter", D::kParchment, 8);
-  blotter->GetObject()->Transform().Stretch(margin / 2, top - 40, margin / 2, margin / 2);
+  Paper::DeskWithBlotter(root, margin, top);
 
   // The comparison: the player's findings beside what history decided.
   Object* comparison = Object::Create("Comparison", root);
@@ -134,12 +135,23 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   Paper::PlaceAt(mineSheet->GetObject(), mine);
   Text* mineLabel = Paper::Localized(mineSheet->GetObject(), "Label", "UI/Decision/Comparison/MineLabel", D::kSmall, D::kOxblood);
   mineLabel->bold = true;
-  mineLabel->GetObject()->Transform().TopBand(32, 34, 48, 48);
+  mineLabel->GetObject()->Transform().TopBand(32, 34, 48, 48 + kVerdictWidth);  // beside the stamp
+  // The verdict, stamped in the corner: the same choice as history, or another.
+  for (auto [stampName, key, color, slot] :
+       {std::tuple{"SameAsHistory", "UI/Decision/Comparison/SameAsHistory", D::kPine, &historical->sameAsHistoryStamp},
+        std::tuple{"DifferentFromHistory", "UI/Decision/Comparison/DifferentFromHistory", D::kOxblood,
+                   &historical->differentFromHistoryStamp}}) {
+    Object* stamp = Paper::Stamp(mineSheet->GetObject(), stampName, key, color, 26);
+    Paper::PlaceAt(stamp, {mine.width - 32 - kVerdictWidth, 20, kVerdictWidth, 60});
+    stamp->SetActive(false);
+    *slot = stamp;
+  }
   Object* mineList = Object::Create("Inner", mineSheet->GetObject());
   mineList->Transform().Stretch(48, 80, 48, 24);
   FindingsListOptions options;
-  options.rowHeight = portrait ? 140 : 124;
-  options.textSize = D::kSmall + 2;
+  options.groupBySide = true;
+  options.headerKey.clear();  // the For and Against headings say what the rows are
+  options.textSize = D::kBody;
   historical->selectedFindings = BuildFindingsList(mineList, "Findings", options);
   historical->selectedColumn = mineSheet->GetObject();
 
@@ -149,11 +161,13 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
                                         D::kOxblood);
   historyLabel->bold = true;
   historyLabel->GetObject()->Transform().TopBand(32, 34, 48, 48);
-  Text* historyTitle = Paper::Localized(historySheet->GetObject(), "Title", "UI/Decision/Comparison/HistoryTitle", 40, D::kNavy, true);
+  // Its heading is history's choice, set like the player's suggestion above the findings.
+  Text* historyTitle = Paper::Localized(historySheet->GetObject(), "Title", "UI/Decision/Comparison/HistoryTitle", 34, D::kNavy, true);
   historyTitle->bold = true;
-  historyTitle->GetObject()->Transform().TopBand(76, 60, 48, 48);
+  historyTitle->minFontSize = 26;
+  historyTitle->GetObject()->Transform().TopBand(80, 132, 48, 48);
   Text* report =
-      Paper::ScrollingText(historySheet->GetObject(), "Report", "", portrait ? 28 : D::kBody, {40, 150, 40, 24}, D::kManila);
+      Paper::ScrollingText(historySheet->GetObject(), "Report", "", portrait ? 28 : D::kBody, {40, 224, 40, 24}, D::kManila);
   historical->historicalReportTitle = Paper::KeyOf(historyTitle);
   historical->historicalReportBodyText = Paper::KeyOf(report);
   view->historicalComparison = historical;
@@ -161,7 +175,7 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   Object* proceedWrap = Object::Create("ProceedButton", root);
   proceedWrap->Transform().Stretch();
   float proceedX = portrait ? margin : canvas.x - margin - D::kChromeCornerWidth - 460;
-  ActionButton(proceedWrap, "Proceed", "UI/Decision/Comparison/SeeResults", {proceedX, bottom + 20, 460, D::kTouch},
+  Paper::StageButton(proceedWrap, "Proceed", "UI/Decision/Comparison/SeeResults", {proceedX, bottom + 20, 460, D::kTouch},
                AutoplayStage::Comparison, AutoplayAction::Proceed, [weak] {
                  if (auto* v = weak.Get()) v->OpenResultsScreen();
                });
@@ -181,16 +195,24 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   scoreLabel->bold = true;
   scoreLabel->alignment = TextAlign::Center;
   scoreLabel->GetObject()->Transform().TopBand(20, 34);
-  Text* total = Paper::Plain(overall, "Score", "0", 120, D::kNavy, true);
+  Text* total = Paper::Plain(overall, "Score", "0", 110, D::kNavy, true);
   total->bold = true;
   total->alignment = TextAlign::Center;
   total->wrap = false;
-  total->GetObject()->Transform().TopBand(60, 150);
+  total->GetObject()->Transform().TopBand(54, 124);
   view->totalScoreText = total;
+  // The score on its scale: "of 1180".
+  Text* scale = Paper::Localized(overall, "OutOf", "UI/Decision/Results/OutOf", D::kBody, D::kSlate, true);
+  scale->alignment = TextAlign::Center;
+  scale->wrap = false;
+  scale->GetObject()->Transform().TopBand(178, 44);
+  view->scoreScaleText = scale->GetObject()->AddComponent<Paper::PlaceholderText>();
   view->overallStars = StarRow(overall, 96, {overallAt.width / 2 - 180, 230, 360, 110});
   Text* overallName = Paper::Localized(overall, "Rating", "UI/Decision/Results/Overall", D::kBody, D::kSlate, true);
   overallName->alignment = TextAlign::Center;
-  overallName->GetObject()->Transform().TopBand(350, 44);
+  overallName->wrap = false;
+  overallName->minFontSize = D::kSmall;
+  overallName->GetObject()->Transform().TopBand(350, 44, D::kTouch + 16, D::kTouch + 16);
 
   Rect rows = portrait ? Rect{56, 500, cardArea.width - 112, cardArea.height - 540}
                        : Rect{700, 90, cardArea.width - 760, cardArea.height - 160};
@@ -204,8 +226,15 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   tooltips->recommendationTooltipController =
       RatingRow(c, "Interview", "UI/Decision/Results/Recommendation", "UI/Decision/Results/RecommendationTip", interviewAt,
                 view->interviewStars, tipBelowInterview);
+  // How points and stars are earned, under the overall rating's "?".
+  Button* overallHelp = HelpMark(overall, {overallAt.width - D::kTouch - 8, 328, D::kTouch, D::kTouch}, "UI/Decision/Results/OverallHelp");
+  tooltips->overallTooltipController =
+      HelpTooltip(c, "Overall", "UI/Decision/Results/OverallTip",
+                  {overallAt.x + 16, overallAt.y + 40, overallAt.width - 32, 300}, overallHelp);
+  view->overallTipText = tooltips->overallTooltipController->GetObject()->Find("Tooltip/Card/Text")->AddComponent<Paper::PlaceholderText>();
   view->resultsTooltipManager = tooltips;
-  for (auto* controller : {tooltips->insightsTooltipController.Get(), tooltips->recommendationTooltipController.Get()})
+  for (auto* controller : {tooltips->insightsTooltipController.Get(), tooltips->recommendationTooltipController.Get(),
+                           tooltips->overallTooltipController.Get()})
     controller->GetObject()->SetAsLastSibling();  // tooltips above both rows
 
   float buttonsY = cardArea.Bottom() + 24;
@@ -213,11 +242,11 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
                                 : Rect{cardArea.Right() - 480, buttonsY, 480, D::kTouch};
   Rect titleAt = portrait ? Rect{margin, buttonsY + D::kTouch + 16, canvas.x - 2 * margin, D::kTouch}
                           : Rect{cardArea.x, buttonsY, 420, D::kTouch};
-  ActionButton(results, "Certificate", "UI/Decision/Results/ViewCertificate", certificateAt, AutoplayStage::Results,
+  Paper::StageButton(results, "Certificate", "UI/Decision/Results/ViewCertificate", certificateAt, AutoplayStage::Results,
                AutoplayAction::Finish, [weak] {
                  if (auto* v = weak.Get()) v->OpenCertificate();
                });
-  Button* title = ActionButton(results, "Title", "UI/Decision/Results/BackToTitle", titleAt, AutoplayStage::Results,
+  Button* title = Paper::StageButton(results, "Title", "UI/Decision/Results/BackToTitle", titleAt, AutoplayStage::Results,
                                AutoplayAction::Close, [weak] {
                                  if (auto* v = weak.Get()) v->ReturnToTitleScreen();
                                }, Paper::ButtonLook::Secondary);
@@ -230,7 +259,7 @@ ResultsView* BuildResultsView(const ScreenContext& context) {
   root->AddComponent<ScoringAudioManager>()->Bind(*labels);
   view->scoringResultsDirector = timeline;
 
-  animator->Advance(0);
+  view->animatorPrimary->Advance(0);
   // A resized or turned window lays the view out again for its new canvas.
   Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildResultsView(c)->GetObject(); });
   return view;

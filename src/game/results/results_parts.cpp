@@ -21,6 +21,12 @@ void HistoricalComparison::Populate() {
   ChallengeData* data = challenge ? challenge->ChallengeReference() : nullptr;
   if (auto* body = historicalReportBodyText.Get(); body && data)
     body->SetKey(Brindle::LocalizationKey(data->historicalReport));
+  SuggestionData* historical = data ? data->historicalChoice : nullptr;
+  if (auto* title = historicalReportTitle.Get(); title && historical)
+    title->SetKey(Brindle::LocalizationKey(historical->title));
+  bool known = suggestion && historical;
+  if (auto* same = sameAsHistoryStamp.Get()) same->SetActive(known && suggestion == historical);
+  if (auto* different = differentFromHistoryStamp.Get()) different->SetActive(known && suggestion != historical);
 }
 
 void ResultsTooltipController::Setup() {
@@ -52,6 +58,7 @@ void ResultsTooltipController::DisableTooltip() {
 void ResultsTooltipManager::Setup() {
   if (auto* insights = insightsTooltipController.Get()) insights->Setup();
   if (auto* recommendation = recommendationTooltipController.Get()) recommendation->Setup();
+  if (auto* overall = overallTooltipController.Get()) overall->Setup();
 }
 
 void ScoringAudioManager::Bind(Brindle::TimelineLabel::TimelineLabelObserver& labels) {

@@ -16,13 +16,15 @@ class TimelineLabelObserver;
 
 namespace Vantor {
 
-// The player's findings for the chosen suggestion beside the report of what history decided.
+// The player's findings for the chosen suggestion beside the report of what history decided: its
+// heading names history's choice, and a stamp says whether the player chose the same.
 class HistoricalComparison : public Engine::Component {
  public:
   Engine::Weak<Findings> selectedFindings;
   Engine::Weak<Engine::Object> selectedColumn;  // hidden when no suggestion was chosen
-  Engine::Weak<Brindle::LocalizedText> historicalReportTitle;
+  Engine::Weak<Brindle::LocalizedText> historicalReportTitle;  // history's choice
   Engine::Weak<Brindle::LocalizedText> historicalReportBodyText;
+  Engine::Weak<Engine::Object> sameAsHistoryStamp, differentFromHistoryStamp;
 
   void Populate();
 };
@@ -49,6 +51,7 @@ class ResultsTooltipManager : public Engine::Component {
  public:
   Engine::Weak<ResultsTooltipController> insightsTooltipController;
   Engine::Weak<ResultsTooltipController> recommendationTooltipController;
+  Engine::Weak<ResultsTooltipController> overallTooltipController;  // how points and stars are earned
 
   void Setup();
 };

@@ -48,6 +48,12 @@ void ResultsView::EnableAllScoringStars() {
   EnableScoringStars(interviewStars, scores ? scores->GetInterviewSkillScoreStarCount() : 0);
   EnableScoringStars(overallStars, scores ? scores->GetOverallStarCount() : 0);
   if (auto* total = totalScoreText.Get()) total->SetText(std::to_string(scores ? scores->TotalScore() : 0));
+  if (!scores) return;
+  if (auto* scale = scoreScaleText.Get()) scale->SetValues({std::to_string(scores->MaxTotalScore())});
+  const ScoreData values = scores->scoreData ? *scores->scoreData : ScoreData{};
+  if (auto* tip = overallTipText.Get())
+    tip->SetValues({std::to_string(values.AhaMomentDiscoveredScore()), std::to_string(values.FilledSuggestionBonus()),
+                    std::to_string(values.SelectedProAhaMomentBonus()), std::to_string(scores->MaxTotalScore())});
 }
 
 void ResultsView::OpenResultsScreen() {

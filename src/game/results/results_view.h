@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/contracts/results_view_manager.h"
+#include "game/paper/placeholder_text.h"
 #include "game/results/results_parts.h"
 
 namespace Vantor {
@@ -23,6 +24,8 @@ class ResultsView : public ResultsViewManager {
   Engine::Weak<ResultsTooltipManager> resultsTooltipManager;
   std::vector<Engine::Weak<Engine::Object>> insightStars, interviewStars, overallStars;
   Engine::Weak<Engine::Text> totalScoreText;
+  Engine::Weak<Paper::PlaceholderText> scoreScaleText;  // "of {0}": the most points a play-through can earn
+  Engine::Weak<Paper::PlaceholderText> overallTipText;  // the points per finding and bonus, and the maximum
   std::string activeBool = "Active", resultsInt = "Results", finalScoreInt = "FinalScore",
               proceedButtonBool = "ProceedButton", desktopBool = "Desktop";
   std::string baseLayer = "Base Layer", comparisonLayer = "Comparison", resultsLayer = "Results",

@@ -38,6 +38,7 @@
 #include "text_audio/language_manager.h"
 #include "text_audio/localized_text.h"
 #include "ui/glossary_popup.h"
+#include "ui/screens/frontend_screens.h"
 #include "ui/ui_directory.h"
 #include "ui/universal_confirmation.h"
 
@@ -89,6 +90,9 @@ Brindle::LanguagePtr LoadLanguage(const std::string& code) {
 
 // ---- Boot ----
 void BuildBoot(Engine::Scene& scene, const GameSceneOptions& options) {
+  // The title's art stands behind the login prompt until the front end opens.
+  Engine::Vec2 canvasSize = Engine::Display::CanvasSize();
+  Tessary::BuildTitleBackdrop(MakeCanvas(scene, "BootCanvas", 0), canvasSize.y > canvasSize.x);
   Object* boot = scene.CreateRoot("Boot");
   auto* initializer = boot->AddComponent<VantorGameInitializer>();
   initializer->useSystemCredentialStore = options.useSystemCredentialStore;
@@ -156,13 +160,14 @@ void BuildCore(Engine::Scene& scene, const GameSceneOptions& options) {
   BuildOtherParts(SceneNames::Core, {ScenePartNames::Loader, ScenePartNames::Dialogs, ScenePartNames::Settings}, context);
   BuildGlossaryPopup(overlay);
 
-  // The "saving" mark in the corner, shown while a save runs.
+  // The "saving" mark, a small tab in the top right corner that every screen keeps free, shown
+  // while a save runs.
   Object* autosave = Object::Create("Autosave", overlay);
-  autosave->Transform().Place({1, 0}, {360, 72}, {-32, 32});
+  autosave->Transform().Place({1, 0}, {220, 52}, {-12, 12});
   autosave->Transform().pivot = {1, 0};
   Engine::Image* mark = Engine::Widgets::Panel(autosave, "Mark", Engine::Color::Hex(0x23395B, 0.9f), 12);
   mark->raycastTarget = false;
-  Engine::Text* saving = Engine::Widgets::Label(mark->GetObject(), "Text", "", T::kBodySize, Engine::Color::Hex(0xFBF8F2),
+  Engine::Text* saving = Engine::Widgets::Label(mark->GetObject(), "Text", "", T::kSmallSize, Engine::Color::Hex(0xFBF8F2),
                                                 Engine::TextAlign::Center, Engine::VerticalAlign::Middle);
   saving->GetObject()->Transform().Stretch();
   saving->GetObject()->AddComponent<Brindle::LocalizedText>(Brindle::LocalizationKey("UI/Flow/Saving"));
@@ -198,12 +203,23 @@ BannerViewManager* BuildBanner(Object* canvas, bool portrait) {
   Engine::Text* text = Engine::Widgets::Label(panel->GetObject(), "Text", "", T::kHeadingSize + 4, Engine::Color::Hex(0xFBF8F2),
                                               Engine::TextAlign::Center, Engine::VerticalAlign::Middle);
   text->bold = true;
-  text->GetObject()->Transform().Stretch(160, 0, 160, 0);
+  text->GetObject()->Transform().Stretch(240, 0, 240, 0);  // clear of the back arrow and the saving mark
   auto* key = text->GetObject()->AddComponent<Brindle::LocalizedText>();
   Engine::Button* back = Engine::Widgets::MakeButton(panel->GetObject(), "Back", "", Engine::Widgets::ButtonStyle::Secondary);
-  back->GetObject()->Transform().Place({0, 0.5f}, {96, 96}, {24, 0});
+  // A small paper button inside the margin.
+  back->GetObject()->Transform().Place({0, 0.5f}, {88, 88}, {portrait ? 48.f : 64.f, 0});
   back->GetObject()->Transform().pivot = {0, 0.5f};
-  if (Engine::Text* label = Engine::Widgets::LabelOf(back->GetObject())) label->SetText("\xE2\x86\x90");  // a left arrow
+  if (auto* face = back->GetObject()->GetComponent<Engine::Image>()) {
+    face->color = Engine::Color::Hex(0xFBF8F2);
+    face->cornerRadius = 10;
+    face->outlineColor = Engine::Color::Hex(0x1B2A41);
+    face->outlineWidth = 2;
+  }
+  back->focusRingColor = Engine::Color::Hex(0xB08D57);
+  if (Engine::Text* label = Engine::Widgets::LabelOf(back->GetObject())) {
+    label->SetText("\xE2\x86\x90");  // a left arrow
+    label->color = Engine::Color::Hex(0x1B2A41);
+  }
   back->GetObject()->SetActive(false);
   auto* banner = root->AddComponent<BannerViewManager>();
   auto* animator = root->AddComponent<Engine::Animator>();

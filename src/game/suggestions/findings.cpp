@@ -1,8 +1,12 @@
 #include "game/suggestions/findings.h"
 
+#include <algorithm>
+
 #include "content/content_lookup.h"
 #include "content/runtime_challenge.h"
 #include "engine/log.h"
+#include "engine/ui/image.h"
+#include "game/paper/desk_palette.h"
 
 namespace Vantor {
 
@@ -16,6 +20,11 @@ void Findings::ShowMoments(const SuggestionData& suggestion) {
   std::vector<const AhaMomentData*> discovered;
   for (const AhaMomentData* finding : suggestion.AhaMoments)
     if (challenge && challenge->IsMomentDiscovered(finding)) discovered.push_back(finding);
+  bool grouped = forHeading.Get() && againstHeading.Get();
+  auto isFor = [](const AhaMomentData* f) { return f->ProCon() == AhaMomentProCon::PRO; };
+  size_t forCount = discovered.size();
+  if (grouped)
+    forCount = static_cast<size_t>(std::stable_partition(discovered.begin(), discovered.end(), isFor) - discovered.begin());
   if (discovered.size() > findingsBullets.size())
     Engine::Log::Warning("Suggestion " + suggestion.Id + " has more discovered findings than rows; the rest are not listed",
                          "Findings");
@@ -26,7 +35,17 @@ void Findings::ShowMoments(const SuggestionData& suggestion) {
       bullet->IsFound(true, discovered[i]->bodyText, discovered[i]);
     else
       bullet->IsFound(false, {}, nullptr);
+    if (Engine::Object* mark = grouped && i < discovered.size() ? bullet->BulletPoint()->Find("Mark") : nullptr)
+      if (auto* image = mark->GetComponent<Engine::Image>()) image->color = isFor(discovered[i]) ? Desk::kPine : Desk::kOxblood;
   }
+  if (!grouped) return;
+  // Each heading stands right above its side's rows.
+  Engine::Object* forRow = forHeading.Get();
+  Engine::Object* againstRow = againstHeading.Get();
+  forRow->SetActive(forCount > 0);
+  forRow->SetAsFirstSibling();
+  againstRow->SetActive(discovered.size() > forCount);
+  againstRow->SetSiblingIndex(static_cast<int>(1 + std::min(forCount, findingsBullets.size())));
 }
 
 void Findings::ShowBasedOnFindings(bool hasAnyFindings) {

@@ -1,6 +1,8 @@
 // Findings: the list of the findings discovered for one suggestion, in the suggestion's order, or a
-// "no findings" page when none was. Used by the suggestion screen, the briefing's highlight choice
-// and the historical comparison. It has one row per finding a suggestion can list (up to five).
+// "no findings" page when none was. Used by the suggestion screen, the briefing's highlight choice,
+// the historical comparison and the certificate. It has one row per finding a suggestion can list
+// (up to five). After the decision a list can group its rows by side: the findings for the
+// suggestion under a "For" heading, then the risks under "Against".
 #pragma once
 
 #include <vector>
@@ -25,10 +27,13 @@ class Findings : public Engine::Component {
   Engine::Weak<Engine::Button> confirmButton;
   Engine::Weak<Brindle::LocalizedText> suggestionTitleText;
   Engine::Weak<Brindle::LocalizedText> findingsHeaderText;
+  // Set when the list groups by side: the headings shown above each side's rows.
+  Engine::Weak<Engine::Object> forHeading, againstHeading;
 
   // The suggestion's title, then its discovered findings.
   void PopulateFindings(const SuggestionData& suggestion);
-  // Row i shows the i-th discovered finding (suggestion order); the other rows are hidden.
+  // Row i shows the i-th discovered finding (suggestion order; a grouped list puts the findings for
+  // it first, each side in that order); the other rows are hidden.
   void ShowMoments(const SuggestionData& suggestion);
   void ShowBasedOnFindings(bool hasAnyFindings);
   void SetAllBulletToggles(bool isInteractable);

@@ -7,6 +7,7 @@
 #include "game/contracts/autoplay_hint.h"
 #include "game/paper/paper_widgets.h"
 #include "game/paper/relayout.h"
+#include "game/paper/view_root.h"
 #include "game/suggestions/findings_builder.h"
 
 namespace Vantor {
@@ -16,18 +17,8 @@ namespace D = Desk;
 
 namespace {
 
-template <typename F>
-Button* ActionButton(Object* parent, const std::string& name, const std::string& key, Rect at, const char* action, F onClick,
-                     Paper::ButtonLook look = Paper::ButtonLook::Primary) {
-  Button* button = Paper::MakeButton(parent, name, key, look, at.Size());
-  Paper::PlaceAt(button->GetObject(), Paper::ClearOfQuitCorner(at, Display::CanvasSize()));  // parent: the whole canvas
-  button->onClick.Subscribe(onClick);
-  button->GetObject()->AddComponent<AutoplayHint>(AutoplayStage::Suggestions, action);
-  return button;
-}
-
 // One paper of the carousel: a stretched wrapper (what the animator slides) with a sheet at area.
-Findings* CarouselPage(Object* carousel, const std::string& name, Rect area, bool portrait) {
+Findings* CarouselPage(Object* carousel, const std::string& name, Rect area) {
   Object* wrap = Object::Create(name, carousel);
   wrap->Transform().Stretch();
   Image* sheet = Paper::Sheet(wrap, "Sheet");
@@ -35,18 +26,15 @@ Findings* CarouselPage(Object* carousel, const std::string& name, Rect area, boo
   Object* inner = Object::Create("Inner", sheet->GetObject());
   inner->Transform().Stretch(48, 40, 48, 32);
   FindingsListOptions options;
-  options.rowHeight = portrait ? 170 : 124;
+  options.textSize = D::kBody;
   return BuildFindingsList(inner, "Findings", options);
 }
 
 }  // namespace
 
 SuggestionView* BuildSuggestionView(const ScreenContext& context) {
-  Object* root = Object::Create("Suggestions", context.canvas);
-  root->Transform().Stretch();
-  auto* view = root->AddComponent<SuggestionView>();
-  auto* animator = root->AddComponent<Animator>(std::filesystem::path("animators/suggestions.json"));
-  view->animatorPrimary = animator;
+  auto* view = Paper::CreateViewRoot<SuggestionView>(context, "Suggestions", "animators/suggestions.json");
+  Object* root = view->GetObject();
   view->timer = root->AddComponent<Timer>();
   Weak<SuggestionView> weak = view;
 
@@ -55,9 +43,7 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
   float margin = portrait ? D::kMarginPortrait : D::kMarginLandscape;
   float top = portrait ? 190 : 160;
 
-  Image* desk = Widgets::Panel(root, "Desk", D::kDesk);
-  Image* blotter = Widgets::Panel(desk->GetObject(), "Blotter", D::kParchment, 8);
-  blotter->GetObject()->Transform().Stretch(margin / 2, top - 40, margin / 2, margin / 2);
+  Paper::DeskWithBlotter(root, margin, top);
 
   // The overview: the question and the suggestions.
   Object* overview = Object::Create("Overview", root);
@@ -94,12 +80,11 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
   Object* proceedWrap = Object::Create("ProceedButton", root);
   proceedWrap->Transform().Stretch();
   // Portrait puts it on the left: the bottom-right corner is the quit button's.
-  ActionButton(proceedWrap, "Proceed", "UI/Decision/Suggestions/Review",
-               {portrait ? sheetArea.x : sheetArea.Right() - 480, sheetArea.Bottom() + (portrait ? 28 : 12), 480, D::kTouch},
-               AutoplayAction::Proceed,
-               [weak] {
-                 if (auto* v = weak.Get()) v->GoToSuggestionSelection();
-               });
+  Paper::StageButton(proceedWrap, "Proceed", "UI/Decision/Suggestions/Review",
+                     {portrait ? sheetArea.x : sheetArea.Right() - 480, sheetArea.Bottom() + (portrait ? 28 : 12), 480, D::kTouch},
+                     AutoplayStage::Suggestions, AutoplayAction::Proceed, [weak] {
+                       if (auto* v = weak.Get()) v->GoToSuggestionSelection();
+                     });
 
   // Choosing: the carousel, its arrows and toggles, the confirm and help buttons.
   Object* choosing = Object::Create("Choosing", root);
@@ -110,8 +95,8 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
                         : Rect{canvas.x / 2 - 600, top, 1200, canvas.y - top - margin - controlsH};
   Object* carousel = Object::Create("Carousel", choosing);
   carousel->Transform().Stretch();
-  view->findingsReal = CarouselPage(carousel, "Real", paper, portrait);
-  view->findingsFake = CarouselPage(carousel, "Fake", paper, portrait);
+  view->findingsReal = CarouselPage(carousel, "Real", paper);
+  view->findingsFake = CarouselPage(carousel, "Fake", paper);
 
   float controlsY = paper.Bottom() + 24;
   Rect previousAt = portrait ? Rect{margin, controlsY, arrowW, D::kTouch} : Rect{paper.x - arrowW - 40, paper.y + paper.height / 2 - D::kTouch / 2, arrowW, D::kTouch};
@@ -166,9 +151,10 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
 
   Rect confirmAt = portrait ? Rect{canvas.x / 2 - 300, controlsY + D::kTouch + 24, 600, D::kTouch}
                             : Rect{paper.Right() - 520, controlsY, 520, D::kTouch};
-  Button* confirm = ActionButton(choosing, "Confirm", "UI/Decision/Suggestions/Confirm", confirmAt, AutoplayAction::Confirm, [weak] {
-    if (auto* v = weak.Get()) v->LeaveSuggestionView();
-  });
+  Button* confirm = Paper::StageButton(choosing, "Confirm", "UI/Decision/Suggestions/Confirm", confirmAt, AutoplayStage::Suggestions,
+                                       AutoplayAction::Confirm, [weak] {
+                                         if (auto* v = weak.Get()) v->LeaveSuggestionView();
+                                       });
   view->findingsReal->confirmButton = confirm;
 
   // The president's help button, and the help pop-up.
@@ -222,7 +208,7 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
   close->GetObject()->AddComponent<AutoplayHint>(AutoplayStage::Suggestions, AutoplayAction::Close);
   view->helpPopup = popup;
 
-  animator->Advance(0);
+  view->animatorPrimary->Advance(0);
   // A resized or turned window lays the view out again for its new canvas.
   Relayout::OnCanvasChange(root, context, [](const ScreenContext& c) { return BuildSuggestionView(c)->GetObject(); });
   return view;

@@ -82,12 +82,9 @@ SplashSequence* BuildSplash(const ScreenCanvas& where) {
   return splash;
 }
 
-Titlescreen* BuildTitle(const ScreenCanvas& where) {
-  bool portrait = where.portrait;
-  Object* root = ScreenRoot(where.canvas, "Titlescreen");
-  auto* title = root->AddComponent<Titlescreen>();
-  title->m_id = "Titlescreen";
-
+// The title's night scene: the authored picture, or the sky, the building and the desk drawn from
+// shapes until it exists.
+void TitleBackdrop(Object* root, bool portrait) {
   Image* sky = Widgets::Panel(root, "Sky", kNavy);
   sky->raycastTarget = true;
   if (!CanvasPicture(root, "Scene", "title/whole", portrait, true)) {  // the night scene, drawn from shapes until its picture exists
@@ -134,6 +131,15 @@ Titlescreen* BuildTitle(const ScreenCanvas& where) {
     }
     Capitol(root, portrait ? Vec2{0, 140} : Vec2{140, 340}, portrait ? 0.95f : 0.8f);
   }
+}
+
+Titlescreen* BuildTitle(const ScreenCanvas& where) {
+  bool portrait = where.portrait;
+  Object* root = ScreenRoot(where.canvas, "Titlescreen");
+  auto* title = root->AddComponent<Titlescreen>();
+  title->m_id = "Titlescreen";
+
+  TitleBackdrop(root, portrait);
 
   // The title across the sky, the menu on a paper card beside the building (below it in portrait).
   Vec2 heading = portrait ? Vec2{0, -700} : Vec2{0, -390};
@@ -141,8 +147,19 @@ Titlescreen* BuildTitle(const ScreenCanvas& where) {
   name->bold = true;
   name->family = std::string(Fonts::kSerif);
   Place(name->GetObject(), {portrait ? 960.0f : 1500.0f, portrait ? 200.0f : 110.0f}, heading);
+  // The wordmark: the name over a brass rule broken by a star, the line under it.
+  Object* wordmark = Object::Create("Wordmark", root);
+  Place(wordmark, {620, 40}, {heading.x, heading.y + (portrait ? 142.0f : 78.0f)});
+  for (float side : {-1.0f, 1.0f}) {
+    Image* rule = Widgets::Panel(wordmark, side < 0 ? "RuleLeft" : "RuleRight", kBrass, 2);
+    Place(rule->GetObject(), {250, 4}, {side * 165, 0});
+    rule->raycastTarget = false;
+  }
+  Text* star = Widgets::Label(wordmark, "Star", "\u2605", 36, kBrass, TextAlign::Center, VerticalAlign::Middle);
+  star->wrap = false;
+  Place(star->GetObject(), {60, 40}, {0, 0});
   Text* tagline = Say(root, "Tagline", "UI/Title/Tagline", kBody + 2, kParchment, TextAlign::Center);
-  Place(tagline->GetObject(), {portrait ? 900.0f : 1400.0f, 90}, {heading.x, heading.y + (portrait ? 150.0f : 100.0f)});
+  Place(tagline->GetObject(), {portrait ? 900.0f : 1400.0f, 90}, {heading.x, heading.y + (portrait ? 206.0f : 130.0f)});
 
   Vec2 menuAt = portrait ? Vec2{0, 430} : Vec2{-600, 110};
   Image* menu = Card(root, "Menu", {540, 540}, menuAt);
@@ -248,6 +265,20 @@ Credits* BuildCredits(const ScreenCanvas& where) {
       {"Tessary Foundation", ""},
       {"UI/Title/Credits/Advisers", "UI/Title/Credits/Role/History"},
       {"UI/Title/Credits/Teachers", "UI/Title/Credits/Role/Testing"},
+      // Every library and typeface the game ships with, and its licence.
+      {"UI/Title/Credits/Software", ""},
+      {"SDL2, SDL2_image, SDL2_mixer, SDL2_ttf", "UI/Title/Credits/License/Zlib"},
+      {"FreeType", "UI/Title/Credits/License/FreeType"},
+      {"HarfBuzz", "UI/Title/Credits/License/MIT"},
+      {"libpng", "UI/Title/Credits/License/Libpng"},
+      {"zlib", "UI/Title/Credits/License/Zlib"},
+      {"libcurl", "UI/Title/Credits/License/Curl"},
+      {"OpenSSL", "UI/Title/Credits/License/Apache"},
+      {"JSON for Modern C++ (nlohmann)", "UI/Title/Credits/License/MIT"},
+      {"libsecret", "UI/Title/Credits/License/LGPL"},
+      {"eSpeak NG", "UI/Title/Credits/License/GPL"},
+      {"UI/Title/Credits/Typefaces", ""},
+      {"DejaVu Sans, DejaVu Serif, DejaVu Sans Mono", "UI/Title/Credits/License/DejaVu"},
   };
   auto* scroll = view->GetObject()->AddComponent<AutoScrollRect>();
   scroll->m_Content = content;
@@ -261,6 +292,8 @@ Credits* BuildCredits(const ScreenCanvas& where) {
 }
 
 }  // namespace
+
+void BuildTitleBackdrop(Engine::Object* parent, bool portrait) { TitleBackdrop(parent, portrait); }
 
 Loader* BuildLoader(const ScreenCanvas& where) {
   Object* root = ScreenRoot(where.canvas, "Loader");

@@ -60,5 +60,7 @@ Loader* BuildLoader(const ScreenCanvas& where);             // "Loader"
 DialogScreens BuildDialogs(const ScreenCanvas& where);
 SettingsPanel* BuildSettings(const ScreenCanvas& where);    // "Settings" (a VantorSettingsPanel)
 FrontEndScreens BuildFrontEnd(const ScreenCanvas& where);
+// The title's night scene over parent (what stands behind the login prompt before the title opens).
+void BuildTitleBackdrop(Engine::Object* parent, bool portrait);
 
 }  // namespace Tessary

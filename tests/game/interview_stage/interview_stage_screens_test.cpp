@@ -5,7 +5,10 @@
 
 #include "engine/random.h"
 #include "engine/render/layout.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "game/paper/desk_palette.h"
 #include "game/interview_stage/harness_play.h"
 #include "game/interview_stage/stage_fixture.h"
 
@@ -65,6 +68,14 @@ TEST_P(InterviewStageScreensTest, TheStageLooksFinishedInEveryLanguageAndOrienta
   EXPECT_TRUE(Card(3)->Find("Stamp")->ActiveInHierarchy());
   EXPECT_FALSE(Card(3)->GetComponent<Engine::Toggle>()->IsInteractable());
   Click(Card(1));
+  // The chosen card wears the brass ring and keeps its colour; the interviewed card's stamp lies
+  // below the contact's face.
+  EXPECT_TRUE(Card(1)->Find("Selected")->ActiveInHierarchy());
+  EXPECT_EQ(Card(1)->Find("Selected")->GetComponent<Engine::Image>()->outlineColor, Vantor::Desk::kBrass);
+  auto& chosen = *Card(1)->GetComponent<Engine::Toggle>();
+  EXPECT_EQ(chosen.colors.selected, chosen.colors.normal);
+  Engine::Rect photo = Engine::CanvasRectOf(*Card(3)->Find("Photo"));
+  EXPECT_GE(Engine::CanvasRectOf(*Card(3)->Find("Stamp")).y, photo.y + photo.height * 0.75f);
   ExpectApart({list->Find("Heading"), list->Find("Hint"), Card(0), Card(1), Card(2), Card(3), Confirm()});
   ExpectTextsFit(list);
   Shot("contacts", Tag());
@@ -78,6 +89,23 @@ TEST_P(InterviewStageScreensTest, TheStageLooksFinishedInEveryLanguageAndOrienta
   ExpectApart({screen->Find("Banner"), screen->Find("AltLocation"), screen->Find("NotepadArea"), screen->Find("Reply"),
                screen->Find("Options")});
   ExpectApart({screen->Find("Reply"), screen->Find("Character")});
+  // The speech card takes the height of the reply, with a tail toward the contact.
+  Engine::Object* reply = screen->Find("Reply");
+  Engine::Text* replyText = reply->Find("Text")->GetComponent<Engine::Text>();
+  float textHeight = replyText->PreferredSize(Engine::CanvasRectOf(*replyText->GetObject()).width).y;
+  EXPECT_NEAR(Engine::CanvasRectOf(*reply).height, std::max(220.0f, textHeight + 60), 1) << replyText->PlainText();
+  EXPECT_TRUE(reply->Find(h > w ? "TailUp" : "TailLeft")->ActiveInHierarchy());
+  EXPECT_FALSE(reply->Find(h > w ? "TailLeft" : "TailUp")->ActiveInHierarchy());
+  // Kennedy's interview room is behind the contact, its desk across the whole screen in front.
+  Engine::Object* back = screen->Find("Backdrop/Setting");
+  Engine::Object* front = screen->Find("SettingFront");
+  ASSERT_TRUE(back && front);
+  EXPECT_TRUE(back->GetComponent<Engine::Image>()->picture);
+  EXPECT_LT(back->Parent()->SiblingIndex(), screen->Find("Character")->SiblingIndex());
+  EXPECT_GT(front->SiblingIndex(), screen->Find("Character")->SiblingIndex());
+  Engine::Rect room = Engine::CanvasRectOf(*front);
+  EXPECT_LE(room.x, 0);
+  EXPECT_GE(room.Right(), Engine::Display::CanvasSize().x);
   ExpectTextsFit(screen);
   runtime.RunFor(1.5);  // the choices have come in
   Shot("line", Tag());

@@ -12,21 +12,13 @@ namespace {
 
 using namespace Vantor;
 
-class IntroductionTest : public VantorTest::ScreensFixture,
-                         public testing::WithParamInterface<std::tuple<const char*, int, int>> {
+class IntroductionTest : public VantorTest::ScreensCase {
  protected:
   void SetUp() override {
-    ScreensFixture::SetUp();
-    auto [language, w, h] = GetParam();
-    StartPlatform(w, h);
-    UseLanguage(language);
+    ScreensCase::SetUp();
     Engine::Object* canvas = runtime.Scenes().ActiveScene()->CreateRoot("Canvas");
     canvas->AddComponent<Engine::Canvas>();
-    view = BuildIntroductionView({runtime.Scenes().ActiveScene(), canvas, h > w});
-  }
-  std::string Tag() const {
-    auto [language, w, h] = GetParam();
-    return std::string(language) + "_" + std::to_string(w) + "x" + std::to_string(h);
+    view = BuildIntroductionView({runtime.Scenes().ActiveScene(), canvas, Portrait()});
   }
   Engine::Object* PresidentCard(int i) { return view->presidentSelectButtons[i]->GetObject(); }
   Engine::Object* ChallengeCard(int i) { return view->challengeSelectButtons[i]->GetObject(); }
@@ -46,6 +38,9 @@ TEST_P(IntroductionTest, PresidentChallengeAndReportThenOneProceed) {
     EXPECT_TRUE(PresidentCard(i)->ActiveInHierarchy()) << i;
     EXPECT_EQ(view->presidentSelectButtons[i]->presidentName->GetText(), names[i]);
   }
+  // The names share one size, however long the longest is.
+  for (int i = 1; i < 3; ++i)
+    EXPECT_EQ(view->presidentSelectButtons[i]->presidentName->FittedSize(), view->presidentSelectButtons[0]->presidentName->FittedSize());
   Shot("president", Tag());
 
   ASSERT_TRUE(Click(PresidentCard(0)));

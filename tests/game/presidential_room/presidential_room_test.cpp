@@ -2,9 +2,12 @@
 // its highlight and the president's conclusion line. Screenshots of each step are kept.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "content/score_manager.h"
 #include "engine/render/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
 #include "game/contracts/stage_events.h"
 #include "game/presidential_room/presidential_room_builder.h"
@@ -144,18 +147,19 @@ TEST_F(ConclusionTest, TheLineFollowsTheHighlightAndAnEmptySuggestionIsHandled) 
     std::vector<std::string> discovered;
     int toggle;  // the row switched on; -1 none
     const char* line;
+    const char* face;         // the president's face while he says it
     const char* highlighted;  // nullptr: nothing recorded
     bool outsideTheBox;
     int interviewSkillStars;
   };
   for (const Case& c : std::vector<Case>{
-           {"moon_landing", {"moon_cost_billions"}, 0, "Content/Presidents/Kennedy/ConHighlight", "moon_cost_billions", false, 2},
-           {"moon_landing", {"moon_a_race_we_can_win"}, 0, "Content/Presidents/Kennedy/StandardResponse", "moon_a_race_we_can_win", false, 3},
+           {"moon_landing", {"moon_cost_billions"}, 0, "Content/Presidents/Kennedy/ConHighlight", "concerned", "moon_cost_billions", false, 2},
+           {"moon_landing", {"moon_a_race_we_can_win"}, 0, "Content/Presidents/Kennedy/StandardResponse", "happy", "moon_a_race_we_can_win", false, 3},
            // Every detour and no finding: nothing to highlight, the empty line, no interview-skill star from a highlight.
-           {"moon_robots", {"moon_a_race_we_can_win"}, -1, "Content/Presidents/Kennedy/EmptySuggestion", nullptr, false, 1},
+           {"moon_robots", {"moon_a_race_we_can_win"}, -1, "Content/Presidents/Kennedy/EmptySuggestion", "unsure", nullptr, false, 1},
            // A thorough PRO highlight of a suggestion history did not choose.
            {"moon_robots", {"moon_robots_cost_less", "moon_robots_risk_no_lives", "moon_robots_people_decide", "moon_robots_less_inspiring"},
-            1, "Content/Presidents/Kennedy/StandardResponse", "moon_robots_risk_no_lives", true, 3},
+            1, "Content/Presidents/Kennedy/StandardResponse", "happy", "moon_robots_risk_no_lives", true, 3},
        }) {
     SCOPED_TRACE(c.line);
     challenge->InitializeAhaMomentData();
@@ -178,6 +182,12 @@ TEST_F(ConclusionTest, TheLineFollowsTheHighlightAndAnEmptySuggestionIsHandled) 
     ASSERT_TRUE(Click(Confirm().GetObject()));
     runtime.RunFor(3);
     EXPECT_EQ(LineKey(), c.line);
+    // His face follows what he says.
+    Engine::Image* bust = nullptr;
+    for (auto* image : view->GetObject()->GetComponentsInChildren<Engine::Image>(true))
+      if (image->GetObject()->Name() == "Bust") bust = image;
+    ASSERT_TRUE(bust && bust->picture);
+    EXPECT_EQ(std::filesystem::path(bust->picture->Name()).filename(), std::string(c.face) + ".svg");
     AhaMomentData* expected = c.highlighted ? Find<AhaMomentData>(c.highlighted) : nullptr;
     EXPECT_EQ(challenge->SelectedAhaMoment(), expected);
     EXPECT_EQ(challenge->Stats.GetInt("OutsideTheBox"), c.outsideTheBox ? 1 : 0);

@@ -19,14 +19,10 @@ namespace {
 
 using namespace Vantor;
 
-class CertificateTest : public VantorTest::ScreensFixture,
-                        public testing::WithParamInterface<std::tuple<const char*, int, int>> {
+class CertificateTest : public VantorTest::ScreensCase {
  protected:
   void SetUp() override {
-    ScreensFixture::SetUp();
-    auto [language, w, h] = GetParam();
-    StartPlatform(w, h);
-    UseLanguage(language);
+    ScreensCase::SetUp();
     scores = Engine::Object::Create("Scores")->AddComponent<ScoreManager>();
     ChooseMoon();
     // Two contacts interviewed: 3 and 1 findings; the landing chosen with two supporting findings.
@@ -44,11 +40,6 @@ class CertificateTest : public VantorTest::ScreensFixture,
     ui->Initialize();
     ui->playerNameSource = [] { return std::optional<std::string>("Ada Lovelace"); };
   }
-  std::string Tag() const {
-    auto [language, w, h] = GetParam();
-    return std::string(language) + "_" + std::to_string(w) + "x" + std::to_string(h);
-  }
-  bool English() const { return std::get<0>(GetParam()) == std::string("en"); }
 
   ScoreManager* scores = nullptr;
   CertificateUI* ui = nullptr;
@@ -78,11 +69,13 @@ TEST_P(CertificateTest, ContentComesFromThePlayThrough) {
   EXPECT_EQ(lit(*ui->intervieweeContacts[1]), 1);
   EXPECT_FALSE(ui->intervieweeContacts[2]->GetObject()->ActiveSelf());
   EXPECT_FALSE(ui->intervieweeContacts[3]->GetObject()->ActiveSelf());
-  // The supporting findings of the chosen suggestion, in its order.
+  // The chosen suggestion's findings, those for it first, then its risks under "Against".
   EXPECT_EQ(ui->suggestionInsightsCollectedScoreText->GetText(), "3");
-  EXPECT_EQ(ui->suggestionInsights[0]->momentTextKey->Key().ToString(), "Content/RaceToTheMoon/Findings/ARaceWeCanWin");
-  EXPECT_EQ(ui->suggestionInsights[2]->momentTextKey->Key().ToString(), "Content/RaceToTheMoon/Findings/LivesAtRisk");
-  EXPECT_FALSE(ui->suggestionInsights[3]->GetObject()->ActiveSelf());
+  auto& rows = ui->suggestionInsights->findingsBullets;
+  EXPECT_EQ(rows[0]->LocalizedText()->Key().ToString(), "Content/RaceToTheMoon/Findings/ARaceWeCanWin");
+  EXPECT_EQ(rows[2]->LocalizedText()->Key().ToString(), "Content/RaceToTheMoon/Findings/LivesAtRisk");
+  EXPECT_FALSE(rows[3]->IsShown());
+  EXPECT_TRUE(ui->suggestionInsights->againstHeading->ActiveSelf());
 }
 
 TEST_P(CertificateTest, TheDateFollowsTheLanguageAndIsRewrittenWhenItChanges) {
@@ -116,7 +109,8 @@ TEST_P(CertificateTest, SavingWritesAPictureOfThePageAndSaysWhere) {
   EXPECT_EQ(ui->LastSavedPath()->parent_path(), data.Path() / CertificateUI::FOLDER);
   EXPECT_TRUE(ui->printButton->GetObject()->ActiveSelf());
   EXPECT_TRUE(ui->savedNotice->GetObject()->ActiveSelf());
-  EXPECT_NE(ui->savedNotice->GetText().find(ui->LastSavedPath()->string()), std::string::npos);
+  // A sentence for the player; the path is for the log.
+  EXPECT_EQ(ui->savedNotice->GetText(), (English() ? english : spanish)->Get("UI/Decision/Certificate/Saved"));
   Shot("certificate", Tag());
 
   auto bytes = Engine::Files::ReadAllText(*ui->LastSavedPath());
@@ -153,13 +147,19 @@ TEST_P(CertificateTest, SavingWritesAPictureOfThePageAndSaysWhere) {
   EXPECT_NEAR(blank.r, Desk::kPaper.r, 0.03);
 }
 
-TEST_P(CertificateTest, ClosingRaisesCloseCertificateOnce) {
+TEST_P(CertificateTest, ThePromptsCloseKeepsTheCertificateAndBackClosesItOnce) {
   int closed = 0;
   auto listening = CertificateUI::CloseCertificate().Scoped([&] { ++closed; });
   ui->SetContent();
   ui->Open();
   runtime.RunFrames(2);
+  // The prompt's "Close" closes the prompt only; the certificate stays open.
   ASSERT_TRUE(Click(ui->takeaScreenshotPopup->cancelButton->GetObject()));
+  runtime.RunFrames(5);
+  EXPECT_FALSE(ui->takeaScreenshotPopup->GetObject()->ActiveInHierarchy());
+  EXPECT_TRUE(ui->IsOpen());
+  EXPECT_EQ(closed, 0);
+  ASSERT_TRUE(Click(ui->backButton->GetObject()));
   EXPECT_FALSE(ui->IsOpen());
   EXPECT_EQ(closed, 1);
   ui->Open();

@@ -2,8 +2,11 @@
 // tooltips, the star sounds of the scoring timeline, and the way to the certificate.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/score_manager.h"
 #include "engine/render/canvas.h"
+#include "engine/ui/accessibility.h"
 #include "game/results/certificate_builder.h"
 #include "game/results/results_builder.h"
 #include "game/screens_fixture.h"
@@ -13,14 +16,10 @@ namespace {
 
 using namespace Vantor;
 
-class ResultsViewTest : public VantorTest::ScreensFixture,
-                        public testing::WithParamInterface<std::tuple<const char*, int, int>> {
+class ResultsViewTest : public VantorTest::ScreensCase {
  protected:
   void SetUp() override {
-    ScreensFixture::SetUp();
-    auto [language, w, h] = GetParam();
-    StartPlatform(w, h);
-    UseLanguage(language);
+    ScreensCase::SetUp();
     scores = Engine::Object::Create("Scores")->AddComponent<ScoreManager>();
     ChooseMoon();
     auto& interviews = challenge->interviewsData.value();
@@ -39,11 +38,7 @@ class ResultsViewTest : public VantorTest::ScreensFixture,
     certificate->SetContent();
     Engine::Object* canvas = scene->CreateRoot("Canvas");
     canvas->AddComponent<Engine::Canvas>();
-    view = BuildResultsView({scene, canvas, h > w});
-  }
-  std::string Tag() const {
-    auto [language, w, h] = GetParam();
-    return std::string(language) + "_" + std::to_string(w) + "x" + std::to_string(h);
+    view = BuildResultsView({scene, canvas, Portrait()});
   }
   int Lit(const std::vector<Engine::Weak<Engine::Object>>& stars) {
     int n = 0;
@@ -59,11 +54,20 @@ class ResultsViewTest : public VantorTest::ScreensFixture,
 
 TEST_P(ResultsViewTest, ComparisonResultsAndCertificate) {
   view->OpenHistoricalComparisonScreen();
+  runtime.RunFrames(1);
+  // The verdict stamp lands: a little larger at first, then its own size.
+  Engine::Object* stampFace = view->historicalComparison->sameAsHistoryStamp->Find("Face");
+  EXPECT_GT(stampFace->Transform().localScale.x, 1.01f);
   runtime.RunFor(1);
+  EXPECT_EQ(stampFace->Transform().localScale.x, 1.0f);
   EXPECT_EQ(view->Page(), 1);
   auto& comparison = *view->historicalComparison;
   EXPECT_EQ(comparison.historicalReportBodyText->Key().ToString(), "Content/RaceToTheMoon/HistoricalReport");
   EXPECT_EQ(comparison.selectedFindings->ShownCount(), 3);
+  // History chose the landing too: its title heads the report and the stamp says they match.
+  EXPECT_EQ(comparison.historicalReportTitle->Key().ToString(), "Content/RaceToTheMoon/Suggestions/MoonLanding/Title");
+  EXPECT_TRUE(comparison.sameAsHistoryStamp->ActiveSelf());
+  EXPECT_FALSE(comparison.differentFromHistoryStamp->ActiveSelf());
   Shot("comparison", Tag());
 
   Engine::Object* proceed = At("ProceedButton/Proceed");
@@ -76,6 +80,19 @@ TEST_P(ResultsViewTest, ComparisonResultsAndCertificate) {
   EXPECT_EQ(Lit(view->insightStars), 2);     // five findings
   EXPECT_EQ(Lit(view->interviewStars), 2);   // a CON highlighted
   EXPECT_EQ(Lit(view->overallStars), scores->GetOverallStarCount());
+  // The score on its scale, and the overall rating's help with the points it is made of.
+  auto shown = [](Engine::Object* o) { return o->GetComponent<Engine::Text>()->GetText(); };
+  EXPECT_EQ(shown(At("Results/Card/Overall/OutOf")), (English() ? "of " : "de ") + std::to_string(scores->MaxTotalScore()));
+  std::string tipText = shown(view->overallTipText->GetObject());
+  for (const std::string& points : {std::string("110"), std::string("100"), std::string("90"), std::to_string(scores->MaxTotalScore())})
+    EXPECT_NE(tipText.find(points), std::string::npos) << tipText;
+  EXPECT_EQ(tipText.find('{'), std::string::npos) << tipText;
+  // Each "?" is named for the rating it explains.
+  std::set<std::string> names;
+  for (auto* mark : view->GetObject()->GetComponentsInChildren<Engine::Accessible>(true))
+    if (mark->GetObject()->Name() == "Help") names.insert(mark->labelKey);
+  EXPECT_EQ(names, (std::set<std::string>{"UI/Decision/Results/InsightsHelp", "UI/Decision/Results/RecommendationHelp",
+                                          "UI/Decision/Results/OverallHelp"}));
   // One star sound per star earned: insight 2, interview 2, overall.
   auto* audio = view->GetObject()->GetComponent<ScoringAudioManager>();
   EXPECT_EQ(audio->StarsPlayed(), 4 + scores->GetOverallStarCount());
@@ -101,6 +118,8 @@ TEST_P(ResultsViewTest, ComparisonResultsAndCertificate) {
   runtime.RunFor(1);
   EXPECT_TRUE(certificate->IsOpen());
   ASSERT_TRUE(Click(certificate->takeaScreenshotPopup->cancelButton->GetObject()));
+  runtime.RunFor(1);
+  ASSERT_TRUE(Click(certificate->backButton->GetObject()));
   EXPECT_FALSE(certificate->IsOpen());
   view->CloseCertificate();
   runtime.RunFor(1);

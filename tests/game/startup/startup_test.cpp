@@ -149,6 +149,10 @@ TEST_F(StartupTest, TheLoginDialogHoldsTheStartUntilItCloses) {
   runtime.RunFor(10);
   EXPECT_EQ(runtime.Scenes().GetSceneByName("Frontend"), nullptr);  // nothing after the login yet
   EXPECT_NE(runtime.Scenes().GetSceneByName("Boot"), nullptr);
+  // The prompt stands over the title's night scene, not a bare screen.
+  Engine::Object* backdrop = runtime.Scenes().GetSceneByName("Boot")->Find("BootCanvas/Sky");
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_TRUE(backdrop->ActiveInHierarchy());
   login->Close();
   EXPECT_TRUE(runtime.RunUntil([&] { return runtime.Scenes().GetSceneByName("Frontend") &&
                                            !runtime.Scenes().GetSceneByName("Boot"); }, 30));

@@ -79,6 +79,17 @@ TEST_P(Screenshots, TitleAndFrontEnd) {
   Press("Titlescreen/Menu/Credits");
   runtime.RunFor(2);
   Shot("credits");
+  // The roll names every library and typeface the game ships with, each with its licence, in the
+  // language shown (no key is missing).
+  std::string roll;
+  for (auto* text : Root<Tessary::Credits>("Credits")->GetObject()->GetComponentsInChildren<Engine::Text>(true)) {
+    roll += text->GetText() + "\n";
+    EXPECT_EQ(text->GetText().find('<'), std::string::npos) << text->GetText();
+  }
+  for (const char* shipped : {"SDL2", "FreeType", "HarfBuzz", "libpng", "zlib", "libcurl", "OpenSSL", "nlohmann", "libsecret",
+                              "eSpeak NG", "DejaVu"})
+    EXPECT_NE(roll.find(shipped), std::string::npos) << shipped;
+  EXPECT_NE(roll.find(std::get<0>(GetParam()) == std::string("es") ? "Licencia MIT" : "MIT License"), std::string::npos);
   Press("Credits/Document/Close");
   Press("Titlescreen/Menu/Settings");
   Shot("settings_title");
