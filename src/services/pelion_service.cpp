@@ -184,8 +184,8 @@ Engine::Task<IStateService::LoadResult> PelionService::LoadCR() {
     auto updated = first.find("d_last_updated");
     if (updated == first.end() || !updated->is_number())
       throw std::invalid_argument("The game session has no \"d_last_updated\" number");
-    double seconds = updated->get<double>();
-    if (!std::isfinite(seconds)) throw std::invalid_argument("The game session's \"d_last_updated\" is not finite");
+    std::optional<Engine::DateTime> lastUpdated = Engine::DateTime::FromUnixSeconds(updated->get<double>());
+    if (!lastUpdated) throw std::invalid_argument("The game session's \"d_last_updated\" is not a time of the years 1 to 9999");
     auto data = first.find("data");
     if (data == first.end() || !data->is_string()) throw std::invalid_argument("The game session has no \"data\" text");
     std::optional<std::string> bytes = Engine::Base64::Decode(data->get<std::string>());
@@ -201,7 +201,7 @@ Engine::Task<IStateService::LoadResult> PelionService::LoadCR() {
     result.State = stored.state;
     result.StateFormat = stored.stateFormat;
     result.SerialNumber = stored.serialNumber;
-    result.Updated = Engine::DateTime::FromUnixMilliseconds(static_cast<int64_t>(std::llround(seconds * 1000.0)));
+    result.Updated = *lastUpdated;
     co_return result;
   } catch (const std::exception& e) {
     IStateService::LoadResult result;

@@ -165,6 +165,19 @@ TEST_F(ServicesPelion, StoredSessionRefusesAnOldSerialWithoutARequest) {
   EXPECT_EQ(web->Requests().back().body.rfind("id=3&data=", 0), 0u);
 }
 
+TEST_F(ServicesPelion, AStoredTimeOutsideTheCalendarIsRefusedLikeAMissingOne) {
+  runtime.RunUntilComplete(service->Login());
+  for (const char* seconds : {"1e300", "-1e300", "253402300800", "-62135596801"}) {
+    SCOPED_TRACE(seconds);
+    sessions = std::string(R"([{"EntryID":"3","d_last_updated":)") + seconds + R"(,"data":")" + SessionData("{}", 1) + "\"}]";
+    IStateService::LoadResult load = runtime.RunUntilComplete(service->Load());
+    EXPECT_FALSE(load.Success);
+    EXPECT_EQ(load.StatusCode, 0);
+  }
+  sessions = R"([{"EntryID":"3","d_last_updated":253402300799.5,"data":")" + SessionData("{}", 1) + "\"}]";
+  EXPECT_EQ(runtime.RunUntilComplete(service->Load()).Updated, Engine::DateTime::FromParts(9999, 12, 31, 23, 59, 59, 500));
+}
+
 TEST_F(ServicesPelion, FailuresBecomeStatusZeroResults) {
   struct Case {
     const char* name;
