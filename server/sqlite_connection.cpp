@@ -67,7 +67,7 @@ class SqliteConnection : public Connection {
     sqlite3_busy_timeout(db_, 10000);
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA foreign_keys=ON");
-    Execute("PRAGMA synchronous=NORMAL");
+    Execute("PRAGMA synchronous=FULL");  // a save answered 200 survives a power cut
   }
   ~SqliteConnection() override { sqlite3_close(db_); }
   SqlDialect Dialect() const override { return SqlDialect::SQLite; }
