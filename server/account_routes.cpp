@@ -43,16 +43,16 @@ void Login(const Request& request, Response& response, Store& store) {
   if (!members.Ok()) return ReplyMessage(response, 400, members.error);
   if (name->empty() || password->empty() || name->size() > kMaxNameBytes || password->size() > kMaxPasswordBytes)
     return ReplyMessage(response, 400, "Wrong username or password.");
-  // Unknown names and wrong passwords are throttled alike, so neither tells which names exist.
-  if (double wait = store.LoginWait(*name, request.remoteAddress); wait > 0) {
+  // Unknown names and wrong passwords are throttled alike, so neither tells which names exist; the
+  // attempt is counted before its password is checked.
+  auto found = store.FindUser(*name);
+  if (double wait = store.CountLoginAttempt(*name, request.remoteAddress, found.has_value()); wait > 0) {
     auto seconds = static_cast<long long>(std::ceil(wait));
     response.SetHeader("Retry-After", std::to_string(seconds));
     return ReplyMessage(response, 429, "Too many failed logins; try again in " + std::to_string(seconds) + " seconds.");
   }
-  auto found = store.FindUser(*name);
   bool verified = found ? VerifyPassword(*password, found->second) : (BurnPasswordCheck(*password), false);
   if (!verified) {
-    store.RecordLoginFailure(*name, request.remoteAddress);
     Engine::Log::Info("Failed login for \"" + Printable(*name) + "\" from " + request.remoteAddress);
     return ReplyMessage(response, 400, "Wrong username or password.");
   }

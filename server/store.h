@@ -74,10 +74,11 @@ struct SessionPolicy {
   double absoluteSeconds = 30 * 24 * 3600.0;
 };
 
-// Failed logins, counted per account name and per client address (a school's players may share
-// one address, so it gets more). After the free failures in a row, each further failure makes
-// that name or address wait baseDelaySeconds, doubled per failure, at most maxDelaySeconds. A
-// count is forgotten forgetAfterSeconds after its last failure.
+// Failed logins, counted per account name and, for names that are no account, per client address
+// (a school's players share one address: attempts on a real account never lock out the others).
+// After the free failures in a row, each further failure makes that name or address wait
+// baseDelaySeconds, doubled per failure, at most maxDelaySeconds. A count is forgotten
+// forgetAfterSeconds after its last failure.
 struct LoginThrottle {
   int freeFailuresPerName = 5;
   int freeFailuresPerAddress = 50;
@@ -107,9 +108,11 @@ class Store {
   int RevokeSessions(int64_t uid);  // ends every session of the user; how many there were
   void RevokeSession(const std::string& tokenHash);  // ends that one session, if it exists
 
-  // Login throttling. LoginWait: seconds the name or address must still wait (0: may try now).
-  double LoginWait(const std::string& name, const std::string& address);
-  void RecordLoginFailure(const std::string& name, const std::string& address);
+  // Login throttling. CountLoginAttempt is called before the password is checked: in one
+  // transaction it gives the seconds the name (or, for a name that is no account, the address) must
+  // still wait, and when that is 0 counts the attempt as a failure, so attempts sent together
+  // cannot pass the limit together. A right password then clears the counts with RecordLoginSuccess.
+  double CountLoginAttempt(const std::string& name, const std::string& address, bool knownAccount);
   void RecordLoginSuccess(const std::string& name, const std::string& address);
 
   // Activity states. SaveState stores the record only if its serial number is above the stored one
@@ -140,8 +143,12 @@ class Store {
   PollResults GetPollResults(int64_t applicationId);
 
  private:
-  double ThrottleWait(Connection& c, const std::string& key, double now);
-  void ThrottleFailure(Connection& c, const std::string& key, int freeFailures, double now);
+  struct ThrottleCount {
+    int failures = 0;
+    double lockedUntil = 0;
+  };
+  ThrottleCount LockThrottleCount(Connection& c, const std::string& key, double now);
+  void CountFailure(Connection& c, const std::string& key, ThrottleCount count, int freeFailures, double now);
 
   Database& db_;
   SessionPolicy sessions_;

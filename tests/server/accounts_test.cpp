@@ -1,4 +1,8 @@
 // The organisation site's login: password login, the session cookie, the anonymous answer, bad input.
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "server_test_client.h"
 
 namespace Vantor::Testing {
@@ -111,6 +115,19 @@ TEST_F(AccountsTest, RepeatedFailuresAreThrottledAlikeForUnknownNamesAndWrongPas
   // Even the right password waits: the answer tells nothing about the name or the password.
   EXPECT_EQ(Post("/services/rest/service_user/login", LoginBody("kim", "right").dump()).status, 429);
   EXPECT_EQ(Services().ServerLog().find("wrong"), std::string::npos);
+}
+
+// Attempts sent together are counted before any password is checked: five free ones and the one
+// that starts the wait, never more.
+TEST_F(AccountsTest, ParallelWrongPasswordsCheckAtMostTheFreeFailuresAndOneMore) {
+  Services().AddUser("rush", "right");
+  std::vector<int> statuses(100);
+  std::vector<std::thread> senders;
+  for (size_t i = 0; i < statuses.size(); ++i)
+    senders.emplace_back([&, i] { statuses[i] = Post("/services/rest/service_user/login", LoginBody("rush", "wrong").dump()).status; });
+  for (auto& sender : senders) sender.join();
+  EXPECT_LE(std::count(statuses.begin(), statuses.end(), 400), 6);
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 400) + std::count(statuses.begin(), statuses.end(), 429), 100);
 }
 
 TEST_F(AccountsTest, PasswordsAndSessionIdsAreNeitherStoredInTheClearNorLogged) {
