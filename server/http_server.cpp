@@ -69,6 +69,20 @@ void SplitTarget(std::string_view target, Request& request) {
   if (question != std::string_view::npos) request.query = ParseUrlEncoded(target.substr(question + 1));
 }
 
+// The client's address: the peer's, or for a trusted proxy the last address it forwarded.
+std::string ClientAddress(const std::string& peer, const std::vector<std::string>& trustedProxies,
+                          std::string_view forwardedFor) {
+  if (forwardedFor.empty() || std::find(trustedProxies.begin(), trustedProxies.end(), peer) == trustedProxies.end())
+    return peer;
+  size_t comma = forwardedFor.rfind(',');
+  std::string last(forwardedFor.substr(comma == std::string_view::npos ? 0 : comma + 1));
+  last.erase(0, last.find_first_not_of(' '));
+  last.erase(last.find_last_not_of(' ') + 1);
+  beast::error_code invalid;
+  auto address = asio::ip::make_address(last, invalid);
+  return invalid ? peer : address.to_string();
+}
+
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, std::string address, const Router& router, const ServerLimits& limits,
@@ -133,7 +147,9 @@ class Session : public std::enable_shared_from_this<Session> {
     request.method = std::string(message.method_string());
     SplitTarget(View(message.target()), request);
     for (const auto& field : message) request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-    request.remoteAddress = address_;
+    std::string_view forwardedFor;  // the last such header: a proxy may add its own below the client's
+    for (auto [field, end] = message.equal_range("X-Forwarded-For"); field != end; ++field) forwardedFor = View(field->value());
+    request.remoteAddress = ClientAddress(address_, limits_.trustedProxies, forwardedFor);
     Response response;
     switch (DecodeBody(View(message[http::field::content_encoding]), message.body(), limits_.maxBodyBytes, request.body)) {
       case DecodeResult::Ok: Handle(request, response); break;

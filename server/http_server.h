@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "router.h"
 
@@ -24,6 +25,9 @@ struct ServerLimits {
   int maxConnections = 8192;
   int threads = 0;                                      // 0: twice the cores, at least 8
   int backlog = 4096;
+  // Peers (a load balancer's addresses) whose "X-Forwarded-For" names the client: the last address
+  // there is taken as the request's client address. Anyone else's header is ignored.
+  std::vector<std::string> trustedProxies;
 };
 
 class HttpServer {

@@ -168,6 +168,8 @@ int main(int argc, char** argv) {
   app.add_option("--db-connections", args.server.databaseConnections, "PostgreSQL connections of this instance")
       ->check(CLI::Range(1, 512))
       ->capture_default_str();
+  app.add_option("--trusted-proxy", args.server.limits.trustedProxies,
+                 "a load balancer's address whose X-Forwarded-For names the client (repeatable)");
   app.add_option("--threads", args.server.limits.threads, "worker threads; 0: twice the cores")
       ->check(CLI::Range(0, 1024))
       ->capture_default_str();

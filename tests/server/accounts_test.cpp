@@ -130,6 +130,27 @@ TEST_F(AccountsTest, ParallelWrongPasswordsCheckAtMostTheFreeFailuresAndOneMore)
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 400) + std::count(statuses.begin(), statuses.end(), 429), 100);
 }
 
+// The client address that the throttle counts comes from a proxy's header only when the server trusts it.
+TEST_F(AccountsTest, AForwardedAddressIsTakenOnlyFromATrustedProxy) {
+  ServiceHarness behindProxy({"--trusted-proxy", "127.0.0.1"});
+  struct Case {
+    const char* forwardedFor;
+    bool trusted;
+    const char* address;
+  } cases[] = {
+      {"203.0.113.9, 198.51.100.7", true, "198.51.100.7"},
+      {"198.51.100.8", false, "127.0.0.1"},
+      {"not an address", true, "127.0.0.1"},
+  };
+  for (const auto& c : cases) {
+    ServiceHarness& services = c.trusted ? behindProxy : Services();
+    std::string name = std::string("forwarded-") + (c.trusted ? "t-" : "u-") + c.address;
+    Send(services.Port(), "POST", "/services/rest/service_user/login", LoginBody(name, "wrong").dump(),
+         {{"X-Forwarded-For", c.forwardedFor}});
+    EXPECT_NE(services.ServerLog().find("\"" + name + "\" from " + c.address + "\n"), std::string::npos) << c.forwardedFor;
+  }
+}
+
 TEST_F(AccountsTest, PasswordsAndSessionIdsAreNeitherStoredInTheClearNorLogged) {
   Services().AddUser("linus", "pa55-phrase");
   std::string token = LoginToken("linus", "pa55-phrase");
