@@ -78,7 +78,7 @@ void AddAccountRoutes(Router& router, Store& store) {
   router.Post("/services/rest/system/connect",
               [&store](const Request& q, Response& r) { Connect(q, r, store); });
   router.Post("/services/rest/service_user/login",
-              [&store](const Request& q, Response& r) { Login(q, r, store); });
+              [&store](const Request& q, Response& r) { Login(q, r, store); }, Lane::PasswordHashing);
   router.Post("/services/rest/service_user/logout",
               [&store](const Request& q, Response& r) { Logout(q, r, store); });
 }

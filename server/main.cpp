@@ -161,6 +161,10 @@ int main(int argc, char** argv) {
   app.add_option("--body-seconds", args.bodySeconds, "deadline for a request's body")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  app.add_option("--max-pending-body-bytes", args.server.limits.maxPendingBodyBytes,
+                 "bytes all request bodies still arriving may hold together; past it 503")
+      ->check(CLI::Range(size_t{1024}, size_t{1} << 40))
+      ->capture_default_str();
   app.add_option("--max-connections-per-address", args.server.limits.maxConnectionsPerAddress,
                  "open connections one client address may hold")
       ->check(CLI::Range(1, 1 << 20))
@@ -171,6 +175,9 @@ int main(int argc, char** argv) {
   app.add_option("--trusted-proxy", args.server.limits.trustedProxies,
                  "a load balancer's address whose X-Forwarded-For names the client (repeatable)");
   app.add_option("--threads", args.server.limits.threads, "worker threads; 0: twice the cores")
+      ->check(CLI::Range(0, 1024))
+      ->capture_default_str();
+  app.add_option("--hash-threads", args.server.limits.hashThreads, "threads checking passwords; 0: half the cores")
       ->check(CLI::Range(0, 1024))
       ->capture_default_str();
 

@@ -13,23 +13,33 @@ namespace VantorServices {
 
 using Handler = std::function<void(const Request&, Response&)>;
 
+// Where a route's handler runs: on the server's workers, or, for a handler that checks a password
+// (a deliberately slow hash), on a small pool of its own, so a flood of logins holds up no save.
+enum class Lane { Worker, PasswordHashing };
+
 class Router {
  public:
   void Get(const std::string& pattern, Handler handler) { Add("GET", pattern, std::move(handler)); }
-  void Post(const std::string& pattern, Handler handler) { Add("POST", pattern, std::move(handler)); }
-  void Add(const std::string& method, const std::string& pattern, Handler handler);
+  void Post(const std::string& pattern, Handler handler, Lane lane = Lane::Worker) {
+    Add("POST", pattern, std::move(handler), lane);
+  }
+  void Add(const std::string& method, const std::string& pattern, Handler handler, Lane lane = Lane::Worker);
   // Answers every path that no route matches (any method) in place of the 404.
   void SetFallback(Handler handler) { fallback_ = std::move(handler); }
 
   // Runs the matching handler (filling request.matches), or answers 404 / 405 itself.
   void Dispatch(Request& request, Response& response) const;
+  // The lane of the route that would answer the request.
+  Lane LaneOf(const Request& request) const;
 
  private:
   struct Route {
     std::string method;
     std::regex pattern;
     Handler handler;
+    Lane lane;
   };
+  const Route* Find(const Request& request, std::smatch* match) const;
   std::vector<Route> routes_;
   Handler fallback_;
 };
