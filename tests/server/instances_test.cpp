@@ -130,5 +130,23 @@ TEST_F(InstancesTest, EveryAcknowledgedSaveSurvivesADatabaseRestartAndTheInstanc
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Send(Port(i), "GET", "/health").status, 200) << "instance " << i;
 }
 
+// After a restart of the database while the instances were idle, no pooled connection fails the
+// request that uses it first.
+TEST_F(InstancesTest, AfterADatabaseRestartNoPooledConnectionFailsARequest) {
+  instances_[0]->SetPollResult(4, "favourite", "lincoln", 1);
+  postgres_->Stop();
+  postgres_->Start();
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::thread> clients;
+    std::atomic<int> failed{0};
+    for (int i = 0; i < 24; ++i)  // several at once, so every pooled connection of every instance is used
+      clients.emplace_back([&, i] {
+        if (Send(Port(static_cast<size_t>(i)), "GET", "/polls/pollResults/4").status != 200) ++failed;
+      });
+    for (auto& client : clients) client.join();
+    EXPECT_EQ(failed, 0) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace Vantor::Testing
