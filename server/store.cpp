@@ -54,13 +54,24 @@ std::optional<User> Store::SessionUser(const std::string& tokenHash) {
   if (!find.Bind(1, tokenHash).Step()) return std::nullopt;
   User user{find.Int(0), find.Text(1)};
   double now = clock_();
-  if (now - find.Real(3) > sessions_.idleSeconds || now - find.Real(2) > sessions_.absoluteSeconds) {
+  double lastUsed = find.Real(3);
+  // Writes here are housekeeping: when they fail (a full disk), the request still gets its answer.
+  auto tryWrite = [](Statement& statement) {
+    try {
+      statement.Run();
+    } catch (const DatabaseError&) {
+    }
+  };
+  if (now - lastUsed > sessions_.idleSeconds || now - find.Real(2) > sessions_.absoluteSeconds) {
     Statement remove(c, "DELETE FROM sessions WHERE token_hash = ?");
-    remove.Bind(1, tokenHash).Run();
+    tryWrite(remove.Bind(1, tokenHash));
     return std::nullopt;
   }
-  Statement renew(c, "UPDATE sessions SET last_used = ? WHERE token_hash = ?");
-  renew.Bind(1, now).Bind(2, tokenHash).Run();
+  // Renewed at most once a minute, so that a load is no write.
+  if (now - lastUsed >= kSessionRenewSeconds) {
+    Statement renew(c, "UPDATE sessions SET last_used = ? WHERE token_hash = ?");
+    tryWrite(renew.Bind(1, now).Bind(2, tokenHash));
+  }
   return user;
 }
 

@@ -68,7 +68,9 @@ struct PartnerSessionRecord {
 using PollResults = std::vector<std::pair<std::string, std::vector<std::pair<std::string, double>>>>;
 
 // How long a login lasts: it ends after idleSeconds without a request, and absoluteSeconds after
-// it was made, whichever comes first.
+// it was made, whichever comes first. A request renews the idle time at most once a minute
+// (kSessionRenewSeconds), so the idle time counts from up to a minute before the last request.
+inline constexpr double kSessionRenewSeconds = 60;
 struct SessionPolicy {
   double idleSeconds = 24 * 3600.0;
   double absoluteSeconds = 30 * 24 * 3600.0;
@@ -103,7 +105,8 @@ class Store {
   int64_t AddUser(const std::string& name, const std::string& passwordHash);  // throws if the name is taken
   std::optional<std::pair<User, std::string>> FindUser(const std::string& name);  // the user and its hash
   void AddSession(const std::string& tokenHash, int64_t uid);
-  // The session's user while the session lasts (each use renews its idle time); an ended session is removed.
+  // The session's user while the session lasts (a use renews its idle time); an ended session is
+  // removed. Works on a database that cannot be written: the renewal is then left for later.
   std::optional<User> SessionUser(const std::string& tokenHash);
   int RevokeSessions(int64_t uid);  // ends every session of the user; how many there were
   void RevokeSession(const std::string& tokenHash);  // ends that one session, if it exists

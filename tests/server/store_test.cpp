@@ -2,6 +2,9 @@
 // throttling of failed logins; and the partner sessions' pages and cap.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -96,6 +99,43 @@ TEST_F(StoreTest, AnAddressHoldsUpOnlyNamesThatAreNoAccount) {
   EXPECT_EQ(store.CountLoginAttempt("made-up-again", "10.0.0.6", false), 0);  // another address goes on
   for (int i = 0; i < 3; ++i) EXPECT_EQ(store.CountLoginAttempt("kim", "10.0.0.5", true), 0) << i;  // a real account too
   EXPECT_GT(store.CountLoginAttempt("kim", "10.0.0.7", true), 0);  // until its own name was failed too often
+}
+
+// While it lives, no file of this process can be written: the disk behaves as full.
+class FullDisk {
+ public:
+  FullDisk() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, SIG_IGN);  // a refused write fails with EFBIG instead of ending the process
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~FullDisk() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST_F(StoreTest, OnAFullDiskLoadsGoOnAndTheHealthCheckSaysItCannotWrite) {
+  if (database_.Dialect() != SqlDialect::SQLite) GTEST_SKIP() << "the full disk is this process's, under a SQLite file";
+  Store store = MakeStore();
+  int64_t uid = store.AddUser("ada", "hash");
+  store.AddSession("token", uid);
+  ASSERT_TRUE(store.SaveState({uid, 30, 3, 1, "", "{}"}).first);
+  EXPECT_EQ(database_.Health(), "ok");
+  {
+    FullDisk full;
+    for (double later : {30, 90, 200}) {  // also once the session is due for renewal
+      now_ += later;
+      EXPECT_TRUE(store.SessionUser("token")) << later;
+      EXPECT_EQ(store.LoadState(uid, 30)->serialNumber, 1) << later;
+    }
+    EXPECT_THROW(store.SaveState({uid, 30, 3, 2, "", "{}"}), DatabaseError);
+    EXPECT_EQ(database_.Health().rfind("cannot write: ", 0), 0u) << database_.Health();
+  }
+  EXPECT_EQ(database_.Health(), "ok");
+  EXPECT_TRUE(store.SaveState({uid, 30, 3, 2, "", "{}"}).first);
 }
 
 TEST_F(StoreTest, PartnerSessionsComeInPagesAndOnlyTheNewestAreKept) {
