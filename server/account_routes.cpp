@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "crypto.h"
-#include "engine/log.h"
+#include "limited_log.h"
 #include "request_util.h"
 #include "routes.h"
 
@@ -53,7 +53,8 @@ void Login(const Request& request, Response& response, Store& store) {
   }
   bool verified = found ? VerifyPassword(*password, found->second) : (BurnPasswordCheck(*password), false);
   if (!verified) {
-    Engine::Log::Info("Failed login for \"" + Printable(*name) + "\" from " + request.remoteAddress);
+    static LimitedLog failedLogins("failed logins", Engine::LogLevel::Info);
+    failedLogins.Write("Failed login for \"" + Printable(*name) + "\" from " + request.remoteAddress);
     return ReplyMessage(response, 400, "Wrong username or password.");
   }
   store.RecordLoginSuccess(*name, request.remoteAddress);

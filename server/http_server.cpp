@@ -15,7 +15,7 @@
 
 #include "body_decoding.h"
 #include "connection_limits.h"
-#include "engine/log.h"
+#include "limited_log.h"
 #include "request_util.h"
 
 namespace VantorServices {
@@ -216,7 +216,8 @@ class Session : public std::enable_shared_from_this<Session> {
     try {
       context_.router.Dispatch(request, response);
     } catch (const std::exception& error) {
-      Engine::Log::Error("Request " + request.method + " " + Printable(request.path) + " failed: " + error.what());
+      static LimitedLog failedRequests("failed requests", Engine::LogLevel::Error);
+      failedRequests.Write("Request " + request.method + " " + Printable(request.path) + " failed: " + error.what());
       response = Response{};
       ReplyMessage(response, 500, "The server failed to handle the request.");
     }
@@ -307,7 +308,8 @@ struct HttpServer::Impl {
           socket.set_option(tcp::no_delay(true), ignored);  // answers go out at once
           std::make_shared<Session>(std::move(socket), address, context)->Start();
         } else {
-          Engine::Log::Warning("Connection from " + address + " refused: too many open connections");
+          static LimitedLog refusedConnections("refused connections", Engine::LogLevel::Warning);
+          refusedConnections.Write("Connection from " + address + " refused: too many open connections");
           socket.close(ignored);
         }
       }

@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
   app.add_option("--web-root", args.server.webRoot, "also serve the static files of this folder (the browser build)")
       ->check(CLI::ExistingDirectory);
   app.add_flag("--stop-on-input-end", args.stopOnInputEnd, "stop when standard input closes");
+  app.add_flag("--log-requests", args.server.logRequests, "log a line per request: method, path and status");
   app.add_option("--session-idle-hours", args.idleHours, "a login ends after this long without a request")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();

@@ -17,6 +17,7 @@ struct ServerOptions {
   ServerLimits limits;                               // bodies, deadlines, connections
   SessionPolicy sessions;                            // expiry of logins
   LoginThrottle throttle;                            // failed logins before a wait
+  bool logRequests = false;                          // a log line per request (method, path, status)
   bool stopOnInputEnd = false;                       // stop when standard input closes (its parent died)
   std::string webRoot;                               // a folder of static files served beside the API; empty: none
 };

@@ -153,6 +153,7 @@ TEST_F(AccountsTest, AForwardedAddressIsTakenOnlyFromATrustedProxy) {
 
 TEST_F(AccountsTest, PasswordsAndSessionIdsAreNeitherStoredInTheClearNorLogged) {
   Services().AddUser("linus", "pa55-phrase");
+  Post("/services/rest/service_user/login", LoginBody("linus", "pa55-phrase-typo").dump());
   std::string token = LoginToken("linus", "pa55-phrase");
   ASSERT_FALSE(token.empty());
   Post("/services/rest/system/connect", "", {{"Cookie", "SESSvantor=" + token}});
@@ -166,7 +167,7 @@ TEST_F(AccountsTest, PasswordsAndSessionIdsAreNeitherStoredInTheClearNorLogged) 
   EXPECT_EQ(hash.find("pa55-phrase"), std::string::npos);
   EXPECT_EQ(stored.find(token), std::string::npos);
   std::string log = Services().ServerLog();
-  EXPECT_NE(log.find("service_user/login"), std::string::npos);  // the log is being written
+  EXPECT_NE(log.find("Failed login for \"linus\""), std::string::npos);  // the log is being written
   EXPECT_EQ(log.find("pa55-phrase"), std::string::npos);
   EXPECT_EQ(log.find(token), std::string::npos);
 }

@@ -1,6 +1,7 @@
 // Several vantor-services instances on one PostgreSQL database, as behind a load balancer: one
 // winner per serial number, sessions valid everywhere, each journal stored once, and a database
 // restart in the middle of a burst of saves.
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -146,6 +147,20 @@ TEST_F(InstancesTest, AfterADatabaseRestartNoPooledConnectionFailsARequest) {
     for (auto& client : clients) client.join();
     EXPECT_EQ(failed, 0) << "round " << round;
   }
+}
+
+// While the database is away every request fails, and the log grows by a few lines a minute, not a
+// line per request.
+TEST_F(InstancesTest, RequestsFailingWithTheDatabaseAwayDoNotGrowTheLogWithoutBound) {
+  auto lines = [&] {
+    std::string log = instances_[0]->ServerLog();
+    return std::count(log.begin(), log.end(), '\n');
+  };
+  postgres_->Stop();
+  auto before = lines();
+  for (int i = 0; i < 100; ++i) EXPECT_GE(Send(Port(0), "GET", "/polls/pollResults/4").status, 500) << i;
+  EXPECT_LE(lines() - before, 30);
+  postgres_->Start();
 }
 
 }  // namespace
