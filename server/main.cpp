@@ -175,6 +175,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--trusted-proxy", args.server.limits.trustedProxies,
                  "a load balancer's address whose X-Forwarded-For names the client (repeatable)");
+  app.add_option("--allowed-origin", args.server.allowedOrigins,
+                 "another site whose pages may post here, as \"https://partner.example.org\" (repeatable)");
   app.add_option("--threads", args.server.limits.threads, "worker threads; 0: twice the cores")
       ->check(CLI::Range(0, 1024))
       ->capture_default_str();

@@ -22,6 +22,17 @@ std::optional<PartnerPlayerRecord> RequirePlayer(const Request& request, Respons
   return std::nullopt;
 }
 
+// A form post in the player's name carries the player's "pelion_session" cookie once more as its
+// "token" field: a page of another site, which cannot read the cookie, cannot make one. False after
+// answering 403.
+bool RequireFormToken(const Request& request, const std::map<std::string, std::string>& form, Response& response) {
+  auto pelion = CookieValue(request, "pelion_session");
+  auto token = form.find("token");
+  if (pelion && token != form.end() && SameSecret(token->second, *pelion)) return true;
+  PartnerError(response, 403, "The form's \"token\" does not match the partner session.");
+  return false;
+}
+
 Json SessionJson(const PartnerSessionRecord& session) {
   return Json{{"EntryID", std::to_string(session.id)},
               {"player_id", std::to_string(session.playerId)},
@@ -75,6 +86,7 @@ void CreateSession(const Request& request, Response& response, Store& store) {
   auto player = RequirePlayer(request, response, store);
   if (!player) return;
   auto form = ParseForm(request.body);
+  if (!RequireFormToken(request, form, response)) return;
   auto gameId = ParseInteger(form["game_id"]);
   if (!gameId) return PartnerError(response, 400, "Form field \"game_id\" must be an integer.");
   auto data = RequireData(form, response);
@@ -87,6 +99,7 @@ void UpdateSession(const Request& request, Response& response, Store& store) {
   if (!player) return;
   auto id = ParseInteger(request.matches[1]);
   auto form = ParseForm(request.body);
+  if (!RequireFormToken(request, form, response)) return;
   if (!id) return PartnerError(response, 404, "No such game session.");
   if (auto formId = form.find("id"); formId != form.end() && ParseInteger(formId->second) != id)
     return PartnerError(response, 400, "Form field \"id\" does not match the session in the path.");
@@ -104,9 +117,9 @@ void AddPartnerRoutes(Router& router, Store& store) {
   router.Get("/api/players-game-sessions",
              [&store](const Request& q, Response& r) { ListSessions(q, r, store); });
   router.Post("/api/players-game-sessions",
-              [&store](const Request& q, Response& r) { CreateSession(q, r, store); });
+              [&store](const Request& q, Response& r) { CreateSession(q, r, store); }, {Lane::Worker, Body::Form});
   router.Post(R"(/api/players-game-sessions/([0-9]{1,12}))",
-              [&store](const Request& q, Response& r) { UpdateSession(q, r, store); });
+              [&store](const Request& q, Response& r) { UpdateSession(q, r, store); }, {Lane::Worker, Body::Form});
 }
 
 }  // namespace VantorServices

@@ -8,6 +8,7 @@ namespace VantorServices {
 void ReplyJson(Response& response, int status, const Json& body) {
   response.status = status;
   response.SetContent(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+  response.SetHeader("X-Content-Type-Options", "nosniff");
 }
 
 void ReplyMessage(Response& response, int status, const std::string& message) {

@@ -1,11 +1,12 @@
 #include "router.h"
 
+#include "request_guard.h"
 #include "request_util.h"
 
 namespace VantorServices {
 
-void Router::Add(const std::string& method, const std::string& pattern, Handler handler, Lane lane) {
-  routes_.push_back({method, std::regex(pattern, std::regex::ECMAScript | std::regex::optimize), std::move(handler), lane});
+void Router::Add(const std::string& method, const std::string& pattern, Handler handler, RouteOptions options) {
+  routes_.push_back({method, std::regex(pattern, std::regex::ECMAScript | std::regex::optimize), std::move(handler), options});
 }
 
 // A HEAD is answered as its GET would be, without the body (the server drops it).
@@ -20,12 +21,16 @@ const Router::Route* Router::Find(const Request& request, std::smatch* match) co
 
 Lane Router::LaneOf(const Request& request) const {
   const Route* route = Find(request, nullptr);
-  return route ? route->lane : Lane::Worker;
+  return route ? route->options.lane : Lane::Worker;
 }
 
 void Router::Dispatch(Request& request, Response& response) const {
   std::smatch match;
   if (const Route* route = Find(request, &match)) {
+    if (route->method != "GET") {
+      if (RefuseForeignOrigin(request, allowedOrigins_, response)) return;
+      if (route->options.body == Body::Json && RefuseNonJsonBody(request, response)) return;
+    }
     request.matches.assign(match.begin(), match.end());
     route->handler(request, response);
     return;

@@ -39,6 +39,7 @@ int RunServer(const ServerOptions& options) {
   Database database(options.database, options.databaseConnections);
   Store store(database, options.sessions, options.throttle);
   Router router;
+  router.AllowOrigins(options.allowedOrigins);
   AddAllRoutes(router, store);
   // For a load balancer: 200 while the database answers, 503 while it does not.
   router.Get("/health", [&database](const Request&, Response& response) {

@@ -101,6 +101,8 @@ class Store {
   explicit Store(Database& db, SessionPolicy sessions = {}, LoginThrottle throttle = {}, Clock clock = NowSeconds)
       : db_(db), sessions_(sessions), throttle_(throttle), clock_(std::move(clock)) {}
 
+  const SessionPolicy& Sessions() const { return sessions_; }
+
   // Accounts and sessions. Tokens are only ever stored as their digest.
   int64_t AddUser(const std::string& name, const std::string& passwordHash);  // throws if the name is taken
   std::optional<std::pair<User, std::string>> FindUser(const std::string& name);  // the user and its hash

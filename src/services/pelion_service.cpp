@@ -227,7 +227,9 @@ Engine::Task<IStateService::SaveResult> PelionService::SaveCR(std::string saveDa
   try {
     std::string data = Engine::Base64::Encode(Serializer::Write(PelionServerState{saveData, version, serialVersion}));
     // Form values are percent-encoded, so the Base64 text's "+" and "/" arrive as they were sent.
-    std::string dataField = "&data=" + Engine::Uri::EscapeComponent(data);
+    // The partner session once more as "token": a form another site's page posts cannot have it.
+    std::string dataField = "&data=" + Engine::Uri::EscapeComponent(data) +
+                            "&token=" + Engine::Uri::EscapeComponent(sessionProvider_->GetPelion());
     Engine::WebRequest request =
         saveId_ ? CreateRequest("POST", baseUri_, "/api/players-game-sessions/" + Engine::Uri::EscapeComponent(*saveId_),
                                 "id=" + Engine::Uri::EscapeComponent(*saveId_) + dataField)

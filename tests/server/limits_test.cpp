@@ -140,7 +140,7 @@ TEST_F(LimitsTest, ACompressedBodyWithinTheLimitIsReadUnpacked) {
                        R"("unorderedEvents":[{"clientTimestamp":"2026-12-24T10:00:00.000Z","eventCategory":"c","eventName":"zipped"}]})";
   std::string packed = Gzip(events);
   std::string answer = Exchange("POST /events/clientUserEvents HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer anonymous\r\n"
-                                "Connection: close\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                                "Connection: close\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\nContent-Length: " +
                                 std::to_string(packed.size()) + "\r\n\r\n" + packed);
   EXPECT_EQ(StatusOf(answer), 200) << answer;
   auto stored = services_->Events();

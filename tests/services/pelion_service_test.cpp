@@ -118,7 +118,8 @@ TEST_F(ServicesPelion, LoginWithoutStoredSessionThenFirstSave) {
   EXPECT_EQ(post.method, "POST");
   EXPECT_EQ(post.url, "https://partner.example.org/api/players-game-sessions");
   EXPECT_EQ(post.contentType, "application/x-www-form-urlencoded");
-  EXPECT_EQ(DecodeForm(post.body), (std::map<std::string, std::string>{{"game_id", "852"}, {"data", SessionData("{\"a\":1}", 1)}}));
+  EXPECT_EQ(DecodeForm(post.body), (std::map<std::string, std::string>{
+                                       {"game_id", "852"}, {"data", SessionData("{\"a\":1}", 1)}, {"token", "P"}}));
 }
 
 TEST_F(ServicesPelion, FormValuesSurviveStandardFormDecoding) {
