@@ -22,14 +22,16 @@ std::optional<PartnerPlayerRecord> RequirePlayer(const Request& request, Respons
   return std::nullopt;
 }
 
-// A form post in the player's name carries the player's "pelion_session" cookie once more as its
-// "token" field: a page of another site, which cannot read the cookie, cannot make one. False after
-// answering 403.
+// The token the player's forms carry: the logged-in answer gives it to the game's page, which
+// another site's page cannot read, so no page of another site can post a form in the player's name.
+std::string FormToken(const std::string& pelionSession) { return Sha256Hex("form token " + pelionSession); }
+
+// False after answering 403 when the form's "token" is not the player's.
 bool RequireFormToken(const Request& request, const std::map<std::string, std::string>& form, Response& response) {
   auto pelion = CookieValue(request, "pelion_session");
   auto token = form.find("token");
-  if (pelion && token != form.end() && SameSecret(token->second, *pelion)) return true;
-  PartnerError(response, 403, "The form's \"token\" does not match the partner session.");
+  if (pelion && token != form.end() && SameSecret(token->second, FormToken(*pelion))) return true;
+  PartnerError(response, 403, "The form's \"token\" is not this player's.");
   return false;
 }
 
@@ -44,7 +46,8 @@ Json SessionJson(const PartnerSessionRecord& session) {
 void LoggedIn(const Request& request, Response& response, Store& store) {
   auto player = RequirePlayer(request, response, store);
   if (!player) return;
-  ReplyJson(response, 200, Json{{"EntryID", std::to_string(player->id)}, {"player_type", player->playerType}});
+  ReplyJson(response, 200, Json{{"EntryID", std::to_string(player->id)}, {"player_type", player->playerType},
+                                {"form_token", FormToken(*CookieValue(request, "pelion_session"))}});
 }
 
 void ListSessions(const Request& request, Response& response, Store& store) {

@@ -154,6 +154,8 @@ Engine::Task<LoginResult> PelionService::LoginCR() {
       playerType_ = type->get<std::string>();
     else
       playerType_.reset();
+    auto token = player.find("form_token");
+    formToken_ = token != player.end() && token->is_string() ? std::optional(token->get<std::string>()) : std::nullopt;
     co_await GetSaveId();
     co_return LoginResult{response.IsSuccess(), response.status, ""};
   } catch (const std::exception& e) {
@@ -227,9 +229,9 @@ Engine::Task<IStateService::SaveResult> PelionService::SaveCR(std::string saveDa
   try {
     std::string data = Engine::Base64::Encode(Serializer::Write(PelionServerState{saveData, version, serialVersion}));
     // Form values are percent-encoded, so the Base64 text's "+" and "/" arrive as they were sent.
-    // The partner session once more as "token": a form another site's page posts cannot have it.
-    std::string dataField = "&data=" + Engine::Uri::EscapeComponent(data) +
-                            "&token=" + Engine::Uri::EscapeComponent(sessionProvider_->GetPelion());
+    // The login's form token goes with every form: another site's page, which cannot read it, cannot post one.
+    std::string dataField = "&data=" + Engine::Uri::EscapeComponent(data);
+    if (formToken_) dataField += "&token=" + Engine::Uri::EscapeComponent(*formToken_);
     Engine::WebRequest request =
         saveId_ ? CreateRequest("POST", baseUri_, "/api/players-game-sessions/" + Engine::Uri::EscapeComponent(*saveId_),
                                 "id=" + Engine::Uri::EscapeComponent(*saveId_) + dataField)

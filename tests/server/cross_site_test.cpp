@@ -90,8 +90,10 @@ TEST_F(CrossSiteTest, TheBrowsersOwnPagesUseTheCookieAndNeverSeeTheSessionId) {
 TEST_F(CrossSiteTest, AnAllowedPartnerOriginMayPostItsPlayersForms) {
   ServiceHarness services({"--allowed-origin", "https://partner.example.org"});
   PartnerPlayer player = services.AddPartnerPlayer("framed");
+  std::string token = Send(services.Port(), "GET", "/api/players/logged-in", "", {{"Cookie", player.CookieHeader()}})
+                          .Json()["form_token"];
   auto post = [&](const std::string& origin) {
-    return Send(services.Port(), "POST", "/api/players-game-sessions", "game_id=852&data=e30=&token=" + player.pelionSession,
+    return Send(services.Port(), "POST", "/api/players-game-sessions", "game_id=852&data=e30=&token=" + token,
                 {{"Cookie", player.CookieHeader()}, {"Origin", origin}, {"Sec-Fetch-Site", "cross-site"}},
                 "application/x-www-form-urlencoded");
   };

@@ -10,9 +10,12 @@ using Json = nlohmann::ordered_json;
 
 class PartnerTest : public ServerTest {
  protected:
-  // The form with the player's token, as the game sends it.
+  // The form with the player's token from the logged-in answer, as the game sends it.
   Reply PostForm(const std::string& path, const std::string& form, const PartnerPlayer& player) {
-    return PostRawForm(path, form + "&token=" + player.pelionSession, player);
+    return PostRawForm(path, form + "&token=" + FormToken(player), player);
+  }
+  std::string FormToken(const PartnerPlayer& player) {
+    return Get("/api/players/logged-in", {{"Cookie", player.CookieHeader()}}).Json()["form_token"];
   }
   Reply PostRawForm(const std::string& path, const std::string& form, const PartnerPlayer& player) {
     return Send(Port(), "POST", path, form, {{"Cookie", player.CookieHeader()}}, "application/x-www-form-urlencoded");
@@ -99,7 +102,7 @@ TEST_F(PartnerTest, AFormWithoutThePlayersTokenStoresNothing) {
   PartnerPlayer other = Services().AddPartnerPlayer("other");
   std::string entry = PostForm("/api/players-game-sessions", "game_id=852&data=e30=", player).Json()["EntryID"];
   for (const std::string& token :
-       std::vector<std::string>{"", "&token=", "&token=" + other.pelionSession, "&token=" + player.userSession}) {
+       std::vector<std::string>{"", "&token=", "&token=" + FormToken(other), "&token=" + player.pelionSession}) {
     EXPECT_EQ(PostRawForm("/api/players-game-sessions", "game_id=852&data=e30=" + token, player).status, 403) << token;
     EXPECT_EQ(PostRawForm("/api/players-game-sessions/" + entry, "data=e30%3D" + token, player).status, 403) << token;
   }

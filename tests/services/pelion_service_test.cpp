@@ -82,7 +82,7 @@ class ServicesPelion : public ::testing::Test {
   }
   Engine::WebResponse Route(const Engine::WebRequest& r) {
     if (r.url.find("/api/players/logged-in") != std::string::npos)
-      return Answer(200, R"({"EntryID":"12","player_type":"student"})");
+      return Answer(200, R"({"EntryID":"12","player_type":"student","form_token":"T1"})");
     if (r.method == "GET") return Answer(200, sessions);
     return Answer(200, R"({"EntryID":"3"})");
   }
@@ -119,7 +119,7 @@ TEST_F(ServicesPelion, LoginWithoutStoredSessionThenFirstSave) {
   EXPECT_EQ(post.url, "https://partner.example.org/api/players-game-sessions");
   EXPECT_EQ(post.contentType, "application/x-www-form-urlencoded");
   EXPECT_EQ(DecodeForm(post.body), (std::map<std::string, std::string>{
-                                       {"game_id", "852"}, {"data", SessionData("{\"a\":1}", 1)}, {"token", "P"}}));
+                                       {"game_id", "852"}, {"data", SessionData("{\"a\":1}", 1)}, {"token", "T1"}}));
 }
 
 TEST_F(ServicesPelion, FormValuesSurviveStandardFormDecoding) {
