@@ -348,8 +348,9 @@ int HttpServer::Listen(const std::string& host, int port, std::string& error) {
 void HttpServer::Run() {
   if (!impl_->acceptor) return;
   impl_->Accept();
+  // Every read and write waits without a thread, so one worker per core is enough.
   int threads = impl_->context.limits.threads > 0 ? impl_->context.limits.threads
-                                          : std::max(8, 2 * static_cast<int>(std::thread::hardware_concurrency()));
+                                                  : std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
   std::vector<std::thread> workers;
   for (int i = 1; i < threads; ++i) workers.emplace_back([this] { impl_->io.run(); });
   impl_->io.run();

@@ -25,7 +25,7 @@ struct ServerLimits {
   int maxConnectionsPerAddress = 256;
   int maxConnections = 8192;
   size_t maxPendingBodyBytes = 128u << 20;              // all unfinished bodies together; past it 503
-  int threads = 0;                                      // 0: twice the cores, at least 8
+  int threads = 0;                                      // 0: one per core, at least 2
   int hashThreads = 0;                                  // password checks; 0: half the cores, at least 1
   size_t maxQueuedPasswordChecks = 1024;                // waiting for a hashing thread; past it 503
   int backlog = 4096;

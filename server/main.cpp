@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
                  "a load balancer's address whose X-Forwarded-For names the client (repeatable)");
   app.add_option("--allowed-origin", args.server.allowedOrigins,
                  "another site whose pages may post here, as \"https://partner.example.org\" (repeatable)");
-  app.add_option("--threads", args.server.limits.threads, "worker threads; 0: twice the cores")
+  app.add_option("--threads", args.server.limits.threads, "worker threads; 0: one per core")
       ->check(CLI::Range(0, 1024))
       ->capture_default_str();
   app.add_option("--hash-threads", args.server.limits.hashThreads, "threads checking passwords; 0: half the cores")

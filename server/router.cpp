@@ -10,23 +10,25 @@ void Router::Add(const std::string& method, const std::string& pattern, Handler 
 }
 
 // A HEAD is answered as its GET would be, without the body (the server drops it).
-const Router::Route* Router::Find(const Request& request, std::smatch* match) const {
-  std::smatch ignored;
+const Router::Route* Router::Find(const Request& request, std::smatch& match) const {
   for (const auto& route : routes_)
     if ((route.method == request.method || (request.method == "HEAD" && route.method == "GET")) &&
-        std::regex_match(request.path, match ? *match : ignored, route.pattern))
+        std::regex_match(request.path, match, route.pattern))
       return &route;
   return nullptr;
 }
 
 Lane Router::LaneOf(const Request& request) const {
-  const Route* route = Find(request, nullptr);
-  return route ? route->options.lane : Lane::Worker;
+  // Only the few routes off the workers are matched here: the rest are matched once, in Dispatch.
+  for (const auto& route : routes_)
+    if (route.options.lane != Lane::Worker && route.method == request.method && std::regex_match(request.path, route.pattern))
+      return route.options.lane;
+  return Lane::Worker;
 }
 
 void Router::Dispatch(Request& request, Response& response) const {
   std::smatch match;
-  if (const Route* route = Find(request, &match)) {
+  if (const Route* route = Find(request, match)) {
     if (route->method != "GET") {
       if (RefuseForeignOrigin(request, allowedOrigins_, response)) return;
       if (route->options.body == Body::Json && RefuseNonJsonBody(request, response)) return;

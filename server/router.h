@@ -50,7 +50,7 @@ class Router {
     Handler handler;
     RouteOptions options;
   };
-  const Route* Find(const Request& request, std::smatch* match) const;
+  const Route* Find(const Request& request, std::smatch& match) const;
   std::vector<Route> routes_;
   Handler fallback_;
   std::vector<std::string> allowedOrigins_;

@@ -34,7 +34,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 5;
 constexpr int kSavesPerRound = 800;
 
-int DefaultThreads() { return std::max(8, 2 * static_cast<int>(std::thread::hardware_concurrency())); }
+// The same worker threads as vantor-services by default.
+int DefaultThreads() { return std::max(2, static_cast<int>(std::thread::hardware_concurrency())); }
 
 // CPU seconds the process has used so far (user and system).
 double CpuSeconds(int pid) {
