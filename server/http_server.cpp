@@ -288,6 +288,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
 }  // namespace
 
+// One event loop per worker thread: a connection lives on one loop, so its steps never hop
+// between threads. The acceptor runs on the first loop.
 struct HttpServer::Impl {
   Impl(const Router& r, ServerLimits l, Logger g)
       : context(r, std::move(l), std::move(g)),
@@ -295,10 +297,22 @@ struct HttpServer::Impl {
                                              ? context.limits.hashThreads
                                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2))) {
     context.passwordPool = &passwordPool;
+    // Every read and write waits without a thread, so one loop per core is enough.
+    int threads = context.limits.threads > 0 ? context.limits.threads
+                                             : std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int i = 1; i < threads; ++i) {
+      loops.push_back(std::make_unique<asio::io_context>(1));
+      keepRunning.emplace_back(loops.back()->get_executor());
+    }
+  }
+
+  asio::io_context& NextLoop() {
+    size_t index = nextLoop++ % (loops.size() + 1);
+    return index == 0 ? io : *loops[index - 1];
   }
 
   void Accept() {
-    acceptor->async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+    acceptor->async_accept(NextLoop(), [this](beast::error_code ec, tcp::socket socket) {
       if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
       if (!ec) {
         beast::error_code ignored;
@@ -306,7 +320,9 @@ struct HttpServer::Impl {
         std::string address = ignored ? std::string("?") : endpoint.address().to_string();
         if (context.counter.TryAdd(address)) {
           socket.set_option(tcp::no_delay(true), ignored);  // answers go out at once
-          std::make_shared<Session>(std::move(socket), address, context)->Start();
+          auto loop = socket.get_executor();
+          auto session = std::make_shared<Session>(std::move(socket), address, context);
+          asio::post(loop, [session] { session->Start(); });
         } else {
           static LimitedLog refusedConnections("refused connections", Engine::LogLevel::Warning);
           refusedConnections.Write("Connection from " + address + " refused: too many open connections");
@@ -317,9 +333,12 @@ struct HttpServer::Impl {
     });
   }
 
-  ServerContext context;  // before the pools: what their pending work refers to outlives them
-  asio::io_context io;
+  ServerContext context;  // before the loops and the pool: what their pending work refers to outlives them
+  asio::io_context io{1};
   std::optional<tcp::acceptor> acceptor;
+  std::vector<std::unique_ptr<asio::io_context>> loops;  // the other workers' loops
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
+  size_t nextLoop = 0;  // used on the first loop only
   asio::thread_pool passwordPool;
   std::atomic<bool> stopped{false};
 };
@@ -348,11 +367,8 @@ int HttpServer::Listen(const std::string& host, int port, std::string& error) {
 void HttpServer::Run() {
   if (!impl_->acceptor) return;
   impl_->Accept();
-  // Every read and write waits without a thread, so one worker per core is enough.
-  int threads = impl_->context.limits.threads > 0 ? impl_->context.limits.threads
-                                                  : std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
   std::vector<std::thread> workers;
-  for (int i = 1; i < threads; ++i) workers.emplace_back([this] { impl_->io.run(); });
+  for (auto& loop : impl_->loops) workers.emplace_back([&loop] { loop->run(); });
   impl_->io.run();
   for (auto& worker : workers) worker.join();
 }
@@ -364,6 +380,7 @@ void HttpServer::Stop() {
     if (impl_->acceptor) impl_->acceptor->close(ignored);
   });
   impl_->io.stop();
+  for (auto& loop : impl_->loops) loop->stop();
 }
 
 }  // namespace VantorServices

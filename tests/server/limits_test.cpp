@@ -271,7 +271,7 @@ TEST_F(LimitsTest, AFloodOfLoginsHoldsUpNoSave) {
   Reply login = Send(services.Port(), "POST", "/services/rest/service_user/login", R"({"username":"saver","password":"pw"})");
   std::string token = login.Json()["sessid"];
   std::vector<std::unique_ptr<RawConnection>> flood;
-  for (int i = 0; i < 32; ++i) {
+  for (int i = 0; i < 48; ++i) {  // fewer than the failures one address may make with made-up names
     std::string body = R"({"username":"nobody)" + std::to_string(i) + R"(","password":"wrong"})";
     flood.push_back(std::make_unique<RawConnection>(services.Port()));
     flood.back()->Write("POST /services/rest/service_user/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
@@ -281,7 +281,7 @@ TEST_F(LimitsTest, AFloodOfLoginsHoldsUpNoSave) {
   std::string state = R"({"userId":)" + std::to_string(uid) + R"(,"activityId":30,"stateFormat":3,"serialNumber":1,"state":"{}"})";
   EXPECT_EQ(Send(services.Port(), "POST", "/state/activityState", state, {{"Authorization", "Bearer " + token}}).status, 200);
   size_t waiting = std::count_if(flood.begin() + 1, flood.end(), [](const auto& c) { return !c->Answered(); });
-  EXPECT_GE(waiting, 16u);
+  EXPECT_GE(waiting, 12u);  // before: the save waited for nearly all of them
 }
 
 }  // namespace
