@@ -198,18 +198,20 @@ TEST_F(LimitsTest, OneAddressCannotTakeEveryConnection) {
   ServiceHarness services({"--max-connections-per-address", "8", "--body-seconds", "60"});
   const std::string poll = "GET /polls/pollResults/1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
   std::vector<std::unique_ptr<RawConnection>> slow;
-  for (int i = 0; i < 8; ++i) {
+  auto openSlow = [&] {  // served once (so the server has surely taken it), then a request that never ends
     slow.push_back(std::make_unique<RawConnection>(services.Port(), "127.0.0.9"));
-    slow.back()->Write("GET /polls/pollResults/1 HTTP/1.1\r\nHost: x\r\n");  // and never the end
-  }
+    slow.back()->Write("GET /polls/pollResults/1 HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_EQ(StatusOf(slow.back()->ReadUntilClosed(std::chrono::milliseconds(5000), "]")), 200);
+    slow.back()->Write("GET /polls/pollResults/1 HTTP/1.1\r\nHost: x\r\n");
+  };
+  for (int i = 0; i < 8; ++i) openSlow();
   for (int round = 0; round < 3; ++round) {  // the flood reopens what is closed; others still get in
     RawConnection player(services.Port(), "127.0.0.9");
     player.Write(poll);
     EXPECT_EQ(StatusOf(player.ReadUntilClosed(std::chrono::milliseconds(5000))), 200) << round;
     slow[static_cast<size_t>(round)]->ReadUntilClosed(std::chrono::milliseconds(5000));
     EXPECT_TRUE(slow[static_cast<size_t>(round)]->Closed()) << round;  // the oldest waiting one gave way
-    slow.push_back(std::make_unique<RawConnection>(services.Port(), "127.0.0.9"));
-    slow.back()->Write("GET /polls/pollResults/1 HTTP/1.1\r\nHost: x\r\n");
+    openSlow();
   }
 
   std::vector<std::unique_ptr<RawConnection>> busy;  // each in the middle of its body
