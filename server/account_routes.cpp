@@ -60,7 +60,7 @@ void Login(const Request& request, Response& response, Store& store) {
     failedLogins.Write("Failed login for \"" + Printable(*name) + "\" from " + request.remoteAddress);
     return ReplyMessage(response, 400, "Wrong username or password.");
   }
-  store.RecordLoginSuccess(*name, request.remoteAddress);
+  store.RecordLoginSuccess(*name);
   std::string token = RandomToken();
   store.AddSession(Sha256Hex(token), found->first.uid);
   // The cookie lasts as long as the login may; only this site's own pages send it.

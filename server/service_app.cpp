@@ -41,7 +41,7 @@ int RunServer(const ServerOptions& options) {
   Router router;
   router.AllowOrigins(options.allowedOrigins);
   AddAllRoutes(router, store);
-  // For a load balancer: 200 while the database answers, 503 while it does not.
+  // For a load balancer: 200 while the database answers and can be written, 503 while it does not.
   router.Get("/health", [&database](const Request&, Response& response) {
     std::string state = database.Health();
     Json body = Json::object();

@@ -136,10 +136,10 @@ double Store::CountLoginAttempt(const std::string& name, const std::string& addr
   return 0;
 }
 
-void Store::RecordLoginSuccess(const std::string& name, const std::string& address) {
+void Store::RecordLoginSuccess(const std::string& name) {
   auto c = db_.Connect();
-  Statement remove(c, "DELETE FROM login_failures WHERE key IN (?, ?)");
-  remove.Bind(1, NameKey(name)).Bind(2, AddressKey(address)).Run();
+  Statement remove(c, "DELETE FROM login_failures WHERE key = ?");
+  remove.Bind(1, NameKey(name)).Run();
 }
 
 namespace {

@@ -116,9 +116,10 @@ class Store {
   // Login throttling. CountLoginAttempt is called before the password is checked: in one
   // transaction it gives the seconds the name (or, for a name that is no account, the address) must
   // still wait, and when that is 0 counts the attempt as a failure, so attempts sent together
-  // cannot pass the limit together. A right password then clears the counts with RecordLoginSuccess.
+  // cannot pass the limit together. A right password then clears the name's count with
+  // RecordLoginSuccess (the address's count stays: one real login does not clear made-up ones).
   double CountLoginAttempt(const std::string& name, const std::string& address, bool knownAccount);
-  void RecordLoginSuccess(const std::string& name, const std::string& address);
+  void RecordLoginSuccess(const std::string& name);
 
   // Activity states. SaveState stores the record only if its serial number is above the stored one
   // (above 0 when nothing is stored) and gives the record as it stands afterwards and whether it was stored.

@@ -84,7 +84,7 @@ TEST_F(StoreTest, FailedLoginsOfANameWaitLongerEachTime) {
     now_ += wait;
   }
   EXPECT_EQ(attempt("bob"), 0);  // another account from the same address is not held up
-  store.RecordLoginSuccess("ada", "10.0.0.1");
+  store.RecordLoginSuccess("ada");
   for (int i = 0; i < 4; ++i) EXPECT_EQ(attempt("ada"), 0) << i;  // counting starts again after a success
   EXPECT_GT(attempt("ada"), 0);
   now_ += 7200;  // failures an hour old are forgotten
@@ -99,6 +99,8 @@ TEST_F(StoreTest, AnAddressHoldsUpOnlyNamesThatAreNoAccount) {
   EXPECT_EQ(store.CountLoginAttempt("made-up-again", "10.0.0.6", false), 0);  // another address goes on
   for (int i = 0; i < 3; ++i) EXPECT_EQ(store.CountLoginAttempt("kim", "10.0.0.5", true), 0) << i;  // a real account too
   EXPECT_GT(store.CountLoginAttempt("kim", "10.0.0.7", true), 0);  // until its own name was failed too often
+  store.RecordLoginSuccess("kim");
+  EXPECT_GT(store.CountLoginAttempt("made-up-again", "10.0.0.5", false), 0);  // a real login clears only its name
 }
 
 // While it lives, no file of this process can be written: the disk behaves as full.
