@@ -10,7 +10,8 @@ bool ConnectionCounter::TryAdd(const std::string& address) {
     std::lock_guard lock(mutex_);
     if (open_ >= total_) return false;
     PerAddress& entry = byAddress_[address];
-    if (entry.open >= perAddress_) {
+    bool unlimited = std::find(unlimited_.begin(), unlimited_.end(), address) != unlimited_.end();
+    if (!unlimited && entry.open >= perAddress_) {
       if (entry.waiting.empty()) {
         if (entry.open == 0) byAddress_.erase(address);
         return false;

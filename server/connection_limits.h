@@ -9,6 +9,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace VantorServices {
 
@@ -18,7 +20,10 @@ namespace VantorServices {
 // so one client's slow or idle connections never lock out the others behind the same address.
 class ConnectionCounter {
  public:
-  ConnectionCounter(int perAddress, int total) : perAddress_(perAddress), total_(total) {}
+  // Connections of the unlimited addresses (trusted proxies, which carry every client) count only
+  // towards the total.
+  ConnectionCounter(int perAddress, int total, std::vector<std::string> unlimited = {})
+      : perAddress_(perAddress), total_(total), unlimited_(std::move(unlimited)) {}
   // Whether a new connection from address may be served (counted then); may close a waiting one.
   bool TryAdd(const std::string& address);
   void Remove(const std::string& address);
@@ -40,6 +45,7 @@ class ConnectionCounter {
   int open_ = 0;
   int perAddress_;
   int total_;
+  std::vector<std::string> unlimited_;
 };
 
 // The bytes that all unfinished request bodies may hold together; a body that would pass it is

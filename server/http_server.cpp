@@ -59,7 +59,7 @@ struct ServerContext {
       : router(r),
         limits(std::move(l)),
         logger(std::move(g)),
-        counter(limits.maxConnectionsPerAddress, limits.maxConnections),
+        counter(limits.maxConnectionsPerAddress, limits.maxConnections, limits.trustedProxies),
         bodies(limits.maxPendingBodyBytes) {}
   const Router& router;
   const ServerLimits limits;

@@ -30,7 +30,8 @@ struct ServerLimits {
   size_t maxQueuedPasswordChecks = 1024;                // waiting for a hashing thread; past it 503
   int backlog = 4096;
   // Peers (a load balancer's addresses) whose "X-Forwarded-For" names the client: the last address
-  // there is taken as the request's client address. Anyone else's header is ignored.
+  // there is taken as the request's client address. Anyone else's header is ignored. Their
+  // connections, which carry every client, are held to the total cap only.
   std::vector<std::string> trustedProxies;
 };
 

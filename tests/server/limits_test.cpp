@@ -229,6 +229,18 @@ TEST_F(LimitsTest, OneAddressCannotTakeEveryConnection) {
   EXPECT_EQ(StatusOf(other.ReadUntilClosed(std::chrono::milliseconds(5000))), 200);
 }
 
+// A trusted load balancer carries every client: its connections count towards the total only.
+TEST_F(LimitsTest, ATrustedProxyIsNotHeldToTheCapOfOneAddress) {
+  ServiceHarness services(
+      {"--max-connections-per-address", "4", "--body-seconds", "60", "--trusted-proxy", "127.0.0.13"});
+  std::vector<std::unique_ptr<RawConnection>> busy;
+  for (int i = 0; i < 6; ++i) {  // each in the middle of its body, so none would give way
+    busy.push_back(std::make_unique<RawConnection>(services.Port(), "127.0.0.13"));
+    busy.back()->Write("POST /state/activityState HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 10\r\n\r\n");
+    EXPECT_NE(busy.back()->ReadUntilClosed(std::chrono::milliseconds(5000), "\r\n\r\n").find(" 100 "), std::string::npos) << i;
+  }
+}
+
 TEST_F(LimitsTest, ABodyThatDoesNotArriveInTimeIs408) {
   RawConnection connection(Port());
   connection.Write("POST /state/activityState HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\n{\"a\"");
