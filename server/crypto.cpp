@@ -61,6 +61,10 @@ std::string HashPassword(std::string_view password, int iterations) {
          Engine::Base64::Encode(Pbkdf2(password, salt, iterations));
 }
 
+bool SameSecret(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 bool VerifyPassword(std::string_view password, std::string_view storedHash) {
   auto parts = SplitDollar(storedHash);
   if (parts.size() != 4 || parts[0] != "pbkdf2_sha256") return false;

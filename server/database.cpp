@@ -59,9 +59,19 @@ std::string Database::Health() {
     auto lease = Connect();
     Statement probe(lease, "SELECT 1");
     if (!probe.Step() || probe.Int(0) != 1) return "the database gave a wrong answer";
-    return "ok";
   } catch (const std::exception& error) {
     return error.what();
+  }
+  try {  // a row written and removed again, which a full disk or a read-only database refuses
+    auto lease = Connect();
+    Transaction transaction(lease);
+    Statement(lease, "INSERT INTO login_failures(key, failures, last_failure, locked_until) "
+                     "VALUES('health probe', 0, 0, 0) ON CONFLICT(key) DO NOTHING").Run();
+    Statement(lease, "DELETE FROM login_failures WHERE key = 'health probe'").Run();
+    transaction.Commit();
+    return "ok";
+  } catch (const std::exception& error) {
+    return std::string("cannot write: ") + error.what();
   }
 }
 

@@ -82,7 +82,8 @@ class Database {
   };
   Lease Connect();
 
-  // "ok", or what is wrong with the database (for the health endpoint).
+  // "ok", or what is wrong with the database (for the health endpoint): it cannot be reached, or
+  // it cannot be written (a full disk), "cannot write: ...".
   std::string Health();
 
  private:

@@ -128,9 +128,9 @@ void ReceiveBatch(const Request& request, Response& response, Store& store) {
   std::optional<std::string> journalId;
   if (request.HasHeader(kJournalIdHeader)) {
     journalId = request.Header(kJournalIdHeader);
-    if (journalId->empty() || journalId->size() > kMaxJournalIdLength)
+    if (journalId->empty() || journalId->size() > kMaxJournalIdLength || !IsPrintableUtf8(*journalId))
       return ReplyMessage(response, 400, std::string("The header ") + kJournalIdHeader + " must hold 1 to " +
-                                             std::to_string(kMaxJournalIdLength) + " characters.");
+                                             std::to_string(kMaxJournalIdLength) + " printable UTF-8 characters.");
   }
   std::optional<int64_t> uid;
   if (caller->user) uid = caller->user->uid;

@@ -1,7 +1,8 @@
 // The HTTP/1.1 server under the reference services, with the limits that keep one client from
 // starving the others: a deadline for each request's headers and for its body, a body limit on the
 // bytes read (chunked or not) and on their unpacked size, connection caps per client address and
-// in all, and a worker pool that slow clients cannot occupy (reads and writes are asynchronous).
+// in all, a bound on the memory of all bodies being received, a worker pool that slow clients cannot
+// occupy (reads and writes are asynchronous), and a pool of its own for password checks.
 #pragma once
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "router.h"
 
@@ -22,8 +24,15 @@ struct ServerLimits {
   std::chrono::milliseconds keepAliveIdle{5'000};       // waiting for a connection's next request
   int maxConnectionsPerAddress = 256;
   int maxConnections = 8192;
-  int threads = 0;                                      // 0: twice the cores, at least 8
+  size_t maxPendingBodyBytes = 128u << 20;              // all unfinished bodies together; past it 503
+  int threads = 0;                                      // 0: one per core, at least 2
+  int hashThreads = 0;                                  // password checks; 0: half the cores, at least 1
+  size_t maxQueuedPasswordChecks = 1024;                // waiting for a hashing thread; past it 503
   int backlog = 4096;
+  // Peers (a load balancer's addresses) whose "X-Forwarded-For" names the client: the last address
+  // there is taken as the request's client address. Anyone else's header is ignored. Their
+  // connections, which carry every client, are held to the total cap only.
+  std::vector<std::string> trustedProxies;
 };
 
 class HttpServer {

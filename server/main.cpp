@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingDirectory);
   app.add_flag("--stop-on-input-end", args.stopOnInputEnd, "stop when standard input closes");
   app.add_option("--assets", args.server.assets, "the game's assets folder, for the class report")->capture_default_str();
+  app.add_flag("--log-requests", args.server.logRequests, "log a line per request: method, path and status");
   app.add_option("--session-idle-hours", args.idleHours, "a login ends after this long without a request")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
@@ -166,6 +167,10 @@ int main(int argc, char** argv) {
   app.add_option("--body-seconds", args.bodySeconds, "deadline for a request's body")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  app.add_option("--max-pending-body-bytes", args.server.limits.maxPendingBodyBytes,
+                 "bytes all request bodies still arriving may hold together; past it 503")
+      ->check(CLI::Range(size_t{1024}, size_t{1} << 40))
+      ->capture_default_str();
   app.add_option("--max-connections-per-address", args.server.limits.maxConnectionsPerAddress,
                  "open connections one client address may hold")
       ->check(CLI::Range(1, 1 << 20))
@@ -173,7 +178,14 @@ int main(int argc, char** argv) {
   app.add_option("--db-connections", args.server.databaseConnections, "PostgreSQL connections of this instance")
       ->check(CLI::Range(1, 512))
       ->capture_default_str();
-  app.add_option("--threads", args.server.limits.threads, "worker threads; 0: twice the cores")
+  app.add_option("--trusted-proxy", args.server.limits.trustedProxies,
+                 "a load balancer's address whose X-Forwarded-For names the client (repeatable)");
+  app.add_option("--allowed-origin", args.server.allowedOrigins,
+                 "another site whose pages may post here, as \"https://partner.example.org\" (repeatable)");
+  app.add_option("--threads", args.server.limits.threads, "worker threads; 0: one per core")
+      ->check(CLI::Range(0, 1024))
+      ->capture_default_str();
+  app.add_option("--hash-threads", args.server.limits.hashThreads, "threads checking passwords; 0: half the cores")
       ->check(CLI::Range(0, 1024))
       ->capture_default_str();
 

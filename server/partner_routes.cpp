@@ -22,6 +22,19 @@ std::optional<PartnerPlayerRecord> RequirePlayer(const Request& request, Respons
   return std::nullopt;
 }
 
+// The token the player's forms carry: the logged-in answer gives it to the game's page, which
+// another site's page cannot read, so no page of another site can post a form in the player's name.
+std::string FormToken(const std::string& pelionSession) { return Sha256Hex("form token " + pelionSession); }
+
+// False after answering 403 when the form's "token" is not the player's.
+bool RequireFormToken(const Request& request, const std::map<std::string, std::string>& form, Response& response) {
+  auto pelion = CookieValue(request, "pelion_session");
+  auto token = form.find("token");
+  if (pelion && token != form.end() && SameSecret(token->second, FormToken(*pelion))) return true;
+  PartnerError(response, 403, "The form's \"token\" is not this player's.");
+  return false;
+}
+
 Json SessionJson(const PartnerSessionRecord& session) {
   return Json{{"EntryID", std::to_string(session.id)},
               {"player_id", std::to_string(session.playerId)},
@@ -33,7 +46,8 @@ Json SessionJson(const PartnerSessionRecord& session) {
 void LoggedIn(const Request& request, Response& response, Store& store) {
   auto player = RequirePlayer(request, response, store);
   if (!player) return;
-  ReplyJson(response, 200, Json{{"EntryID", std::to_string(player->id)}, {"player_type", player->playerType}});
+  ReplyJson(response, 200, Json{{"EntryID", std::to_string(player->id)}, {"player_type", player->playerType},
+                                {"form_token", FormToken(*CookieValue(request, "pelion_session"))}});
 }
 
 void ListSessions(const Request& request, Response& response, Store& store) {
@@ -75,6 +89,7 @@ void CreateSession(const Request& request, Response& response, Store& store) {
   auto player = RequirePlayer(request, response, store);
   if (!player) return;
   auto form = ParseForm(request.body);
+  if (!RequireFormToken(request, form, response)) return;
   auto gameId = ParseInteger(form["game_id"]);
   if (!gameId) return PartnerError(response, 400, "Form field \"game_id\" must be an integer.");
   auto data = RequireData(form, response);
@@ -87,6 +102,7 @@ void UpdateSession(const Request& request, Response& response, Store& store) {
   if (!player) return;
   auto id = ParseInteger(request.matches[1]);
   auto form = ParseForm(request.body);
+  if (!RequireFormToken(request, form, response)) return;
   if (!id) return PartnerError(response, 404, "No such game session.");
   if (auto formId = form.find("id"); formId != form.end() && ParseInteger(formId->second) != id)
     return PartnerError(response, 400, "Form field \"id\" does not match the session in the path.");
@@ -104,9 +120,9 @@ void AddPartnerRoutes(Router& router, Store& store) {
   router.Get("/api/players-game-sessions",
              [&store](const Request& q, Response& r) { ListSessions(q, r, store); });
   router.Post("/api/players-game-sessions",
-              [&store](const Request& q, Response& r) { CreateSession(q, r, store); });
+              [&store](const Request& q, Response& r) { CreateSession(q, r, store); }, {Lane::Worker, Body::Form});
   router.Post(R"(/api/players-game-sessions/([0-9]{1,12}))",
-              [&store](const Request& q, Response& r) { UpdateSession(q, r, store); });
+              [&store](const Request& q, Response& r) { UpdateSession(q, r, store); }, {Lane::Worker, Body::Form});
 }
 
 }  // namespace VantorServices

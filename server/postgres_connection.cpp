@@ -1,6 +1,7 @@
 #include "postgres_connection.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <charconv>
 #include <cstdio>
@@ -47,6 +48,14 @@ std::string Trimmed(const char* message) {
   throw DatabaseError(message);
 }
 
+// Whether the last command failed before any of it reached the server.
+bool NeverSent(PGconn* connection) {
+  if (PQstatus(connection) == CONNECTION_OK) return false;
+  std::string message = PQerrorMessage(connection);
+  return message.find("no connection to the server") != std::string::npos ||
+         message.find("could not send data to server") != std::string::npos;
+}
+
 class PostgresCursor : public Cursor {
  public:
   PostgresCursor(PGconn* connection, std::string sql) : connection_(connection), sql_(NumberedParameters(sql)) {}
@@ -63,9 +72,19 @@ class PostgresCursor : public Cursor {
     if (!result_) {
       std::vector<const char*> values;
       for (const auto& value : parameters_) values.push_back(value ? value->c_str() : nullptr);
+      bool outsideTransaction = PQtransactionStatus(connection_) == PQTRANS_IDLE;
       result_ = PQexecParams(connection_, sql_.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
                              nullptr, nullptr, 0);
       ExecStatusType status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
+      // A statement on its own that could not even be sent (the link was already gone) is sent
+      // once more on a fresh link; one that may have run is never repeated.
+      if (status == PGRES_FATAL_ERROR && outsideTransaction && NeverSent(connection_)) {
+        PQclear(result_);
+        PQreset(connection_);
+        result_ = PQexecParams(connection_, sql_.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                               nullptr, nullptr, 0);
+        status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
+      }
       if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         PGresult* failed = result_;
         result_ = nullptr;
@@ -136,7 +155,16 @@ class PostgresConnection : public Connection {
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(result, connection_, "SQL failed");
     PQclear(result);
   }
-  bool Broken() override { return PQstatus(connection_) != CONNECTION_OK; }
+  // A server that restarted has already told this idle connection goodbye and closed it: what is
+  // waiting on the socket is read first, which marks the connection bad before a request uses it.
+  bool Broken() override {
+    for (int i = 0; i < 4 && PQstatus(connection_) == CONNECTION_OK; ++i) {
+      pollfd waiting{PQsocket(connection_), POLLIN, 0};
+      if (poll(&waiting, 1, 0) <= 0) break;
+      PQconsumeInput(connection_);
+    }
+    return PQstatus(connection_) != CONNECTION_OK;
+  }
   void Reconnect() override {
     PQreset(connection_);
     if (PQstatus(connection_) != CONNECTION_OK)

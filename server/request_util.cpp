@@ -8,6 +8,7 @@ namespace VantorServices {
 void ReplyJson(Response& response, int status, const Json& body) {
   response.status = status;
   response.SetContent(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+  response.SetHeader("X-Content-Type-Options", "nosniff");
 }
 
 void ReplyMessage(Response& response, int status, const std::string& message) {
@@ -97,6 +98,10 @@ std::optional<std::string> MemberReader::String(const char* key, bool required, 
     error = std::string("Member \"") + key + "\" must be a string.";
     return std::nullopt;
   }
+  if (it->get_ref<const std::string&>().find('\0') != std::string::npos) {
+    error = std::string("Member \"") + key + "\" must not hold a NUL character.";
+    return std::nullopt;
+  }
   return it->get<std::string>();
 }
 
@@ -140,6 +145,32 @@ std::string Printable(std::string_view text) {
   std::string out;
   for (unsigned char c : text.substr(0, 200)) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
   return out;
+}
+
+bool IsPrintableUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if (c < 0x20 || c == 0x7f) return false;
+      ++i;
+      continue;
+    }
+    size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
+    if (length == 0 || c > 0xf4 || i + length > text.size()) return false;
+    uint32_t point = c & (0x3f >> (length - 1));
+    for (size_t k = 1; k < length; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xc0) != 0x80) return false;
+      point = (point << 6) | (next & 0x3f);
+    }
+    // Overlong forms, UTF-16 surrogates and points past U+10FFFF are not UTF-8.
+    if ((length == 3 && point < 0x800) || (length == 4 && (point < 0x10000 || point > 0x10ffff)) ||
+        (point >= 0xd800 && point <= 0xdfff))
+      return false;
+    i += length;
+  }
+  return true;
 }
 
 std::optional<int64_t> ParseInteger(std::string_view text) {

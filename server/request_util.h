@@ -33,7 +33,8 @@ struct MemberReader {
   std::optional<int64_t> Int(const char* key, bool required = true);
   // An integer member from 0 to 2^53 - 1 (exact in every JSON reader): serial numbers.
   std::optional<int64_t> Counter(const char* key);
-  // A string member; a null value is accepted (as nullopt) only when nullable.
+  // A string member; a null value is accepted (as nullopt) only when nullable. A NUL character is
+  // refused: not every database can store it.
   std::optional<std::string> String(const char* key, bool required = true, bool nullable = false);
   bool Ok() const { return error.empty(); }
 };
@@ -46,6 +47,8 @@ std::optional<std::string> CookieValue(const Request& request, std::string_view 
 std::map<std::string, std::string> ParseForm(std::string_view body);
 // A text made safe for a log line: at most 200 bytes, control characters (which would forge lines) as "?".
 std::string Printable(std::string_view text);
+// Whether text is well-formed UTF-8 without control characters (a header value that may be stored).
+bool IsPrintableUtf8(std::string_view text);
 // A whole text as a decimal int64; nullopt when it is not exactly that.
 std::optional<int64_t> ParseInteger(std::string_view text);
 

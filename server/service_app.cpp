@@ -40,9 +40,10 @@ int RunServer(const ServerOptions& options) {
   Database database(options.database, options.databaseConnections);
   Store store(database, options.sessions, options.throttle);
   Router router;
+  router.AllowOrigins(options.allowedOrigins);
   AddAllRoutes(router, store);
   AddTeacherRoutes(router, store, database, options.assets);
-  // For a load balancer: 200 while the database answers, 503 while it does not.
+  // For a load balancer: 200 while the database answers and can be written, 503 while it does not.
   router.Get("/health", [&database](const Request&, Response& response) {
     std::string state = database.Health();
     Json body = Json::object();
@@ -58,10 +59,14 @@ int RunServer(const ServerOptions& options) {
     webFiles.emplace(options.webRoot, own);
     router.SetFallback([&webFiles](const Request& q, Response& r) { webFiles->Serve(q, r); });
   }
-  // One line per request: method, path and status only; never headers, bodies or query values.
-  HttpServer server(router, options.limits, [](const Request& request, const Response& response) {
-    Engine::Log::Info(request.method + " " + Printable(request.path) + " " + std::to_string(response.status));
-  });
+  // When asked for, one line per request: method, path and status only; never headers, bodies or
+  // query values.
+  HttpServer::Logger logRequest;
+  if (options.logRequests)
+    logRequest = [](const Request& request, const Response& response) {
+      Engine::Log::Info(request.method + " " + Printable(request.path) + " " + std::to_string(response.status));
+    };
+  HttpServer server(router, options.limits, logRequest);
 
   const char* host = "127.0.0.1";
   std::string error;

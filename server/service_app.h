@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "http_server.h"
 #include "store.h"
@@ -17,7 +18,9 @@ struct ServerOptions {
   ServerLimits limits;                               // bodies, deadlines, connections
   SessionPolicy sessions;                            // expiry of logins
   LoginThrottle throttle;                            // failed logins before a wait
+  bool logRequests = false;                          // a log line per request (method, path, status)
   bool stopOnInputEnd = false;                       // stop when standard input closes (its parent died)
+  std::vector<std::string> allowedOrigins;           // other sites' pages that may post here (a partner's)
   std::string webRoot;                               // a folder of static files served beside the API; empty: none
   std::string assets = "assets";                     // the game's content, named by the class report
 };

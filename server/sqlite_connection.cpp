@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <unordered_map>
+
 namespace VantorServices {
 namespace {
 
@@ -12,13 +14,39 @@ namespace {
   throw DatabaseError(message);
 }
 
+// A prepared statement kept for the connection's lifetime, lent to one cursor at a time.
+struct CachedStatement {
+  sqlite3_stmt* statement = nullptr;
+  bool lent = false;
+};
+
 class SqliteCursor : public Cursor {
  public:
-  SqliteCursor(sqlite3* db, const std::string& sql) : db_(db) {
+  // Borrows the cached statement when it is free; otherwise prepares one of its own.
+  SqliteCursor(sqlite3* db, const std::string& sql, CachedStatement& cached) : db_(db) {
+    if (cached.statement && !cached.lent) {
+      cached_ = &cached;
+      cached.lent = true;
+      statement_ = cached.statement;
+      return;
+    }
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK)
       Fail(db_, "Preparing a statement failed");
+    if (!cached.statement) {
+      cached.statement = statement_;
+      cached.lent = true;
+      cached_ = &cached;
+    }
   }
-  ~SqliteCursor() override { sqlite3_finalize(statement_); }
+  ~SqliteCursor() override {
+    if (!cached_) {
+      sqlite3_finalize(statement_);
+      return;
+    }
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    cached_->lent = false;
+  }
   void BindInt(int index, int64_t value) override { Check(sqlite3_bind_int64(statement_, index, value)); }
   void BindReal(int index, double value) override { Check(sqlite3_bind_double(statement_, index, value)); }
   void BindText(int index, const std::string& value) override {
@@ -51,6 +79,7 @@ class SqliteCursor : public Cursor {
   }
   sqlite3* db_;
   sqlite3_stmt* statement_ = nullptr;
+  CachedStatement* cached_ = nullptr;
 };
 
 class SqliteConnection : public Connection {
@@ -67,11 +96,17 @@ class SqliteConnection : public Connection {
     sqlite3_busy_timeout(db_, 10000);
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA foreign_keys=ON");
-    Execute("PRAGMA synchronous=NORMAL");
+    Execute("PRAGMA synchronous=FULL");  // a save answered 200 survives a power cut
   }
-  ~SqliteConnection() override { sqlite3_close(db_); }
+  ~SqliteConnection() override {
+    for (auto& [sql, cached] : statements_) sqlite3_finalize(cached.statement);
+    sqlite3_close(db_);
+  }
   SqlDialect Dialect() const override { return SqlDialect::SQLite; }
-  std::unique_ptr<Cursor> Prepare(const std::string& sql) override { return std::make_unique<SqliteCursor>(db_, sql); }
+  // Each statement text is prepared once per connection and reused.
+  std::unique_ptr<Cursor> Prepare(const std::string& sql) override {
+    return std::make_unique<SqliteCursor>(db_, sql, statements_[sql]);
+  }
   void Execute(const std::string& sql) override {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -85,6 +120,7 @@ class SqliteConnection : public Connection {
 
  private:
   sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, CachedStatement> statements_;  // node-based: entries stay put
 };
 
 }  // namespace

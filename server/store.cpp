@@ -54,13 +54,24 @@ std::optional<User> Store::SessionUser(const std::string& tokenHash) {
   if (!find.Bind(1, tokenHash).Step()) return std::nullopt;
   User user{find.Int(0), find.Text(1)};
   double now = clock_();
-  if (now - find.Real(3) > sessions_.idleSeconds || now - find.Real(2) > sessions_.absoluteSeconds) {
+  double lastUsed = find.Real(3);
+  // Writes here are housekeeping: when they fail (a full disk), the request still gets its answer.
+  auto tryWrite = [](Statement& statement) {
+    try {
+      statement.Run();
+    } catch (const DatabaseError&) {
+    }
+  };
+  if (now - lastUsed > sessions_.idleSeconds || now - find.Real(2) > sessions_.absoluteSeconds) {
     Statement remove(c, "DELETE FROM sessions WHERE token_hash = ?");
-    remove.Bind(1, tokenHash).Run();
+    tryWrite(remove.Bind(1, tokenHash));
     return std::nullopt;
   }
-  Statement renew(c, "UPDATE sessions SET last_used = ? WHERE token_hash = ?");
-  renew.Bind(1, now).Bind(2, tokenHash).Run();
+  // Renewed at most once a minute, so that a load is no write.
+  if (now - lastUsed >= kSessionRenewSeconds) {
+    Statement renew(c, "UPDATE sessions SET last_used = ? WHERE token_hash = ?");
+    tryWrite(renew.Bind(1, now).Bind(2, tokenHash));
+  }
   return user;
 }
 
@@ -76,28 +87,28 @@ void Store::RevokeSession(const std::string& tokenHash) {
   remove.Bind(1, tokenHash).Run();
 }
 
-double Store::ThrottleWait(Connection& c, const std::string& key, double now) {
-  Statement find(c, "SELECT locked_until FROM login_failures WHERE key = ?");
-  if (!find.Bind(1, key).Step()) return 0;
-  return std::max(0.0, find.Real(0) - now);
+// The key's count, its row locked until the transaction ends (made first when there is none), and
+// with a count older than forgetAfterSeconds taken as none.
+Store::ThrottleCount Store::LockThrottleCount(Connection& c, const std::string& key, double now) {
+  Statement make(c, "INSERT INTO login_failures(key, failures, last_failure, locked_until) VALUES(?, 0, ?, 0) "
+                    "ON CONFLICT(key) DO NOTHING");
+  make.Bind(1, key).Bind(2, now).Run();
+  Statement find(c, std::string("SELECT failures, last_failure, locked_until FROM login_failures WHERE key = ?") +
+                        (c.Dialect() == SqlDialect::PostgreSQL ? " FOR UPDATE" : ""));
+  if (!find.Bind(1, key).Step()) throw DatabaseError("A login count vanished while it was locked");
+  if (now - find.Real(1) > throttle_.forgetAfterSeconds) return {};
+  return {static_cast<int>(find.Int(0)), find.Real(2)};
 }
 
-void Store::ThrottleFailure(Connection& c, const std::string& key, int freeFailures, double now) {
-  int failures = 0;
-  {
-    Statement find(c, "SELECT failures, last_failure FROM login_failures WHERE key = ?");
-    if (find.Bind(1, key).Step() && now - find.Real(1) <= throttle_.forgetAfterSeconds) failures = static_cast<int>(find.Int(0));
-  }
-  ++failures;
+void Store::CountFailure(Connection& c, const std::string& key, ThrottleCount count, int freeFailures, double now) {
+  int failures = count.failures + 1;
   double wait = 0;
   if (failures > freeFailures) {
     int doublings = std::min(failures - freeFailures - 1, 30);
     wait = std::min(throttle_.maxDelaySeconds, throttle_.baseDelaySeconds * static_cast<double>(1u << doublings));
   }
-  Statement upsert(c, "INSERT INTO login_failures(key, failures, last_failure, locked_until) VALUES(?, ?, ?, ?) "
-                        "ON CONFLICT(key) DO UPDATE SET failures = excluded.failures, "
-                        "last_failure = excluded.last_failure, locked_until = excluded.locked_until");
-  upsert.Bind(1, key).Bind(2, failures).Bind(3, now).Bind(4, now + wait).Run();
+  Statement update(c, "UPDATE login_failures SET failures = ?, last_failure = ?, locked_until = ? WHERE key = ?");
+  update.Bind(1, failures).Bind(2, now).Bind(3, now + wait).Bind(4, key).Run();
 }
 
 namespace {
@@ -109,25 +120,26 @@ std::string NameKey(const std::string& name) {
 std::string AddressKey(const std::string& address) { return "address:" + address; }
 }  // namespace
 
-double Store::LoginWait(const std::string& name, const std::string& address) {
-  auto c = db_.Connect();
-  double now = clock_();
-  return std::max(ThrottleWait(*c, NameKey(name), now), ThrottleWait(*c, AddressKey(address), now));
-}
-
-void Store::RecordLoginFailure(const std::string& name, const std::string& address) {
+double Store::CountLoginAttempt(const std::string& name, const std::string& address, bool knownAccount) {
   auto c = db_.Connect();
   double now = clock_();
   Transaction transaction(c);
-  ThrottleFailure(*c, NameKey(name), throttle_.freeFailuresPerName, now);
-  ThrottleFailure(*c, AddressKey(address), throttle_.freeFailuresPerAddress, now);
+  // Always the name's row first, so two attempts never wait for each other's rows in turn.
+  ThrottleCount byName = LockThrottleCount(*c, NameKey(name), now);
+  ThrottleCount byAddress;
+  if (!knownAccount) byAddress = LockThrottleCount(*c, AddressKey(address), now);
+  double wait = std::max(byName.lockedUntil, byAddress.lockedUntil) - now;
+  if (wait > 0) return wait;  // refused and not counted; the rollback keeps the rows as they were
+  CountFailure(*c, NameKey(name), byName, throttle_.freeFailuresPerName, now);
+  if (!knownAccount) CountFailure(*c, AddressKey(address), byAddress, throttle_.freeFailuresPerAddress, now);
   transaction.Commit();
+  return 0;
 }
 
-void Store::RecordLoginSuccess(const std::string& name, const std::string& address) {
+void Store::RecordLoginSuccess(const std::string& name) {
   auto c = db_.Connect();
-  Statement remove(c, "DELETE FROM login_failures WHERE key IN (?, ?)");
-  remove.Bind(1, NameKey(name)).Bind(2, AddressKey(address)).Run();
+  Statement remove(c, "DELETE FROM login_failures WHERE key = ?");
+  remove.Bind(1, NameKey(name)).Run();
 }
 
 namespace {

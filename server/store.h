@@ -68,16 +68,19 @@ struct PartnerSessionRecord {
 using PollResults = std::vector<std::pair<std::string, std::vector<std::pair<std::string, double>>>>;
 
 // How long a login lasts: it ends after idleSeconds without a request, and absoluteSeconds after
-// it was made, whichever comes first.
+// it was made, whichever comes first. A request renews the idle time at most once a minute
+// (kSessionRenewSeconds), so the idle time counts from up to a minute before the last request.
+inline constexpr double kSessionRenewSeconds = 60;
 struct SessionPolicy {
   double idleSeconds = 24 * 3600.0;
   double absoluteSeconds = 30 * 24 * 3600.0;
 };
 
-// Failed logins, counted per account name and per client address (a school's players may share
-// one address, so it gets more). After the free failures in a row, each further failure makes
-// that name or address wait baseDelaySeconds, doubled per failure, at most maxDelaySeconds. A
-// count is forgotten forgetAfterSeconds after its last failure.
+// Failed logins, counted per account name and, for names that are no account, per client address
+// (a school's players share one address: attempts on a real account never lock out the others).
+// After the free failures in a row, each further failure makes that name or address wait
+// baseDelaySeconds, doubled per failure, at most maxDelaySeconds. A count is forgotten
+// forgetAfterSeconds after its last failure.
 struct LoginThrottle {
   int freeFailuresPerName = 5;
   int freeFailuresPerAddress = 50;
@@ -98,19 +101,25 @@ class Store {
   explicit Store(Database& db, SessionPolicy sessions = {}, LoginThrottle throttle = {}, Clock clock = NowSeconds)
       : db_(db), sessions_(sessions), throttle_(throttle), clock_(std::move(clock)) {}
 
+  const SessionPolicy& Sessions() const { return sessions_; }
+
   // Accounts and sessions. Tokens are only ever stored as their digest.
   int64_t AddUser(const std::string& name, const std::string& passwordHash);  // throws if the name is taken
   std::optional<std::pair<User, std::string>> FindUser(const std::string& name);  // the user and its hash
   void AddSession(const std::string& tokenHash, int64_t uid);
-  // The session's user while the session lasts (each use renews its idle time); an ended session is removed.
+  // The session's user while the session lasts (a use renews its idle time); an ended session is
+  // removed. Works on a database that cannot be written: the renewal is then left for later.
   std::optional<User> SessionUser(const std::string& tokenHash);
   int RevokeSessions(int64_t uid);  // ends every session of the user; how many there were
   void RevokeSession(const std::string& tokenHash);  // ends that one session, if it exists
 
-  // Login throttling. LoginWait: seconds the name or address must still wait (0: may try now).
-  double LoginWait(const std::string& name, const std::string& address);
-  void RecordLoginFailure(const std::string& name, const std::string& address);
-  void RecordLoginSuccess(const std::string& name, const std::string& address);
+  // Login throttling. CountLoginAttempt is called before the password is checked: in one
+  // transaction it gives the seconds the name (or, for a name that is no account, the address) must
+  // still wait, and when that is 0 counts the attempt as a failure, so attempts sent together
+  // cannot pass the limit together. A right password then clears the name's count with
+  // RecordLoginSuccess (the address's count stays: one real login does not clear made-up ones).
+  double CountLoginAttempt(const std::string& name, const std::string& address, bool knownAccount);
+  void RecordLoginSuccess(const std::string& name);
 
   // Activity states. SaveState stores the record only if its serial number is above the stored one
   // (above 0 when nothing is stored) and gives the record as it stands afterwards and whether it was stored.
@@ -140,8 +149,12 @@ class Store {
   PollResults GetPollResults(int64_t applicationId);
 
  private:
-  double ThrottleWait(Connection& c, const std::string& key, double now);
-  void ThrottleFailure(Connection& c, const std::string& key, int freeFailures, double now);
+  struct ThrottleCount {
+    int failures = 0;
+    double lockedUntil = 0;
+  };
+  ThrottleCount LockThrottleCount(Connection& c, const std::string& key, double now);
+  void CountFailure(Connection& c, const std::string& key, ThrottleCount count, int freeFailures, double now);
 
   Database& db_;
   SessionPolicy sessions_;

@@ -9,6 +9,7 @@
 
 #include "crypto.h"
 #include "engine/log.h"
+#include "limited_log.h"
 #include "request_util.h"
 #include "teacher/class_report.h"
 #include "teacher/page_text.h"
@@ -47,20 +48,21 @@ class TeacherPages {
     std::string wrong = PageText(page.language, "login.wrong");
     if (name.empty() || password.empty() || name.size() > kMaxNameBytes || password.size() > kMaxPasswordBytes)
       return Html(r, 400, LoginPage(page, wrong));
-    // The game's rules: unknown names and wrong passwords are throttled alike.
-    if (double wait = store_.LoginWait(name, q.remoteAddress); wait > 0) {
+    // The game's rules: unknown names and wrong passwords are throttled alike, and the attempt is
+    // counted before its password is checked.
+    auto found = store_.FindUser(name);
+    if (double wait = store_.CountLoginAttempt(name, q.remoteAddress, found.has_value()); wait > 0) {
       auto seconds = std::to_string(static_cast<long long>(std::ceil(wait)));
       r.SetHeader("Retry-After", seconds);
       return Html(r, 429, LoginPage(page, PageText(page.language, "login.wait", seconds)));
     }
-    auto found = store_.FindUser(name);
     bool verified = found ? VerifyPassword(password, found->second) : (BurnPasswordCheck(password), false);
     if (!verified) {
-      store_.RecordLoginFailure(name, q.remoteAddress);
-      Engine::Log::Info("Failed teacher login for \"" + Printable(name) + "\" from " + q.remoteAddress);
+      static LimitedLog failedLogins("failed teacher logins", Engine::LogLevel::Info);
+      failedLogins.Write("Failed teacher login for \"" + Printable(name) + "\" from " + q.remoteAddress);
       return Html(r, 400, LoginPage(page, wrong));
     }
-    store_.RecordLoginSuccess(name, q.remoteAddress);
+    store_.RecordLoginSuccess(name);
     if (!Teacher(found->first, page, r)) return;
     std::string token = RandomToken();
     store_.AddSession(Sha256Hex(token), found->first.uid);
@@ -207,8 +209,8 @@ void AddTeacherRoutes(Router& router, Store& store, Database& database, const st
     Engine::Log::Warning("The class report's content has problems:\n" + problems);
   auto pages = std::make_shared<TeacherPages>(store, database, std::move(catalogue));
   router.Get("/teacher", Guarded(pages, &TeacherPages::Home));
-  router.Post("/teacher/login", Guarded(pages, &TeacherPages::Login));
-  router.Post("/teacher/logout", Guarded(pages, &TeacherPages::Logout));
+  router.Post("/teacher/login", Guarded(pages, &TeacherPages::Login), {Lane::PasswordHashing, Body::Form});
+  router.Post("/teacher/logout", Guarded(pages, &TeacherPages::Logout), {Lane::Worker, Body::Form});
   router.Get(R"(/teacher/class/([0-9]{1,12}))", Guarded(pages, &TeacherPages::Class));
   router.Get(R"(/teacher/class/([0-9]{1,12})/grid\.csv)", Guarded(pages, &TeacherPages::Csv));
   router.Get(R"(/teacher/class/([0-9]{1,12})/student/([0-9]{1,12}))", Guarded(pages, &TeacherPages::Student));

@@ -1,5 +1,6 @@
 #include "engine/datetime.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/time.h"
@@ -71,6 +72,13 @@ bool Expect(std::string_view t, size_t& i, char c) {
 }  // namespace
 
 DateTime DateTime::FromUnixMilliseconds(int64_t ms, Kind kind) { return DateTime(ms, kind); }
+
+std::optional<DateTime> DateTime::FromUnixSeconds(double seconds, Kind kind) {
+  constexpr double kMaxMs = 253402300799999.0;  // 9999-12-31T23:59:59.999Z
+  double ms = std::round(seconds * 1000.0);
+  if (!(ms >= static_cast<double>(kMinMs) && ms <= kMaxMs)) return std::nullopt;
+  return DateTime(static_cast<int64_t>(ms), kind);
+}
 
 DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, int millisecond,
                              Kind kind) {

@@ -15,6 +15,9 @@ class DateTime {
 
   DateTime() = default;  // 0001-01-01T00:00:00.000, unspecified kind
   static DateTime FromUnixMilliseconds(int64_t ms, Kind kind = Kind::Utc);
+  // Seconds since 1970 (a fraction keeps its milliseconds); nullopt outside the years 1 to 9999
+  // and for NaN, so no outside value can overflow the milliseconds.
+  static std::optional<DateTime> FromUnixSeconds(double seconds, Kind kind = Kind::Utc);
   static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                             int millisecond = 0, Kind kind = Kind::Utc);
   static DateTime UtcNow();  // now on the engine clock (the virtual clock in tests)

@@ -154,6 +154,8 @@ Engine::Task<LoginResult> PelionService::LoginCR() {
       playerType_ = type->get<std::string>();
     else
       playerType_.reset();
+    auto token = player.find("form_token");
+    formToken_ = token != player.end() && token->is_string() ? std::optional(token->get<std::string>()) : std::nullopt;
     co_await GetSaveId();
     co_return LoginResult{response.IsSuccess(), response.status, ""};
   } catch (const std::exception& e) {
@@ -184,8 +186,8 @@ Engine::Task<IStateService::LoadResult> PelionService::LoadCR() {
     auto updated = first.find("d_last_updated");
     if (updated == first.end() || !updated->is_number())
       throw std::invalid_argument("The game session has no \"d_last_updated\" number");
-    double seconds = updated->get<double>();
-    if (!std::isfinite(seconds)) throw std::invalid_argument("The game session's \"d_last_updated\" is not finite");
+    std::optional<Engine::DateTime> lastUpdated = Engine::DateTime::FromUnixSeconds(updated->get<double>());
+    if (!lastUpdated) throw std::invalid_argument("The game session's \"d_last_updated\" is not a time of the years 1 to 9999");
     auto data = first.find("data");
     if (data == first.end() || !data->is_string()) throw std::invalid_argument("The game session has no \"data\" text");
     std::optional<std::string> bytes = Engine::Base64::Decode(data->get<std::string>());
@@ -201,7 +203,7 @@ Engine::Task<IStateService::LoadResult> PelionService::LoadCR() {
     result.State = stored.state;
     result.StateFormat = stored.stateFormat;
     result.SerialNumber = stored.serialNumber;
-    result.Updated = Engine::DateTime::FromUnixMilliseconds(static_cast<int64_t>(std::llround(seconds * 1000.0)));
+    result.Updated = *lastUpdated;
     co_return result;
   } catch (const std::exception& e) {
     IStateService::LoadResult result;
@@ -227,7 +229,9 @@ Engine::Task<IStateService::SaveResult> PelionService::SaveCR(std::string saveDa
   try {
     std::string data = Engine::Base64::Encode(Serializer::Write(PelionServerState{saveData, version, serialVersion}));
     // Form values are percent-encoded, so the Base64 text's "+" and "/" arrive as they were sent.
+    // The login's form token goes with every form: another site's page, which cannot read it, cannot post one.
     std::string dataField = "&data=" + Engine::Uri::EscapeComponent(data);
+    if (formToken_) dataField += "&token=" + Engine::Uri::EscapeComponent(*formToken_);
     Engine::WebRequest request =
         saveId_ ? CreateRequest("POST", baseUri_, "/api/players-game-sessions/" + Engine::Uri::EscapeComponent(*saveId_),
                                 "id=" + Engine::Uri::EscapeComponent(*saveId_) + dataField)

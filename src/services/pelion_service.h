@@ -115,6 +115,7 @@ class PelionService : public IAuthService, public IStateService, public std::ena
   std::string playerId_ = "-1";
   std::optional<std::string> saveId_;
   std::optional<std::string> playerType_;
+  std::optional<std::string> formToken_;  // the logged-in answer's "form_token", sent with each form
   std::shared_ptr<ISessionProvider> sessionProvider_;
   std::shared_ptr<IPlatformProvider> platformProvider_;
   std::shared_ptr<IPelionPage> page_;

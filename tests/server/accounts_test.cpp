@@ -1,4 +1,8 @@
 // The organisation site's login: password login, the session cookie, the anonymous answer, bad input.
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "server_test_client.h"
 
 namespace Vantor::Testing {
@@ -113,8 +117,43 @@ TEST_F(AccountsTest, RepeatedFailuresAreThrottledAlikeForUnknownNamesAndWrongPas
   EXPECT_EQ(Services().ServerLog().find("wrong"), std::string::npos);
 }
 
+// Attempts sent together are counted before any password is checked: five free ones and the one
+// that starts the wait, never more.
+TEST_F(AccountsTest, ParallelWrongPasswordsCheckAtMostTheFreeFailuresAndOneMore) {
+  Services().AddUser("rush", "right");
+  std::vector<int> statuses(100);
+  std::vector<std::thread> senders;
+  for (size_t i = 0; i < statuses.size(); ++i)
+    senders.emplace_back([&, i] { statuses[i] = Post("/services/rest/service_user/login", LoginBody("rush", "wrong").dump()).status; });
+  for (auto& sender : senders) sender.join();
+  EXPECT_LE(std::count(statuses.begin(), statuses.end(), 400), 6);
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 400) + std::count(statuses.begin(), statuses.end(), 429), 100);
+}
+
+// The client address that the throttle counts comes from a proxy's header only when the server trusts it.
+TEST_F(AccountsTest, AForwardedAddressIsTakenOnlyFromATrustedProxy) {
+  ServiceHarness behindProxy({"--trusted-proxy", "127.0.0.1"});
+  struct Case {
+    const char* forwardedFor;
+    bool trusted;
+    const char* address;
+  } cases[] = {
+      {"203.0.113.9, 198.51.100.7", true, "198.51.100.7"},
+      {"198.51.100.8", false, "127.0.0.1"},
+      {"not an address", true, "127.0.0.1"},
+  };
+  for (const auto& c : cases) {
+    ServiceHarness& services = c.trusted ? behindProxy : Services();
+    std::string name = std::string("forwarded-") + (c.trusted ? "t-" : "u-") + c.address;
+    Send(services.Port(), "POST", "/services/rest/service_user/login", LoginBody(name, "wrong").dump(),
+         {{"X-Forwarded-For", c.forwardedFor}});
+    EXPECT_NE(services.ServerLog().find("\"" + name + "\" from " + c.address + "\n"), std::string::npos) << c.forwardedFor;
+  }
+}
+
 TEST_F(AccountsTest, PasswordsAndSessionIdsAreNeitherStoredInTheClearNorLogged) {
   Services().AddUser("linus", "pa55-phrase");
+  Post("/services/rest/service_user/login", LoginBody("linus", "pa55-phrase-typo").dump());
   std::string token = LoginToken("linus", "pa55-phrase");
   ASSERT_FALSE(token.empty());
   Post("/services/rest/system/connect", "", {{"Cookie", "SESSvantor=" + token}});
@@ -128,7 +167,7 @@ TEST_F(AccountsTest, PasswordsAndSessionIdsAreNeitherStoredInTheClearNorLogged) 
   EXPECT_EQ(hash.find("pa55-phrase"), std::string::npos);
   EXPECT_EQ(stored.find(token), std::string::npos);
   std::string log = Services().ServerLog();
-  EXPECT_NE(log.find("service_user/login"), std::string::npos);  // the log is being written
+  EXPECT_NE(log.find("Failed login for \"linus\""), std::string::npos);  // the log is being written
   EXPECT_EQ(log.find("pa55-phrase"), std::string::npos);
   EXPECT_EQ(log.find(token), std::string::npos);
 }

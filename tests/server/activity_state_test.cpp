@@ -108,6 +108,7 @@ TEST_F(ActivityStateTest, MalformedUploadsAre4xxWithAMessage) {
       {"state not a string", Json{{"userId", uid_}, {"activityId", 30}, {"stateFormat", 3}, {"serialNumber", 1}, {"state", Json::object()}}.dump(), 400},
       {"malformed JSON", "{\"userId\":", 400},
       {"nested too deeply", deep, 400},
+      {"state holding a NUL", Upload(1, std::string("before\0after", 12)), 400},
       {"huge body", "{\"state\":\"" + std::string(9 * 1024 * 1024, 'x') + "\"}", 413},
   };
   for (const auto& c : cases) {

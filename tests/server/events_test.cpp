@@ -41,7 +41,9 @@ TEST_F(EventsTest, AJournalSentTwiceIsStoredOnce) {
   EXPECT_EQ(Post("/events/clientUserEvents", body, withJournal(id, token)).status, 200);
   EXPECT_EQ(Post("/events/clientUserEvents", body, Bearer("anonymous")).status, 200);  // no id: always stored
   EXPECT_EQ(Services().Events().size(), before + 4);
-  EXPECT_EQ(Post("/events/clientUserEvents", body, withJournal(std::string(129, 'x'), "anonymous")).status, 400);
+  for (const std::string& bad : {std::string(129, 'x'), std::string("\xff\xfe-journal"), std::string("\xc0\xafx"),
+                                 std::string("tab\tin-id")})
+    EXPECT_EQ(Post("/events/clientUserEvents", body, withJournal(bad, "anonymous")).status, 400) << bad;
 }
 
 TEST_F(EventsTest, ABatchIsStoredWithItsDimensionsAttributesAndUploader) {

@@ -1,6 +1,7 @@
 // Several vantor-services instances on one PostgreSQL database, as behind a load balancer: one
 // winner per serial number, sessions valid everywhere, each journal stored once, and a database
 // restart in the middle of a burst of saves.
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -128,6 +129,38 @@ TEST_F(InstancesTest, EveryAcknowledgedSaveSurvivesADatabaseRestartAndTheInstanc
   EXPECT_GE(lastAcknowledged, afterRestart + 20) << "the instances did not save again after the restart";
   EXPECT_EQ(instances_[1]->State(uid, 30)->serialNumber, lastAcknowledged);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Send(Port(i), "GET", "/health").status, 200) << "instance " << i;
+}
+
+// After a restart of the database while the instances were idle, no pooled connection fails the
+// request that uses it first.
+TEST_F(InstancesTest, AfterADatabaseRestartNoPooledConnectionFailsARequest) {
+  instances_[0]->SetPollResult(4, "favourite", "lincoln", 1);
+  postgres_->Stop();
+  postgres_->Start();
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::thread> clients;
+    std::atomic<int> failed{0};
+    for (int i = 0; i < 24; ++i)  // several at once, so every pooled connection of every instance is used
+      clients.emplace_back([&, i] {
+        if (Send(Port(static_cast<size_t>(i)), "GET", "/polls/pollResults/4").status != 200) ++failed;
+      });
+    for (auto& client : clients) client.join();
+    EXPECT_EQ(failed, 0) << "round " << round;
+  }
+}
+
+// While the database is away every request fails, and the log grows by a few lines a minute, not a
+// line per request.
+TEST_F(InstancesTest, RequestsFailingWithTheDatabaseAwayDoNotGrowTheLogWithoutBound) {
+  auto lines = [&] {
+    std::string log = instances_[0]->ServerLog();
+    return std::count(log.begin(), log.end(), '\n');
+  };
+  postgres_->Stop();
+  auto before = lines();
+  for (int i = 0; i < 100; ++i) EXPECT_GE(Send(Port(0), "GET", "/polls/pollResults/4").status, 500) << i;
+  EXPECT_LE(lines() - before, 30);
+  postgres_->Start();
 }
 
 }  // namespace

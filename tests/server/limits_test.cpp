@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -62,6 +63,10 @@ class RawConnection {
     return text;
   }
   bool Closed() const { return closed_; }
+  bool Answered() const {  // something has arrived (or the server closed), without waiting
+    pollfd ready{fd_, POLLIN, 0};
+    return poll(&ready, 1, 0) > 0;
+  }
 
  private:
   int fd_ = -1;
@@ -135,7 +140,7 @@ TEST_F(LimitsTest, ACompressedBodyWithinTheLimitIsReadUnpacked) {
                        R"("unorderedEvents":[{"clientTimestamp":"2026-12-24T10:00:00.000Z","eventCategory":"c","eventName":"zipped"}]})";
   std::string packed = Gzip(events);
   std::string answer = Exchange("POST /events/clientUserEvents HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer anonymous\r\n"
-                                "Connection: close\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                                "Connection: close\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\nContent-Length: " +
                                 std::to_string(packed.size()) + "\r\n\r\n" + packed);
   EXPECT_EQ(StatusOf(answer), 200) << answer;
   auto stored = services_->Events();
@@ -187,20 +192,110 @@ TEST_F(LimitsTest, SlowClientsAreCutOffAndNeverHoldUpOthers) {
   }
 }
 
+// Connections of one address that wait for a request (slow or idle) give way to a newer one of that
+// address; connections in the middle of a request do not, and the address is refused then.
 TEST_F(LimitsTest, OneAddressCannotTakeEveryConnection) {
-  std::vector<std::unique_ptr<RawConnection>> held;
-  for (int i = 0; i < 48; ++i) held.push_back(std::make_unique<RawConnection>(Port(), "127.0.0.9"));
-  // The server has taken the 48 once a request on the last one is answered.
-  held.back()->Write("GET /polls/pollResults/1 HTTP/1.1\r\nHost: x\r\n\r\n");
-  ASSERT_EQ(StatusOf(held.back()->ReadUntilClosed(std::chrono::milliseconds(300))), 200);
-  RawConnection refused(Port(), "127.0.0.9");
-  refused.Write("GET /polls/pollResults/1 HTTP/1.1\r\nHost: x\r\n\r\n");
-  EXPECT_EQ(StatusOf(refused.ReadUntilClosed(std::chrono::milliseconds(3000))), 0);
+  ServiceHarness services({"--max-connections-per-address", "8", "--body-seconds", "60"});
+  const std::string poll = "GET /polls/pollResults/1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  auto openSlow = [&] {  // served once (so the server has surely taken it), then a request that never ends
+    slow.push_back(std::make_unique<RawConnection>(services.Port(), "127.0.0.9"));
+    slow.back()->Write("GET /polls/pollResults/1 HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_EQ(StatusOf(slow.back()->ReadUntilClosed(std::chrono::milliseconds(5000), "]")), 200);
+    slow.back()->Write("GET /polls/pollResults/1 HTTP/1.1\r\nHost: x\r\n");
+  };
+  for (int i = 0; i < 8; ++i) openSlow();
+  for (int round = 0; round < 3; ++round) {  // the flood reopens what is closed; others still get in
+    RawConnection player(services.Port(), "127.0.0.9");
+    player.Write(poll);
+    EXPECT_EQ(StatusOf(player.ReadUntilClosed(std::chrono::milliseconds(5000))), 200) << round;
+    slow[static_cast<size_t>(round)]->ReadUntilClosed(std::chrono::milliseconds(5000));
+    EXPECT_TRUE(slow[static_cast<size_t>(round)]->Closed()) << round;  // the oldest waiting one gave way
+    openSlow();
+  }
+
+  std::vector<std::unique_ptr<RawConnection>> busy;  // each in the middle of its body
+  for (int i = 0; i < 8; ++i) {
+    busy.push_back(std::make_unique<RawConnection>(services.Port(), "127.0.0.12"));
+    busy.back()->Write("POST /state/activityState HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 10\r\n\r\n");
+    ASSERT_NE(busy.back()->ReadUntilClosed(std::chrono::milliseconds(5000), "\r\n\r\n").find(" 100 "), std::string::npos);
+  }
+  RawConnection refused(services.Port(), "127.0.0.12");
+  refused.Write(poll);
+  EXPECT_EQ(StatusOf(refused.ReadUntilClosed(std::chrono::milliseconds(5000))), 0);
   EXPECT_TRUE(refused.Closed());
-  // Another address is served as usual.
-  RawConnection other(Port(), "127.0.0.10");
-  other.Write("GET /polls/pollResults/1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-  EXPECT_EQ(StatusOf(other.ReadUntilClosed(std::chrono::milliseconds(3000))), 200);
+  RawConnection other(services.Port(), "127.0.0.10");  // another address is served as usual
+  other.Write(poll);
+  EXPECT_EQ(StatusOf(other.ReadUntilClosed(std::chrono::milliseconds(5000))), 200);
+}
+
+// A trusted load balancer carries every client: its connections count towards the total only.
+TEST_F(LimitsTest, ATrustedProxyIsNotHeldToTheCapOfOneAddress) {
+  ServiceHarness services(
+      {"--max-connections-per-address", "4", "--body-seconds", "60", "--trusted-proxy", "127.0.0.13"});
+  std::vector<std::unique_ptr<RawConnection>> busy;
+  for (int i = 0; i < 6; ++i) {  // each in the middle of its body, so none would give way
+    busy.push_back(std::make_unique<RawConnection>(services.Port(), "127.0.0.13"));
+    busy.back()->Write("POST /state/activityState HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 10\r\n\r\n");
+    EXPECT_NE(busy.back()->ReadUntilClosed(std::chrono::milliseconds(5000), "\r\n\r\n").find(" 100 "), std::string::npos) << i;
+  }
+}
+
+TEST_F(LimitsTest, ABodyThatDoesNotArriveInTimeIs408) {
+  RawConnection connection(Port());
+  connection.Write("POST /state/activityState HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\n{\"a\"");
+  EXPECT_EQ(StatusOf(connection.ReadUntilClosed(std::chrono::milliseconds(10000), "\r\n\r\n")), 408);
+}
+
+// Bodies still arriving hold memory; together they stay under a bound, and past it a request is
+// refused at once, declared or chunked, until the others are done.
+TEST_F(LimitsTest, AllUnfinishedBodiesTogetherStayUnderABound) {
+  ServiceHarness services({"--max-body-bytes", "65536", "--max-pending-body-bytes", "150000", "--body-seconds", "60"});
+  auto startBody = [&](size_t length) {
+    auto connection = std::make_unique<RawConnection>(services.Port());
+    connection->Write("POST /state/activityState HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: " +
+                      std::to_string(length) + "\r\n\r\n");
+    return connection;
+  };
+  auto first = startBody(65536), second = startBody(65536);
+  for (auto* held : {first.get(), second.get()})  // each answered "100 Continue": its body is being awaited
+    ASSERT_NE(held->ReadUntilClosed(std::chrono::milliseconds(5000), "\r\n\r\n").find(" 100 "), std::string::npos);
+  EXPECT_EQ(StatusOf(startBody(65536)->ReadUntilClosed(std::chrono::milliseconds(5000), "\r\n\r\n")), 503);
+
+  RawConnection chunked(services.Port());
+  chunked.Write("POST /state/activityState HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n");
+  for (int i = 0; i < 24 && !chunked.Answered(); ++i) chunked.Write("400\r\n" + std::string(1024, 'x') + "\r\n");
+  EXPECT_EQ(StatusOf(chunked.ReadUntilClosed(std::chrono::milliseconds(5000), "\r\n\r\n")), 503);
+
+  first.reset();  // its memory is given back
+  std::unique_ptr<RawConnection> third;
+  std::string answer;
+  for (int attempt = 0; attempt < 200 && answer.find(" 100 ") == std::string::npos; ++attempt) {
+    third = startBody(65536);  // the server notices the closed connection soon, not at once
+    answer = third->ReadUntilClosed(std::chrono::milliseconds(5000), "\r\n\r\n");
+  }
+  EXPECT_NE(answer.find(" 100 "), std::string::npos) << answer;
+}
+
+// Password checks run on a pool of their own: while a flood of wrong logins is being checked, a
+// logged-in player's save is answered before them.
+TEST_F(LimitsTest, AFloodOfLoginsHoldsUpNoSave) {
+  ServiceHarness services({"--threads", "2", "--hash-threads", "1"});
+  int uid = services.AddUser("saver", "pw");
+  Reply login = Send(services.Port(), "POST", "/services/rest/service_user/login", R"({"username":"saver","password":"pw"})");
+  std::string token = login.Json()["sessid"];
+  std::vector<std::unique_ptr<RawConnection>> flood;
+  for (int i = 0; i < 48; ++i) {  // fewer than the failures one address may make with made-up names
+    std::string body = R"({"username":"nobody)" + std::to_string(i) + R"(","password":"wrong"})";
+    flood.push_back(std::make_unique<RawConnection>(services.Port()));
+    flood.back()->Write("POST /services/rest/service_user/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                        "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  }
+  ASSERT_EQ(StatusOf(flood.front()->ReadUntilClosed(std::chrono::milliseconds(60000), "\r\n\r\n")), 400);
+  std::string state = R"({"userId":)" + std::to_string(uid) + R"(,"activityId":30,"stateFormat":3,"serialNumber":1,"state":"{}"})";
+  EXPECT_EQ(Send(services.Port(), "POST", "/state/activityState", state, {{"Authorization", "Bearer " + token}}).status, 200);
+  size_t waiting = std::count_if(flood.begin() + 1, flood.end(), [](const auto& c) { return !c->Answered(); });
+  EXPECT_GE(waiting, 12u);  // before: the save waited for nearly all of them
 }
 
 }  // namespace

@@ -10,7 +10,14 @@ using Json = nlohmann::ordered_json;
 
 class PartnerTest : public ServerTest {
  protected:
+  // The form with the player's token from the logged-in answer, as the game sends it.
   Reply PostForm(const std::string& path, const std::string& form, const PartnerPlayer& player) {
+    return PostRawForm(path, form + "&token=" + FormToken(player), player);
+  }
+  std::string FormToken(const PartnerPlayer& player) {
+    return Get("/api/players/logged-in", {{"Cookie", player.CookieHeader()}}).Json()["form_token"];
+  }
+  Reply PostRawForm(const std::string& path, const std::string& form, const PartnerPlayer& player) {
     return Send(Port(), "POST", path, form, {{"Cookie", player.CookieHeader()}}, "application/x-www-form-urlencoded");
   }
   Reply List(const PartnerPlayer& player, const std::string& playerId) {
@@ -88,6 +95,19 @@ TEST_F(PartnerTest, BadFormsAre400) {
   std::string entry = PostForm("/api/players-game-sessions", "game_id=852&data=e30=", player).Json()["EntryID"];
   EXPECT_EQ(PostForm("/api/players-game-sessions/" + entry, "id=999&data=e30=", player).status, 400);
   EXPECT_EQ(List(player, "abc").status, 400);
+}
+
+TEST_F(PartnerTest, AFormWithoutThePlayersTokenStoresNothing) {
+  PartnerPlayer player = Services().AddPartnerPlayer("tokened");
+  PartnerPlayer other = Services().AddPartnerPlayer("other");
+  std::string entry = PostForm("/api/players-game-sessions", "game_id=852&data=e30=", player).Json()["EntryID"];
+  for (const std::string& token :
+       std::vector<std::string>{"", "&token=", "&token=" + FormToken(other), "&token=" + player.pelionSession}) {
+    EXPECT_EQ(PostRawForm("/api/players-game-sessions", "game_id=852&data=e30=" + token, player).status, 403) << token;
+    EXPECT_EQ(PostRawForm("/api/players-game-sessions/" + entry, "data=e30%3D" + token, player).status, 403) << token;
+  }
+  ASSERT_EQ(Services().PartnerSessions(player.playerId).size(), 1u);
+  EXPECT_EQ(Services().PartnerSessions(player.playerId)[0].data, "e30=");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // throttling of failed logins; and the partner sessions' pages and cap.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -70,43 +73,71 @@ TEST_F(StoreTest, SessionsEndWhenIdleOrTooOldAndCanBeRevoked) {
   EXPECT_FALSE(store.SessionUser("b"));
 }
 
-TEST_F(StoreTest, FailedLoginsWaitLongerEachTimeForTheNameAndTheAddress) {
+TEST_F(StoreTest, FailedLoginsOfANameWaitLongerEachTime) {
   Store store = MakeStore({}, {/*per name*/ 3, /*per address*/ 3, /*base*/ 2, /*max*/ 10, /*forget*/ 3600});
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(store.LoginWait("Ada", "10.0.0.1"), 0) << i;
-    store.RecordLoginFailure("Ada", "10.0.0.1");
+  auto attempt = [&](const char* name) { return store.CountLoginAttempt(name, "10.0.0.1", true); };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(attempt("Ada"), 0) << i;  // three free failures
+  for (double wait : {2, 4, 8, 10, 10}) {                           // doubling, at most the maximum
+    EXPECT_EQ(attempt("ada"), 0);                                   // counted; the next ones wait
+    EXPECT_DOUBLE_EQ(attempt("ADA"), wait) << wait;                 // the name, whatever its case
+    EXPECT_DOUBLE_EQ(attempt("ada"), wait) << wait;                 // a refused attempt is not counted
+    now_ += wait;
   }
-  EXPECT_EQ(store.LoginWait("ada", "10.9.9.9"), 0);  // three free failures
-  struct Step {
-    double wait;
-  } steps[] = {{2}, {4}, {8}, {10}, {10}};  // doubling, at most the maximum
-  for (const auto& step : steps) {
-    store.RecordLoginFailure("ada", "10.0.0.1");
-    EXPECT_DOUBLE_EQ(store.LoginWait("ADA", "10.9.9.9"), step.wait);  // the name, whatever its case
-    EXPECT_DOUBLE_EQ(store.LoginWait("bob", "10.0.0.1"), step.wait);  // and the address
-    now_ += step.wait;
-  }
-  EXPECT_EQ(store.LoginWait("ada", "10.0.0.1"), 0);
-  store.RecordLoginSuccess("ada", "10.0.0.1");
-  store.RecordLoginFailure("ada", "10.0.0.1");
-  EXPECT_EQ(store.LoginWait("ada", "10.0.0.1"), 0);  // counting starts again after a success
-
-  for (int i = 0; i < 4; ++i) store.RecordLoginFailure("eve", "10.0.0.2");
-  EXPECT_GT(store.LoginWait("eve", "10.0.0.3"), 0);
-  EXPECT_GT(store.LoginWait("eve", "10.0.0.2"), 0);
+  EXPECT_EQ(attempt("bob"), 0);  // another account from the same address is not held up
+  store.RecordLoginSuccess("ada");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(attempt("ada"), 0) << i;  // counting starts again after a success
+  EXPECT_GT(attempt("ada"), 0);
   now_ += 7200;  // failures an hour old are forgotten
-  store.RecordLoginFailure("eve", "10.0.0.2");
-  EXPECT_EQ(store.LoginWait("eve", "10.0.0.2"), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(attempt("ada"), 0) << i;
 }
 
-TEST_F(StoreTest, AnAddressMayFailMoreOftenThanOneName) {
+// A classroom behind one address: made-up names lock out the address for made-up names only.
+TEST_F(StoreTest, AnAddressHoldsUpOnlyNamesThatAreNoAccount) {
   Store store = MakeStore({}, {/*per name*/ 2, /*per address*/ 6, /*base*/ 1, /*max*/ 60, /*forget*/ 3600});
-  for (const char* name : {"a", "b", "c"})
-    for (int i = 0; i < 2; ++i) store.RecordLoginFailure(name, "10.0.0.5");
-  EXPECT_EQ(store.LoginWait("d", "10.0.0.5"), 0);  // six failures of three players: the address may go on
-  store.RecordLoginFailure("a", "10.0.0.5");
-  EXPECT_GT(store.LoginWait("a", "10.0.0.6"), 0);  // the third of one name waits
-  EXPECT_GT(store.LoginWait("d", "10.0.0.5"), 0);  // and so does the address after its seventh
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(store.CountLoginAttempt("made-up" + std::to_string(i), "10.0.0.5", false), 0) << i;
+  EXPECT_GT(store.CountLoginAttempt("made-up-again", "10.0.0.5", false), 0);
+  EXPECT_EQ(store.CountLoginAttempt("made-up-again", "10.0.0.6", false), 0);  // another address goes on
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(store.CountLoginAttempt("kim", "10.0.0.5", true), 0) << i;  // a real account too
+  EXPECT_GT(store.CountLoginAttempt("kim", "10.0.0.7", true), 0);  // until its own name was failed too often
+  store.RecordLoginSuccess("kim");
+  EXPECT_GT(store.CountLoginAttempt("made-up-again", "10.0.0.5", false), 0);  // a real login clears only its name
+}
+
+// While it lives, no file of this process can be written: the disk behaves as full.
+class FullDisk {
+ public:
+  FullDisk() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, SIG_IGN);  // a refused write fails with EFBIG instead of ending the process
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~FullDisk() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST_F(StoreTest, OnAFullDiskLoadsGoOnAndTheHealthCheckSaysItCannotWrite) {
+  if (database_.Dialect() != SqlDialect::SQLite) GTEST_SKIP() << "the full disk is this process's, under a SQLite file";
+  Store store = MakeStore();
+  int64_t uid = store.AddUser("ada", "hash");
+  store.AddSession("token", uid);
+  ASSERT_TRUE(store.SaveState({uid, 30, 3, 1, "", "{}"}).first);
+  EXPECT_EQ(database_.Health(), "ok");
+  {
+    FullDisk full;
+    for (double later : {30, 90, 200}) {  // also once the session is due for renewal
+      now_ += later;
+      EXPECT_TRUE(store.SessionUser("token")) << later;
+      EXPECT_EQ(store.LoadState(uid, 30)->serialNumber, 1) << later;
+    }
+    EXPECT_THROW(store.SaveState({uid, 30, 3, 2, "", "{}"}), DatabaseError);
+    EXPECT_EQ(database_.Health().rfind("cannot write: ", 0), 0u) << database_.Health();
+  }
+  EXPECT_EQ(database_.Health(), "ok");
+  EXPECT_TRUE(store.SaveState({uid, 30, 3, 2, "", "{}"}).first);
 }
 
 TEST_F(StoreTest, PartnerSessionsComeInPagesAndOnlyTheNewestAreKept) {

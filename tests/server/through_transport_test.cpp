@@ -55,7 +55,7 @@ TEST_F(ThroughTransportTest, EveryServiceAnswersAtItsResolvedAddress) {
   PartnerPlayer player = s.AddPartnerPlayer("pia");
   auto me = Call("GET", s.PelionUrl(), "/api/players/logged-in", "", {{"Cookie", player.CookieHeader()}});
   EXPECT_EQ(me.status, 200);
-  auto saved = Call("POST", s.PelionUrl(), "/api/players-game-sessions", "game_id=852&data=e30=",
+  auto saved = Call("POST", s.PelionUrl(), "/api/players-game-sessions", "game_id=852&data=e30=&token=" + Json::parse(me.body)["form_token"].get<std::string>(),
                     {{"Cookie", player.CookieHeader()}}, "application/x-www-form-urlencoded");
   EXPECT_EQ(saved.status, 200) << saved.body;
 }

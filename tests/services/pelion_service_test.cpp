@@ -82,7 +82,7 @@ class ServicesPelion : public ::testing::Test {
   }
   Engine::WebResponse Route(const Engine::WebRequest& r) {
     if (r.url.find("/api/players/logged-in") != std::string::npos)
-      return Answer(200, R"({"EntryID":"12","player_type":"student"})");
+      return Answer(200, R"({"EntryID":"12","player_type":"student","form_token":"T1"})");
     if (r.method == "GET") return Answer(200, sessions);
     return Answer(200, R"({"EntryID":"3"})");
   }
@@ -118,7 +118,8 @@ TEST_F(ServicesPelion, LoginWithoutStoredSessionThenFirstSave) {
   EXPECT_EQ(post.method, "POST");
   EXPECT_EQ(post.url, "https://partner.example.org/api/players-game-sessions");
   EXPECT_EQ(post.contentType, "application/x-www-form-urlencoded");
-  EXPECT_EQ(DecodeForm(post.body), (std::map<std::string, std::string>{{"game_id", "852"}, {"data", SessionData("{\"a\":1}", 1)}}));
+  EXPECT_EQ(DecodeForm(post.body), (std::map<std::string, std::string>{
+                                       {"game_id", "852"}, {"data", SessionData("{\"a\":1}", 1)}, {"token", "T1"}}));
 }
 
 TEST_F(ServicesPelion, FormValuesSurviveStandardFormDecoding) {
@@ -163,6 +164,19 @@ TEST_F(ServicesPelion, StoredSessionRefusesAnOldSerialWithoutARequest) {
   EXPECT_TRUE(runtime.RunUntilComplete(service->Save("{}", 3, 6)).Success);
   EXPECT_EQ(web->Requests().back().url, "https://partner.example.org/api/players-game-sessions/3");
   EXPECT_EQ(web->Requests().back().body.rfind("id=3&data=", 0), 0u);
+}
+
+TEST_F(ServicesPelion, AStoredTimeOutsideTheCalendarIsRefusedLikeAMissingOne) {
+  runtime.RunUntilComplete(service->Login());
+  for (const char* seconds : {"1e300", "-1e300", "253402300800", "-62135596801"}) {
+    SCOPED_TRACE(seconds);
+    sessions = std::string(R"([{"EntryID":"3","d_last_updated":)") + seconds + R"(,"data":")" + SessionData("{}", 1) + "\"}]";
+    IStateService::LoadResult load = runtime.RunUntilComplete(service->Load());
+    EXPECT_FALSE(load.Success);
+    EXPECT_EQ(load.StatusCode, 0);
+  }
+  sessions = R"([{"EntryID":"3","d_last_updated":253402300799.5,"data":")" + SessionData("{}", 1) + "\"}]";
+  EXPECT_EQ(runtime.RunUntilComplete(service->Load()).Updated, Engine::DateTime::FromParts(9999, 12, 31, 23, 59, 59, 500));
 }
 
 TEST_F(ServicesPelion, FailuresBecomeStatusZeroResults) {

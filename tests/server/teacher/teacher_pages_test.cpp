@@ -168,7 +168,7 @@ TEST_P(TeacherPagesTest, FailedLoginsAreThrottledWithTheGamesCount) {
   for (int i = 0; i < 8 && last.status != 429; ++i) last = LogIn(browser, "ortiz", "wrong-secret");
   EXPECT_EQ(last.status, 429);
   EXPECT_FALSE(Header(last, "Retry-After").empty());
-  EXPECT_GT(store_->LoginWait("ortiz", "127.0.0.1"), 0);  // the game's login waits too
+  EXPECT_GT(store_->CountLoginAttempt("ortiz", "127.0.0.1", true), 0);  // the game's login waits too
   EXPECT_EQ(LogIn(browser, "ortiz", "ortiz-password").status, 429);
 }
 
