@@ -28,8 +28,11 @@ bool FromBrowser(const Request& request) {
 
 bool RefuseForeignOrigin(const Request& request, const std::vector<std::string>& allowedOrigins, Response& response) {
   bool foreign = false;
-  if (request.HasHeader("Origin")) {
-    std::string origin = request.Header("Origin");
+  // A page whose referrer policy is no-referrer posts its forms with "Origin: null"; the browser's
+  // own Sec-Fetch-Site then tells where the request comes from (without it, null is foreign).
+  std::string origin = request.HasHeader("Origin") ? request.Header("Origin") : std::string();
+  bool opaque = origin == "null";
+  if (request.HasHeader("Origin") && !(opaque && request.HasHeader("Sec-Fetch-Site"))) {
     std::string_view authority = Authority(origin);
     bool own = !authority.empty() && request.HasHeader("Host") && SameText(authority, request.Header("Host"));
     bool allowed = std::any_of(allowedOrigins.begin(), allowedOrigins.end(),

@@ -42,6 +42,8 @@ TEST_F(CrossSiteTest, ForgedRequestsAreRefusedAndChangeNothing) {
        {{"Origin", "http://127.0.0.1:1"}}, 403},
       {"login from an opaque origin", "/services/rest/service_user/login", LoginBody("attacker", "attacker-pw"), "application/json",
        {{"Origin", "null"}}, 403},
+      {"login from an opaque origin of another site", "/services/rest/service_user/login", LoginBody("attacker", "attacker-pw"),
+       "application/json", {{"Origin", "null"}, {"Sec-Fetch-Site", "cross-site"}}, 403},
       {"logout from another site", "/services/rest/service_user/logout", "", "application/json",
        {{"Cookie", cookie}, {"Sec-Fetch-Site", "cross-site"}}, 403},
       {"logout from another port of this host", "/services/rest/service_user/logout", "", "application/json",
