@@ -277,6 +277,7 @@ Credits* BuildCredits(const ScreenCanvas& where) {
       {"JSON for Modern C++ (nlohmann)", "UI/Title/Credits/License/MIT"},
       {"libsecret", "UI/Title/Credits/License/LGPL"},
       {"eSpeak NG", "UI/Title/Credits/License/GPL"},
+      {"FluidR3_GM sound font", "UI/Title/Credits/License/MIT"},  // the instruments of the music
       {"UI/Title/Credits/Typefaces", ""},
       {"DejaVu Sans, DejaVu Serif, DejaVu Sans Mono", "UI/Title/Credits/License/DejaVu"},
   };
