@@ -141,6 +141,7 @@ void AddLinks(Text& text, AccessibleNode& parent) {
     link.name = words[i];
     while (!link.name.empty() && link.name.back() == ' ') link.name.pop_back();
     link.linkId = layout.links[i];
+    link.state.focused = EventSystem::Current().IsLinkFocused(&text, static_cast<int>(i));
     link.object = text.GetObject();
     for (const auto& area : rects)
       if (area.link == static_cast<int>(i)) {

@@ -20,8 +20,13 @@ Event<const std::string&>& SelfVoicing::OnLine() {
 void SelfVoicing::OnEnable() {
   EventSystem::Current().OnFocusChanged.Subscribe(
       [](Selectable* focused) {
-        if (!focused || !focused->GetObject() || !Speech::Enabled()) return;
-        if (auto node = Accessibility::Describe(*focused->GetObject())) Speech::Say(Accessibility::Utterance(*node));
+        if (!Speech::Enabled()) return;
+        if (focused && focused->GetObject()) {
+          if (auto node = Accessibility::Describe(*focused->GetObject())) Speech::Say(Accessibility::Utterance(*node));
+        } else if (EventSystem::Current().FocusedLinkText()) {
+          for (const auto& node : Accessibility::List())
+            if (node.role == AccessibleRole::Link && node.state.focused) Speech::Say(Accessibility::Utterance(node));
+        }
       },
       this);
 }
