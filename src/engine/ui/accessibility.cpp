@@ -45,11 +45,12 @@ std::string OverrideName(const Accessible* a) {
   return a->label;
 }
 
-// The visible text of a control: the first active Text on it or below it, a toggle's check mark and
-// what an Accessible hides left out.
-std::string VisibleText(const Object& object) {
+// The visible text of a control: the first active Text on it or below it (every one, joined, when all
+// is set), a toggle's check mark and what an Accessible hides left out.
+std::string VisibleText(const Object& object, bool all) {
   const Object* mark = nullptr;
   if (auto* toggle = object.GetComponent<Toggle>(); toggle && toggle->graphic) mark = toggle->graphic->GetObject();
+  std::string joined;
   for (auto* text : object.GetComponentsInChildren<Text>()) {
     bool skipped = false;
     for (const Object* o = text->GetObject(); o && !skipped; o = o->Parent()) {
@@ -57,9 +58,14 @@ std::string VisibleText(const Object& object) {
       skipped = o == mark || (a && a->hidden);
       if (o == &object) break;
     }
-    if (!skipped && text->Enabled()) return text->PlainText();
+    if (skipped || !text->Enabled()) continue;
+    std::string plain = text->PlainText();
+    if (!all) return plain;
+    if (plain.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+    if (!joined.empty()) joined += ", ";
+    joined += plain;
   }
-  return {};
+  return joined;
 }
 
 std::string FormatValue(float v, bool whole) {
@@ -119,7 +125,7 @@ bool DescribeInto(const Object& object, bool insideControl, AccessibleNode& node
     node.state.disabled = !selectable->IsInteractable();
     node.state.focused = selectable->IsFocused();
   }
-  if (name.empty() && role != AccessibleRole::Slider) name = VisibleText(object);
+  if (name.empty() && role != AccessibleRole::Slider) name = VisibleText(object, a && a->nameFromAllTexts);
   node.name = std::move(name);
   return true;
 }

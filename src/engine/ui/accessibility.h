@@ -64,6 +64,9 @@ class Accessible : public Component {
   std::string label;                           // a name already in the current language; empty: none
   std::string labelKey;                        // a string-table key, looked up at each read; wins over label
   std::string description;                     // an extra hint read after the name
+  // True: without a label, a control's name is every visible text on it or below it, in drawing
+  // order, joined by ", " (a card that shows a name and an occupation), not only the first.
+  bool nameFromAllTexts = false;
   bool hidden = false;                         // true: neither it nor its children are in the tree
 };
 

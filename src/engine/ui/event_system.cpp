@@ -89,6 +89,8 @@ void EventSystem::Reset() {
   mousePosition_ = pointerPosition_ = {};
   startTextInput = nullptr;
   stopTextInput = nullptr;
+  openLink = nullptr;
+  openLinksActive = nullptr;
   textInput_ = false;
   std::fill(std::begin(pressFrame_), std::end(pressFrame_), -1);
   focused_.Reset();
@@ -121,6 +123,35 @@ Object* EventSystem::Raycast(Vec2 point) const {
     return true;
   });
   return hit;
+}
+
+Text* EventSystem::FallbackLinkAt(Vec2 point, std::string* linkId) const {
+  if (!openLink || !openLinksActive || !openLinksActive()) return nullptr;
+  Text* link = nullptr;
+  std::string id;
+  WalkCanvas(CanvasRoots(), Display::CanvasSize(), [&](Object& object, const PaintState& state) {
+    if (!state.blocksRaycasts || !state.clip.Contains(point) || !state.frame.rect.Contains(point)) return true;
+    for (auto* c : object.Components()) {
+      auto* g = dynamic_cast<Graphic*>(c);
+      if (!g || !g->Enabled()) continue;
+      auto* text = dynamic_cast<Text*>(g);
+      bool ownHandler = HasHandler<ILinkHandler>(object);
+      if (text && text->richText && !ownHandler && state.interactable) {
+        if (auto found = text->FindLinkAt(point)) {
+          link = text;
+          id = *found;
+          break;
+        }
+      }
+      if (g->raycastTarget && g->IsHit(point, state.frame.rect)) {
+        link = nullptr;  // something drawn above an earlier link takes the tap
+        break;
+      }
+    }
+    return true;
+  });
+  if (link && linkId) *linkId = id;
+  return link;
 }
 
 Object* EventSystem::Hovered() const {
@@ -174,6 +205,7 @@ void EventSystem::PointerMove(Vec2 position, int id) {
       p.dragging = true;
       e.dragging = true;
       Send<IBeginDragHandler>(p.dragHandler.Get(), [&](auto& h) { h.OnBeginDrag(e); });
+      p.linkText.Reset();  // a drag is no tap on a link
       // A drag taken over by another handler (a scroll view under a button) cancels the press.
       Object* press = p.pressHandler.Get();
       if (press && press != p.dragHandler.Get()) {
@@ -207,7 +239,17 @@ void EventSystem::PointerDown(Vec2 position, PointerButton button, int id) {
   p.clickHandler = click;
   p.pressHandler = nested ? click : (down ? down : click);
   p.dragHandler = FindHandler<IDragHandler>(target);
+  p.linkText.Reset();
+  p.linkId.clear();
   if (button == PointerButton::Left) {
+    // A tap on a link that the fallback opens is the link's alone: what lies under it is not pressed.
+    if (Text* link = FallbackLinkAt(position, &p.linkId)) {
+      p.linkText = link;
+      p.pressHandler.Reset();
+      p.clickHandler.Reset();
+      SetFocus(nullptr);
+      return;
+    }
     Object* selectableObject = FindHandler<Selectable>(target);
     auto* selectable = selectableObject ? selectableObject->GetComponent<Selectable>() : nullptr;
     if (click && selectableObject && click != selectableObject && IsBelow(click, selectableObject)) selectable = nullptr;
@@ -225,6 +267,11 @@ void EventSystem::PointerUp(Vec2 position, PointerButton button, int id) {
   PointerEvent e = MakeEvent(p, id);
   e.target = target;
   p.down = false;
+  if (Text* link = p.linkText.Get()) {
+    std::string id;
+    if (FallbackLinkAt(position, &id) == link && id == p.linkId && openLink) openLink(id);
+    p.linkText.Reset();
+  }
   Send<IPointerUpHandler>(p.pressHandler.Get(), [&](auto& h) { h.OnPointerUp(e); });
   Object* click = p.clickHandler.Get();
   if (click && FindHandler<IPointerClickHandler>(target) == click)
@@ -334,6 +381,10 @@ void EventSystem::ActivateFocusedLink() {
   const TextLayout& layout = text->Layout();
   if (focusedLink_ < 0 || focusedLink_ >= static_cast<int>(layout.links.size())) return;
   std::string id = layout.links[focusedLink_];
+  if (!HasHandler<ILinkHandler>(*object)) {
+    if (LinksOpen(*object)) openLink(id);
+    return;
+  }
   Send<ILinkHandler>(object, [&](ILinkHandler& h) {
     if (h.AcceptsLinks()) h.OnLinkActivated(id);
   });

@@ -79,6 +79,14 @@ class EventSystem {
   Event<> OnCancel;
   Event<Key, KeyMods> OnKeyDown;              // every key press, before the focused control sees it
 
+  // Opens the links of texts that have no ILinkHandler of their own (the glossary sets these), by tap
+  // and by keyboard. While openLinksActive answers true, such links are focus stops and a tap on one
+  // opens it instead of pressing what lies under it; unset, they are plain words.
+  std::function<void(const std::string& linkId)> openLink;
+  std::function<bool()> openLinksActive;
+  // The link a tap at that point would open through openLink, or null when there is none.
+  Text* FallbackLinkAt(Vec2 position, std::string* linkId = nullptr) const;
+
   // Runs the close action of the topmost open dialog (the last-drawn active ModalScope); false when no
   // dialog is open. A dialog without a close action stays (it waits for an answer).
   bool CloseTopmostDialog();
@@ -102,6 +110,8 @@ class EventSystem {
     PointerButton button = PointerButton::Left;
     Vec2 pressPosition;
     Weak<Object> pressHandler, clickHandler, dragHandler;
+    Weak<Text> linkText;   // a press on a link that openLink opens, and its id
+    std::string linkId;
     std::vector<Weak<Object>> hovered;  // the target and its ancestors
   };
   EventSystem();

@@ -34,11 +34,6 @@ bool IsSelfOrBelow(const Object* o, const Object* ancestor) {
   return false;
 }
 
-bool AcceptsLinks(const Object& object) {
-  for (auto* c : object.Components())
-    if (auto* h = dynamic_cast<ILinkHandler*>(c); h && c->IsActiveAndEnabled() && h->AcceptsLinks()) return true;
-  return false;
-}
 
 // Where a stop at rect is probed for cover: its visible part, or for one scrolled out of its scroll
 // view, the visible part of the scroll view. False when it is not shown at all.
@@ -59,6 +54,17 @@ bool Probe(Object& object, const Rect& rect, const Rect& clip, Candidate& candid
 }
 
 }  // namespace
+
+bool LinksOpen(const Object& object) {
+  bool handled = false;
+  for (auto* c : object.Components())
+    if (auto* h = dynamic_cast<ILinkHandler*>(c); h && c->IsActiveAndEnabled()) {
+      if (h->AcceptsLinks()) return true;
+      handled = true;
+    }
+  const EventSystem& events = EventSystem::Current();
+  return !handled && events.openLink && events.openLinksActive && events.openLinksActive();
+}
 
 void SortInReadingOrder(std::vector<FocusStop>& stops) {
   std::stable_sort(stops.begin(), stops.end(), [](const FocusStop& a, const FocusStop& b) { return a.bounds.y < b.bounds.y; });
@@ -97,7 +103,7 @@ std::vector<FocusStop> CollectFocusStops() {
           if (Probe(object, state.frame.rect, state.clip, c, scrollViews)) found.push_back(c);
         }
         auto* text = object.GetComponent<Text>();
-        if (text && text->Enabled() && text->richText && AcceptsLinks(object)) {
+        if (text && text->Enabled() && text->richText && LinksOpen(object)) {
           std::vector<bool> seen;
           for (const LinkArea& area : text->LinkRects()) {
             if (area.link < 0) continue;

@@ -158,6 +158,20 @@ TEST_F(AccessibilityTest, AControlIsNamedByItsTextsThatAreNotHidden) {
   EXPECT_EQ(Accessibility::Describe(*choice->GetObject())->name, "What can our rockets do?");
 }
 
+TEST_F(AccessibilityTest, ACardCanBeNamedByAllItsTexts) {
+  Object* screen = Screen();
+  Object* card = Box(screen, "Card", {0, 0, 400, 600})->GetObject();
+  card->AddComponent<Toggle>();
+  Widgets::Label(card, "Name", "Dr. Ada Byrne", 30);
+  Widgets::Label(card, "Occupation", "Rocket engineer", 24);
+  Widgets::Label(card, "Blank", " ", 24);
+  Widgets::Label(card, "Stamp", "Interviewed", 24)->GetObject()->SetActive(false);
+  card->AddComponent<Accessible>()->nameFromAllTexts = true;
+  EXPECT_EQ(Accessibility::Describe(*card)->name, "Dr. Ada Byrne, Rocket engineer");
+  card->Find("Stamp")->SetActive(true);
+  EXPECT_EQ(Accessibility::Describe(*card)->name, "Dr. Ada Byrne, Rocket engineer, Interviewed");
+}
+
 TEST_F(AccessibilityTest, AResizeLaysTheScreenOutAgainBeforeTheNextFrame) {
   Object* screen = Screen();
   Image* panel = Box(screen, "Panel", {0, 0, 10, 10});

@@ -112,6 +112,54 @@ TEST_F(FocusOrderTest, EnterOnAFocusedLinkOpensItAndPressesNothingElse) {
   EXPECT_EQ(pressed, 1);
 }
 
+TEST_F(FocusOrderTest, TextsWithoutAHandlerOpenTheirLinksThroughTheFallback) {
+  Object* screen = Screen();
+  Box(screen, "Sheet", {0, 0, 1920, 1080});
+  Text* notes = LinkedText(screen, "Notes", {100, 100, 1200, 60});
+  notes->raycastTarget = false;  // a plain label: the pointer passes through it everywhere else
+  Button* card = MakeButton(screen, "Card", {100, 400, 1400, 200});
+  int pressed = 0;
+  card->onClick.Subscribe([&] { ++pressed; });
+  Text* label = LinkedText(card->GetObject(), "Label", {20, 20, 1200, 60});
+  label->raycastTarget = false;
+  Text* handled = LinkedText(screen, "Handled", {100, 800, 1200, 60});
+  handled->GetObject()->AddComponent<LinkRecorder>()->open = false;  // its own handler says no
+
+  // Without a fallback the links are words: only the card is a stop.
+  EXPECT_EQ(Tabs(2), (Names{"Card", "Card"}));
+  std::vector<std::string> opened;
+  bool active = true;
+  Events().openLink = [&](const std::string& id) { opened.push_back(id); };
+  Events().openLinksActive = [&] { return active; };
+  Events().SetFocus(nullptr);
+  EXPECT_EQ(Tabs(4), (Names{"Notes#0", "Notes#1", "Card", "Label#0"}));
+  Events().KeyDown(Key::Enter);
+  Tabs(1);
+  Events().KeyDown(Key::Space);
+  EXPECT_EQ(opened, (Names{"treaty", "veto"}));
+  EXPECT_EQ(pressed, 0);
+
+  // A tap on a link opens it and leaves the card unpressed; a tap beside it presses the card.
+  opened.clear();
+  auto centre = [](Text* text, int link) {
+    for (const LinkArea& area : text->LinkRects())
+      if (area.link == link) return area.rect.Center();
+    return Vec2{};
+  };
+  Events().Click(centre(label, 1));
+  Events().Click(centre(notes, 0));
+  EXPECT_EQ(opened, (Names{"veto", "treaty"}));
+  EXPECT_EQ(pressed, 0);
+  Events().Click(Vec2{1400, 550});
+  EXPECT_EQ(pressed, 1);
+  Events().Click(centre(handled, 0));
+  EXPECT_EQ(opened.size(), 2u);
+  active = false;  // links switched off: a tap on the word presses the card
+  Events().Click(centre(label, 1));
+  EXPECT_EQ(pressed, 2);
+  EXPECT_EQ(opened.size(), 2u);
+}
+
 TEST_F(FocusOrderTest, ALinkInADialogIsAStopOfTheDialogOnly) {
   Object* screen = Screen();
   MakeButton(screen, "Behind", {100, 100, 300, 100});
