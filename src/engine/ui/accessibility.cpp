@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "engine/render/canvas_walk.h"
 #include "engine/render/display.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/scroll_rect.h"
@@ -19,6 +21,7 @@ namespace Engine {
 namespace {
 
 constexpr float kHeadingSize = 44;  // reference units: text this large reads as a heading
+constexpr float kOpaque = 0.9f;     // a picture at least this opaque hides the text under it
 
 std::function<std::string(std::string_view)>& Translator() {
   static std::function<std::string(std::string_view)> translator;
@@ -158,13 +161,31 @@ void AddLinks(Text& text, AccessibleNode& parent) {
   }
 }
 
+// An opaque picture or panel, where it is drawn and when (its place in drawing order).
+struct Cover {
+  Rect rect;
+  int order;
+  const Object* object;
+};
+
 struct Builder {
   AccessibleNode root;
   std::vector<AccessibleNode*> stack{&root};
   std::vector<bool> pushed;
   std::vector<int> controlDepth{0};
+  std::unordered_map<const Object*, int> drawOrder;
+  std::vector<Cover> covers;
 
   bool Enter(Object& object, const PaintState& state) {
+    int order = static_cast<int>(drawOrder.size());
+    drawOrder.emplace(&object, order);
+    if (state.opacity > 0)
+      for (auto* image : object.GetComponents<Image>())
+        if (image->Enabled() && image->color.a * image->Tint().a * state.opacity >= kOpaque) {
+          Rect shown = state.frame.rect.Intersect(state.clip);
+          if (!shown.IsEmpty()) covers.push_back({shown, order, &object});
+          break;
+        }
     const Accessible* a = AccessibleOf(object);
     if ((a && a->hidden) || state.opacity <= 0) {
       pushed.push_back(false);
@@ -193,6 +214,28 @@ struct Builder {
     controlDepth.pop_back();
   }
 };
+
+bool IsSelfOrBelow(const Object* o, const Object* ancestor) {
+  for (; o; o = o->Parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+// Leaves out the texts a later screen or sheet covers (a briefing's earlier pages under its later
+// ones): an opaque picture or panel drawn after the text lies over its centre.
+void DropCoveredTexts(AccessibleNode& node, const Builder& built) {
+  std::erase_if(node.children, [&](const AccessibleNode& child) {
+    if (child.role != AccessibleRole::Text && child.role != AccessibleRole::Heading) return false;
+    const Object* o = child.object.Get();
+    auto mine = o ? built.drawOrder.find(o) : built.drawOrder.end();
+    if (mine == built.drawOrder.end() || child.bounds.IsEmpty()) return false;
+    Vec2 centre = child.bounds.Center();
+    for (const Cover& cover : built.covers)
+      if (cover.order > mine->second && cover.rect.Contains(centre) && !IsSelfOrBelow(cover.object, o)) return true;
+    return false;
+  });
+  for (auto& child : node.children) DropCoveredTexts(child, built);
+}
 
 void Number(AccessibleNode& node, int& next) {
   node.readingOrder = next++;
@@ -271,6 +314,7 @@ AccessibleNode Accessibility::Tree() {
   WalkCanvas(
       CanvasRoots(), Display::CanvasSize(), [&](Object& o, const PaintState& s) { return builder.Enter(o, s); },
       [&](Object&, const PaintState&) { builder.Leave(); });
+  DropCoveredTexts(builder.root, builder);
   auto navigable = EventSystem::Current().Navigable();
   MarkReachable(builder.root, navigable);
   int next = 0;

@@ -1,5 +1,6 @@
 #include "engine/ui/self_voicing.h"
 
+#include "engine/scene.h"
 #include "engine/speech.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/event_system.h"
@@ -17,7 +18,13 @@ Event<const std::string&>& SelfVoicing::OnLine() {
   return event;
 }
 
+Event<>& SelfVoicing::OnLinesWithdrawn() {
+  static Event<> event;
+  return event;
+}
+
 void SelfVoicing::OnEnable() {
+  Scenes().OnSceneUnloaded.Subscribe([](Scene*) { OnLinesWithdrawn().Raise(); }, this);
   EventSystem::Current().OnFocusChanged.Subscribe(
       [](Selectable* focused) {
         if (!Speech::Enabled()) return;
@@ -33,6 +40,7 @@ void SelfVoicing::OnEnable() {
 
 void SelfVoicing::OnDisable() {
   EventSystem::Current().OnFocusChanged.UnsubscribeOwner(this);
+  Scenes().OnSceneUnloaded.UnsubscribeOwner(this);
 }
 
 void SelfVoicing::Update() { Speech::Poll(); }
