@@ -1,5 +1,6 @@
 #include "engine/ui/accessibility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -252,32 +253,33 @@ void Flatten(const AccessibleNode& node, std::vector<AccessibleNode>& out) {
 
 // Marks the controls the player can reach now: what keyboard navigation offers (the topmost dialog
 // only), and, for pointer use, uncovered at the centre.
-void MarkReachable(AccessibleNode& node, const std::vector<Selectable*>& navigable) {
+void MarkReachable(AccessibleNode& node, const std::vector<Selectable*>& navigable, const std::vector<FocusStop>& stops) {
+  std::unordered_map<const Object*, int> linksSeen;  // the links of each text so far: the next one's index
   for (auto& child : node.children) {
     Object* o = child.object.Get();
-    if (o && IsControlRole(child.role) && !child.bounds.IsEmpty()) {
-      if (child.role == AccessibleRole::Link) {
-        // A link is reachable when its text is not covered; a link inside a control counts with it.
-        Object* hit = EventSystem::Current().Raycast(child.bounds.Center());
-        for (Object* h = hit; h; h = h->Parent())
-          if (h == o || (o->Parent() && h == o->Parent())) {
-            child.reachable = !node.state.disabled;
-            break;
-          }
-      } else if (auto* s = o->GetComponent<Selectable>(); s && !child.state.disabled) {
-        bool inScope = navigable.empty() || std::find(navigable.begin(), navigable.end(), s) != navigable.end() ||
-                       !s->navigable;
-        Object* hit = EventSystem::Current().Raycast(child.bounds.Center());
-        bool uncovered = false;
-        for (Object* h = hit; h; h = h->Parent())
-          if (h == o) {
-            uncovered = true;
-            break;
-          }
-        child.reachable = inScope && uncovered;
-      }
+    int link = child.role == AccessibleRole::Link && o ? linksSeen[o]++ : -1;
+    if (!o || !IsControlRole(child.role) || child.bounds.IsEmpty()) {
+    } else if (child.role == AccessibleRole::Link) {
+      // A link is reachable when the keyboard stops at it, or when its text is not covered; a link
+      // inside a control counts with it.
+      auto* text = o->GetComponent<Text>();
+      bool stop = std::any_of(stops.begin(), stops.end(), [&](const FocusStop& s) { return s.text == text && s.link == link; });
+      for (Object* h = stop ? nullptr : EventSystem::Current().Raycast(child.bounds.Center()); h && !stop; h = h->Parent())
+        if (h == o || (o->Parent() && h == o->Parent())) stop = true;
+      child.reachable = stop && !node.state.disabled;
+    } else if (auto* s = o->GetComponent<Selectable>(); s && !child.state.disabled) {
+      bool inScope = navigable.empty() || std::find(navigable.begin(), navigable.end(), s) != navigable.end() ||
+                     !s->navigable;
+      Object* hit = EventSystem::Current().Raycast(child.bounds.Center());
+      bool uncovered = false;
+      for (Object* h = hit; h; h = h->Parent())
+        if (h == o) {
+          uncovered = true;
+          break;
+        }
+      child.reachable = inScope && uncovered;
     }
-    MarkReachable(child, navigable);
+    MarkReachable(child, navigable, stops);
   }
 }
 
@@ -315,8 +317,11 @@ AccessibleNode Accessibility::Tree() {
       CanvasRoots(), Display::CanvasSize(), [&](Object& o, const PaintState& s) { return builder.Enter(o, s); },
       [&](Object&, const PaintState&) { builder.Leave(); });
   DropCoveredTexts(builder.root, builder);
-  auto navigable = EventSystem::Current().Navigable();
-  MarkReachable(builder.root, navigable);
+  auto stops = EventSystem::Current().FocusOrder();
+  std::vector<Selectable*> navigable;
+  for (const FocusStop& stop : stops)
+    if (stop.control) navigable.push_back(stop.control);
+  MarkReachable(builder.root, navigable, stops);
   int next = 0;
   for (auto& child : builder.root.children) Number(child, next);
   return std::move(builder.root);

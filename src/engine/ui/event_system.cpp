@@ -355,7 +355,15 @@ void EventSystem::Focus(Selectable* selectable, Text* linkText, int link) {
   if (shown)
     for (Object* p = shown->Parent(); p; p = p->Parent())
       if (auto* scroll = p->GetComponent<ScrollRect>()) {
-        scroll->Reveal(*shown);
+        std::optional<Rect> area;
+        if (linkText)
+          for (const LinkArea& a : linkText->LinkRects())
+            if (a.link == link) {
+              area = a.rect;
+              break;
+            }
+        if (area) scroll->Reveal(*area);
+        else scroll->Reveal(*shown);
         break;
       }
   OnFocusChanged.Raise(selectable);

@@ -4,6 +4,7 @@
 #include "engine/ui/accessibility.h"
 #include "engine/ui/button.h"
 #include "engine/ui/modal_scope.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/widgets.h"
 
 namespace Engine::Testing {
@@ -158,6 +159,25 @@ TEST_F(FocusOrderTest, TextsWithoutAHandlerOpenTheirLinksThroughTheFallback) {
   Events().Click(centre(label, 1));
   EXPECT_EQ(pressed, 2);
   EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(FocusOrderTest, ALinkScrolledOutOfSightIsAStopAndTabScrollsToIt) {
+  Object* screen = Screen();
+  Object* view = Box(screen, "View", {100, 100, 800, 200})->GetObject();
+  Object* content = Place(view, "Content", {0, 0, 800, 1000});
+  Text* report = content->AddComponent<Text>();
+  std::string lines;
+  for (int i = 0; i < 12; ++i) lines += "A line of the report.\n";
+  report->SetText(lines + "See <link=treaty>the treaty</link>.");
+  report->GetObject()->AddComponent<LinkRecorder>();
+  view->AddComponent<ScrollRect>()->content = content;
+  runtime.Step();
+  Vec2 before = report->LinkRects().front().rect.Center();
+  ASSERT_GT(before.y, 300);  // below the view
+  EXPECT_EQ(Tabs(1), (Names{"Content#0"}));
+  Rect shown = report->LinkRects().front().rect;
+  EXPECT_GE(shown.y, 100);
+  EXPECT_LE(shown.Bottom(), 300.01f);
 }
 
 TEST_F(FocusOrderTest, ALinkInADialogIsAStopOfTheDialogOnly) {
