@@ -152,8 +152,17 @@ await runTest("a keyboard-only play-through reaches the certificate and opens ev
     },
   });
   if (!reached) failures.push(`the certificate was not reached (last stage: ${stage})`);
-  const certificateRatings = (await texts()).filter((t) => /^\d+ of \d+ stars$/.test(t));
-  if (reached && certificateRatings.length < 3) failures.push(`certificate: the star ratings heard are ${JSON.stringify(certificateRatings)}`);
+  if (reached) {
+    // The certificate opens under its prompt: saving the picture uncovers it, with its own links.
+    const save = text("UI/Decision/Certificate/SavePicture");
+    if (await tabTo((f) => f.name === save) < 0) failures.push(`certificate: Tab never reached "${save}"`);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.querySelectorAll("#vantor-a11y [role=dialog]").length === 0, null,
+      { timeout: 10000, polling: 50 }).catch(() => failures.push("certificate: the prompt stayed"));
+    const ratings = (await texts()).filter((t) => /^\d+ of \d+ stars$/.test(t));
+    if (ratings.length < 3) failures.push(`certificate: the star ratings heard are ${JSON.stringify(ratings)}`);
+    await openLinks();
+  }
   for (const job of jobs) if (!heard.has(job)) failures.push(`contacts: the occupation "${job}" was not heard`);
   for (const name of linksSeen) if (!opened.has(name)) failures.push(`the link "${name}" was never opened`);
   if (linksSeen.size === 0) failures.push("no glossary link was seen");

@@ -258,8 +258,8 @@ void MarkReachable(AccessibleNode& node, const std::vector<Selectable*>& navigab
   for (auto& child : node.children) {
     Object* o = child.object.Get();
     int link = child.role == AccessibleRole::Link && o ? linksSeen[o]++ : -1;
-    if (!o || !IsControlRole(child.role) || child.bounds.IsEmpty()) {
-    } else if (child.role == AccessibleRole::Link) {
+    bool shownControl = o && IsControlRole(child.role) && !child.bounds.IsEmpty();
+    if (shownControl && child.role == AccessibleRole::Link) {
       // A link is reachable when the keyboard stops at it, or when its text is not covered; a link
       // inside a control counts with it.
       auto* text = o->GetComponent<Text>();
@@ -267,7 +267,7 @@ void MarkReachable(AccessibleNode& node, const std::vector<Selectable*>& navigab
       for (Object* h = stop ? nullptr : EventSystem::Current().Raycast(child.bounds.Center()); h && !stop; h = h->Parent())
         if (h == o || (o->Parent() && h == o->Parent())) stop = true;
       child.reachable = stop && !node.state.disabled;
-    } else if (auto* s = o->GetComponent<Selectable>(); s && !child.state.disabled) {
+    } else if (auto* s = shownControl ? o->GetComponent<Selectable>() : nullptr; s && !child.state.disabled) {
       bool inScope = navigable.empty() || std::find(navigable.begin(), navigable.end(), s) != navigable.end() ||
                      !s->navigable;
       Object* hit = EventSystem::Current().Raycast(child.bounds.Center());
