@@ -253,4 +253,34 @@ TEST_F(InterviewStageTest, AGlossaryLinkInAReplyAsksForItsTerm) {
   EXPECT_EQ(asked, "adviser");
 }
 
+TEST_F(InterviewStageTest, TheKeyboardStaysInTheInterviewAndEnterOnAReplysLinkOpensIt) {
+  Start("en", 960, 540);
+  OpenContactList();
+  ASSERT_TRUE(StartInterview(0));
+  ASSERT_TRUE(Choose(0));
+  std::string key = Screen()->ShownResponse();
+  ASSERT_FALSE(key.empty());
+  Brindle::LanguageManager::Instance()->Current()->Set(key, "Ask the <link=adviser>adviser</link> first.");
+  Screen()->localizedResponse->Refresh();
+  runtime.Step();
+  auto& events = Engine::EventSystem::Current();
+  // Nothing of the game scene under the interview (its corner button) is a stop.
+  auto stops = events.FocusOrder();
+  ASSERT_FALSE(stops.empty());
+  for (const auto& stop : stops) {
+    Engine::Object* o = stop.control ? stop.control->GetObject() : stop.text->GetObject();
+    EXPECT_EQ(o->GetScene(), InterviewScene()) << o->Name();
+  }
+  std::string asked;
+  auto subscription = Brindle::GlossaryManager::Instance()->OnRequestGlossary.Scoped([&](const std::string& term) { asked = term; });
+  size_t said = Transcript().size();
+  for (size_t i = 0; i < stops.size() && events.FocusedLinkText() != Screen()->response.Get(); ++i)
+    events.KeyDown(Engine::Key::Tab);
+  ASSERT_EQ(events.FocusedLinkText(), Screen()->response.Get());
+  events.KeyDown(Engine::Key::Enter);
+  runtime.Step();
+  EXPECT_EQ(asked, "adviser");
+  EXPECT_EQ(Transcript().size(), said);  // no line was chosen
+}
+
 }  // namespace
