@@ -402,13 +402,21 @@ void EventSystem::Navigate(MoveDirection direction) {
   Selectable* current = Focused();
   auto list = Navigable();
   if (list.empty()) return;
-  if (!current || std::find(list.begin(), list.end(), current) == list.end()) {
+  // From a focused link the arrows move on to the nearest control, measured from the link's words.
+  std::optional<Rect> link;
+  if (Text* text = FocusedLinkText(); text && text->GetObject() && text->GetObject()->ActiveInHierarchy())
+    for (const LinkArea& area : text->LinkRects())
+      if (area.link == focusedLink_) {
+        link = area.rect;
+        break;
+      }
+  if (!link && (!current || std::find(list.begin(), list.end(), current) == list.end())) {
     SetFocus(list.front());
     return;
   }
   Vec2 dir = direction == MoveDirection::Left ? Vec2{-1, 0} : direction == MoveDirection::Right ? Vec2{1, 0}
            : direction == MoveDirection::Up   ? Vec2{0, -1} : Vec2{0, 1};
-  Rect from = PaintStateOf(*current->GetObject()).frame.rect;
+  Rect from = link ? *link : PaintStateOf(*current->GetObject()).frame.rect;
   Selectable* best = nullptr;
   float bestScore = 0;
   for (auto* s : list) {

@@ -113,6 +113,21 @@ TEST_F(FocusOrderTest, EnterOnAFocusedLinkOpensItAndPressesNothingElse) {
   EXPECT_EQ(pressed, 1);
 }
 
+TEST_F(FocusOrderTest, ArrowsFromAFocusedLinkGoToTheNearestControlThatWay) {
+  Object* screen = Screen();
+  MakeButton(screen, "Above", {100, 100, 300, 100});
+  MakeButton(screen, "BelowLeft", {100, 600, 300, 100});
+  MakeButton(screen, "BelowRight", {1300, 600, 300, 100});
+  Text* text = LinkedText(screen, "Reply", {100, 400, 1700, 60});
+  text->GetObject()->AddComponent<LinkRecorder>();
+  Events().FocusLink(text, 1);  // "a veto", near the left of the screen
+  Events().KeyDown(Key::Down);
+  EXPECT_EQ(Events().Focused()->GetObject()->Name(), "BelowLeft");
+  Events().FocusLink(text, 0);
+  Events().KeyDown(Key::Up);
+  EXPECT_EQ(Events().Focused()->GetObject()->Name(), "Above");
+}
+
 TEST_F(FocusOrderTest, TextsWithoutAHandlerOpenTheirLinksThroughTheFallback) {
   Object* screen = Screen();
   Box(screen, "Sheet", {0, 0, 1920, 1080});
