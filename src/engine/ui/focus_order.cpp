@@ -6,6 +6,7 @@
 #include "engine/render/canvas_walk.h"
 #include "engine/render/display.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
@@ -82,11 +83,21 @@ void SortInReadingOrder(std::vector<FocusStop>& stops) {
   stops = std::move(out);
 }
 
+// A pointer target as Raycast sees it: where it can be hit, in drawing order.
+struct Target {
+  Graphic* graphic;
+  Object* object;
+  Rect frame;  // the object's rectangle
+  Rect clip;
+};
+
 std::vector<FocusStop> CollectFocusStops() {
   std::vector<Candidate> found;
+  std::vector<Target> targets;
   std::unordered_map<const Object*, int> drawOrder;
   std::unordered_map<const Object*, Rect> scrollViews;  // each scroll view's visible part
   std::vector<int> scopes{0};
+  std::vector<bool> usable{true};
   int scopeCount = 0;
   WalkCanvas(
       CanvasRoots(), Display::CanvasSize(),
@@ -95,7 +106,13 @@ std::vector<FocusStop> CollectFocusStops() {
         auto* scope = object.GetComponent<ModalScope>();
         bool opens = scope && scope->Enabled() && state.opacity > 0;
         scopes.push_back(opens ? ++scopeCount : scopes.back());
-        if (state.opacity <= 0 || !state.interactable) return false;
+        // Everything walked may take the pointer; only what is seen and usable holds stops.
+        if (state.blocksRaycasts)
+          for (auto* c : object.Components())
+            if (auto* g = dynamic_cast<Graphic*>(c); g && g->Enabled() && g->raycastTarget)
+              targets.push_back({g, &object, state.frame.rect, state.clip});
+        usable.push_back(usable.back() && state.opacity > 0 && state.interactable);
+        if (!usable.back()) return true;
         if (object.GetComponent<ScrollRect>()) scrollViews.emplace(&object, state.frame.rect.Intersect(state.clip));
         for (auto* s : object.GetComponents<Selectable>()) {
           if (!s->navigable || !s->interactable || !s->IsActiveAndEnabled() || state.frame.rect.IsEmpty()) continue;
@@ -116,11 +133,20 @@ std::vector<FocusStop> CollectFocusStops() {
         }
         return true;
       },
-      [&](Object&, const PaintState&) { scopes.pop_back(); });
+      [&](Object&, const PaintState&) {
+        scopes.pop_back();
+        usable.pop_back();
+      });
 
+  // What the pointer would hit at a point (as EventSystem::Raycast finds it, from what was walked).
+  auto topmost = [&](Vec2 point) -> Object* {
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+      if (it->clip.Contains(point) && it->frame.Contains(point) && it->graphic->IsHit(point, it->frame)) return it->object;
+    return nullptr;
+  };
   // Covered: what takes the pointer at the centre is drawn later and is not part of the stop.
   auto covered = [&](const Candidate& c) {
-    Object* hit = EventSystem::Current().Raycast(c.probe.Center());
+    Object* hit = topmost(c.probe.Center());
     if (!hit || IsSelfOrBelow(hit, c.object)) return false;
     auto hitAt = drawOrder.find(hit), mine = drawOrder.find(c.object);
     return hitAt != drawOrder.end() && mine != drawOrder.end() && hitAt->second > mine->second;
