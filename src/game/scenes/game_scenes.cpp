@@ -202,8 +202,8 @@ BannerViewManager* BuildBanner(Object* canvas, bool portrait) {
   back->GetObject()->Transform().Place({0, 0.5f}, {96, 96}, {24, 0});
   back->GetObject()->Transform().pivot = {0, 0.5f};
   if (Engine::Text* label = Engine::Widgets::LabelOf(back->GetObject())) label->SetText("\xE2\x86\x90");  // a left arrow
-  back->GetObject()->AddComponent<Engine::Accessible>()->labelKey = "UI/Banner/Back";  // read as a word, not an arrow
   back->GetObject()->SetActive(false);
+  back->GetObject()->AddComponent<Engine::Accessible>()->labelKey = "UI/Banner/Back";  // read as a word, not an arrow
   auto* banner = root->AddComponent<BannerViewManager>();
   auto* animator = root->AddComponent<Engine::Animator>();
   animator->SetController(std::filesystem::path("animators/banner.json"));
