@@ -135,8 +135,10 @@ Text* EventSystem::FallbackLinkAt(Vec2 point, std::string* linkId) const {
       auto* g = dynamic_cast<Graphic*>(c);
       if (!g || !g->Enabled()) continue;
       auto* text = dynamic_cast<Text*>(g);
-      bool ownHandler = HasHandler<ILinkHandler>(object);
-      if (text && text->richText && !ownHandler && state.interactable) {
+      // On a control a tap presses the control (its links open from the keyboard), unless the text
+      // opens its links itself.
+      bool plain = text && text->richText && !HasHandler<ILinkHandler>(object) && !FindHandler<Selectable>(&object);
+      if (plain && state.interactable) {
         if (auto found = text->FindLinkAt(point)) {
           link = text;
           id = *found;

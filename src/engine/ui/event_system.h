@@ -80,8 +80,9 @@ class EventSystem {
   Event<Key, KeyMods> OnKeyDown;              // every key press, before the focused control sees it
 
   // Opens the links of texts that have no ILinkHandler of their own (the glossary sets these), by tap
-  // and by keyboard. While openLinksActive answers true, such links are focus stops and a tap on one
-  // opens it instead of pressing what lies under it; unset, they are plain words.
+  // and by keyboard. While openLinksActive answers true, such links are focus stops, and a tap on one
+  // that lies on no control opens it (on a control the tap presses the control); unset, they are
+  // plain words.
   std::function<void(const std::string& linkId)> openLink;
   std::function<bool()> openLinksActive;
   // The link a tap at that point would open through openLink, or null when there is none.

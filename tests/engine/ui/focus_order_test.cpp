@@ -155,25 +155,22 @@ TEST_F(FocusOrderTest, TextsWithoutAHandlerOpenTheirLinksThroughTheFallback) {
   EXPECT_EQ(opened, (Names{"treaty", "veto"}));
   EXPECT_EQ(pressed, 0);
 
-  // A tap on a link opens it and leaves the card unpressed; a tap beside it presses the card.
+  // A tap on a link of a text on the sheet opens it; on the card, a tap anywhere presses the card.
   opened.clear();
   auto centre = [](Text* text, int link) {
     for (const LinkArea& area : text->LinkRects())
       if (area.link == link) return area.rect.Center();
     return Vec2{};
   };
-  Events().Click(centre(label, 1));
   Events().Click(centre(notes, 0));
-  EXPECT_EQ(opened, (Names{"veto", "treaty"}));
-  EXPECT_EQ(pressed, 0);
-  Events().Click(Vec2{1400, 550});
+  EXPECT_EQ(opened, (Names{"treaty"}));
+  Events().Click(centre(label, 1));
   EXPECT_EQ(pressed, 1);
   Events().Click(centre(handled, 0));
-  EXPECT_EQ(opened.size(), 2u);
-  active = false;  // links switched off: a tap on the word presses the card
-  Events().Click(centre(label, 1));
-  EXPECT_EQ(pressed, 2);
-  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened.size(), 1u);
+  active = false;  // links switched off: a tap on the word opens nothing
+  Events().Click(centre(notes, 0));
+  EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(FocusOrderTest, ALinkScrolledOutOfSightIsAStopAndTabScrollsToIt) {
