@@ -16,6 +16,14 @@ namespace Engine {
 
 namespace {
 
+// A pointer target as Raycast sees it: where it can be hit, in drawing order.
+struct Target {
+  Graphic* graphic;
+  Object* object;
+  Rect frame;  // the object's rectangle
+  Rect clip;
+};
+
 struct Candidate {
   FocusStop stop;
   Object* object = nullptr;  // what must not be covered: the control, the text, or its scroll view
@@ -34,7 +42,6 @@ bool IsSelfOrBelow(const Object* o, const Object* ancestor) {
     if (o == ancestor) return true;
   return false;
 }
-
 
 // Where a stop at rect is probed for cover: its visible part, or for one scrolled out of its scroll
 // view, the visible part of the scroll view. False when it is not shown at all.
@@ -83,13 +90,6 @@ void SortInReadingOrder(std::vector<FocusStop>& stops) {
   stops = std::move(out);
 }
 
-// A pointer target as Raycast sees it: where it can be hit, in drawing order.
-struct Target {
-  Graphic* graphic;
-  Object* object;
-  Rect frame;  // the object's rectangle
-  Rect clip;
-};
 
 std::vector<FocusStop> CollectFocusStops() {
   std::vector<Candidate> found;
