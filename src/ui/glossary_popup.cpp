@@ -2,18 +2,36 @@
 
 #include "analytics/event_attribute.h"
 #include "engine/log.h"
+#include "engine/ui/event_system.h"
 #include "services/services.h"
 #include "text_audio/glossary/glossary_manager.h"
 
 namespace Brindle {
 
-GlossaryPopup::~GlossaryPopup() = default;
+namespace {
+bool LinksOn() { return GlossaryManager::Instance() && GlossaryManager::Instance()->LinksEnabled(); }
+}  // namespace
+
+GlossaryPopup::~GlossaryPopup() {
+  if (!openingLinks_) return;
+  auto& events = Engine::EventSystem::Current();
+  events.openLink = nullptr;
+  events.openLinksActive = nullptr;
+}
 
 void GlossaryPopup::HandleInitialize() {
   auto* manager = GlossaryManager::Instance();
   if (!manager) return;
   callback = manager->OnRequestGlossary.Scoped([this](const std::string& term) { ShowTerm(term); });
   if (auto* button = closeButton.Get()) closeClick_ = button->onClick.Scoped([this] { RequestClose(); });
+  // Every glossary link the screens draw opens here, by tap or keyboard, also where no glossed
+  // text handles it (a briefing's notes, a finding on a card).
+  auto& events = Engine::EventSystem::Current();
+  events.openLink = [](const std::string& term) {
+    if (LinksOn()) GlossaryManager::Instance()->RequestGlossary(term);
+  };
+  events.openLinksActive = [] { return LinksOn(); };
+  openingLinks_ = true;
 }
 
 void GlossaryPopup::ShowTerm(const std::string& term) {

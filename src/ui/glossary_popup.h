@@ -1,6 +1,7 @@
 // GlossaryPopup: the screen that answers a tapped glossary link. It shows the term and its
 // definition from the current language's glossary, records the "glossaryUsed" event, and closes
-// through its close button after its hide timeline. A request while it is open is ignored.
+// through its close button after its hide timeline. A request while it is open is ignored. It also
+// opens every link of a text that has no glossed text of its own (the event system's openLink).
 #pragma once
 
 #include <string>
@@ -35,6 +36,7 @@ class GlossaryPopup : public Tessary::UIRoot {
  private:
   Engine::Routine CloseCR();
   bool isClosing = false;
+  bool openingLinks_ = false;  // it opens the links no glossed text handles
   Engine::Subscription callback, closeClick_;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "text_audio/glossary/glossary_fixture.h"
 #include "saving/manager/save_manager.h"
 #include "services/platform_info.h"
@@ -129,6 +130,31 @@ TEST_F(GlossaryPopupTest, ClosesAfterItsHideTimelineAndIgnoresRepeatedCloses) {
   EXPECT_EQ(Term(), "warp_drive");
   EXPECT_EQ(Definition(), "");
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "warp_drive"));
+}
+
+TEST_F(GlossaryPopupTest, LinksOfAnyTextOpenByKeyboardWhileLinksAreOn) {
+  Engine::Object* notes = Engine::Object::Create("Notes", world.canvas);
+  notes->Transform().Place({0, 0}, {1200, 80}, {100, 100});
+  notes->Transform().pivot = {0, 0};
+  auto* text = notes->AddComponent<Engine::Text>();
+  text->SetText("A <link=satellite>satellite</link> circles the Earth.");
+  text->raycastTarget = false;
+  auto& events = Engine::EventSystem::Current();
+  events.KeyDown(Engine::Key::Tab);
+  ASSERT_EQ(events.FocusedLinkText(), text);
+  events.KeyDown(Engine::Key::Enter);
+  EXPECT_TRUE(popup->IsOpen());
+  EXPECT_EQ(Term(), "satellite");
+  popup->closeButton->Press();
+  ASSERT_TRUE(runtime.RunUntil([&] { return !popup->IsOpen(); }, 2));
+
+  world.glossary->SetLinksEnabled(false);
+  events.SetFocus(nullptr);
+  events.KeyDown(Engine::Key::Tab);
+  EXPECT_EQ(events.FocusedLinkText(), nullptr);
+  events.FocusLink(text, 0);
+  events.KeyDown(Engine::Key::Enter);
+  EXPECT_FALSE(popup->IsOpen());
 }
 
 }  // namespace

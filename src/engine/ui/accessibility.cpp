@@ -1,12 +1,15 @@
 #include "engine/ui/accessibility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "engine/render/canvas_walk.h"
 #include "engine/render/display.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/scroll_rect.h"
@@ -19,6 +22,7 @@ namespace Engine {
 namespace {
 
 constexpr float kHeadingSize = 44;  // reference units: text this large reads as a heading
+constexpr float kOpaque = 0.9f;     // a picture at least this opaque hides the text under it
 
 std::function<std::string(std::string_view)>& Translator() {
   static std::function<std::string(std::string_view)> translator;
@@ -45,11 +49,12 @@ std::string OverrideName(const Accessible* a) {
   return a->label;
 }
 
-// The visible text of a control: the first active Text on it or below it, a toggle's check mark and
-// what an Accessible hides left out.
-std::string VisibleText(const Object& object) {
+// The visible text of a control: the first active Text on it or below it (every one, joined, when all
+// is set), a toggle's check mark and what an Accessible hides left out.
+std::string VisibleText(const Object& object, bool all) {
   const Object* mark = nullptr;
   if (auto* toggle = object.GetComponent<Toggle>(); toggle && toggle->graphic) mark = toggle->graphic->GetObject();
+  std::string joined;
   for (auto* text : object.GetComponentsInChildren<Text>()) {
     bool skipped = false;
     for (const Object* o = text->GetObject(); o && !skipped; o = o->Parent()) {
@@ -57,9 +62,14 @@ std::string VisibleText(const Object& object) {
       skipped = o == mark || (a && a->hidden);
       if (o == &object) break;
     }
-    if (!skipped && text->Enabled()) return text->PlainText();
+    if (skipped || !text->Enabled()) continue;
+    std::string plain = text->PlainText();
+    if (!all) return plain;
+    if (plain.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+    if (!joined.empty()) joined += ", ";
+    joined += plain;
   }
-  return {};
+  return joined;
 }
 
 std::string FormatValue(float v, bool whole) {
@@ -119,7 +129,7 @@ bool DescribeInto(const Object& object, bool insideControl, AccessibleNode& node
     node.state.disabled = !selectable->IsInteractable();
     node.state.focused = selectable->IsFocused();
   }
-  if (name.empty() && role != AccessibleRole::Slider) name = VisibleText(object);
+  if (name.empty() && role != AccessibleRole::Slider) name = VisibleText(object, a && a->nameFromAllTexts);
   node.name = std::move(name);
   return true;
 }
@@ -141,6 +151,7 @@ void AddLinks(Text& text, AccessibleNode& parent) {
     link.name = words[i];
     while (!link.name.empty() && link.name.back() == ' ') link.name.pop_back();
     link.linkId = layout.links[i];
+    link.state.focused = EventSystem::Current().IsLinkFocused(&text, static_cast<int>(i));
     link.object = text.GetObject();
     for (const auto& area : rects)
       if (area.link == static_cast<int>(i)) {
@@ -151,13 +162,31 @@ void AddLinks(Text& text, AccessibleNode& parent) {
   }
 }
 
+// An opaque picture or panel, where it is drawn and when (its place in drawing order).
+struct Cover {
+  Rect rect;
+  int order;
+  const Object* object;
+};
+
 struct Builder {
   AccessibleNode root;
   std::vector<AccessibleNode*> stack{&root};
   std::vector<bool> pushed;
   std::vector<int> controlDepth{0};
+  std::unordered_map<const Object*, int> drawOrder;
+  std::vector<Cover> covers;
 
   bool Enter(Object& object, const PaintState& state) {
+    int order = static_cast<int>(drawOrder.size());
+    drawOrder.emplace(&object, order);
+    if (state.opacity > 0)
+      for (auto* image : object.GetComponents<Image>())
+        if (image->Enabled() && image->color.a * image->Tint().a * state.opacity >= kOpaque) {
+          Rect shown = state.frame.rect.Intersect(state.clip);
+          if (!shown.IsEmpty()) covers.push_back({shown, order, &object});
+          break;
+        }
     const Accessible* a = AccessibleOf(object);
     if ((a && a->hidden) || state.opacity <= 0) {
       pushed.push_back(false);
@@ -187,6 +216,28 @@ struct Builder {
   }
 };
 
+bool IsSelfOrBelow(const Object* o, const Object* ancestor) {
+  for (; o; o = o->Parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+// Leaves out the texts a later screen or sheet covers (a briefing's earlier pages under its later
+// ones): an opaque picture or panel drawn after the text lies over its centre.
+void DropCoveredTexts(AccessibleNode& node, const Builder& built) {
+  std::erase_if(node.children, [&](const AccessibleNode& child) {
+    if (child.role != AccessibleRole::Text && child.role != AccessibleRole::Heading) return false;
+    const Object* o = child.object.Get();
+    auto mine = o ? built.drawOrder.find(o) : built.drawOrder.end();
+    if (mine == built.drawOrder.end() || child.bounds.IsEmpty()) return false;
+    Vec2 centre = child.bounds.Center();
+    for (const Cover& cover : built.covers)
+      if (cover.order > mine->second && cover.rect.Contains(centre) && !IsSelfOrBelow(cover.object, o)) return true;
+    return false;
+  });
+  for (auto& child : node.children) DropCoveredTexts(child, built);
+}
+
 void Number(AccessibleNode& node, int& next) {
   node.readingOrder = next++;
   for (auto& child : node.children) Number(child, next);
@@ -202,32 +253,33 @@ void Flatten(const AccessibleNode& node, std::vector<AccessibleNode>& out) {
 
 // Marks the controls the player can reach now: what keyboard navigation offers (the topmost dialog
 // only), and, for pointer use, uncovered at the centre.
-void MarkReachable(AccessibleNode& node, const std::vector<Selectable*>& navigable) {
+void MarkReachable(AccessibleNode& node, const std::vector<Selectable*>& navigable, const std::vector<FocusStop>& stops) {
+  std::unordered_map<const Object*, int> linksSeen;  // the links of each text so far: the next one's index
   for (auto& child : node.children) {
     Object* o = child.object.Get();
-    if (o && IsControlRole(child.role) && !child.bounds.IsEmpty()) {
-      if (child.role == AccessibleRole::Link) {
-        // A link is reachable when its text is not covered; a link inside a control counts with it.
-        Object* hit = EventSystem::Current().Raycast(child.bounds.Center());
-        for (Object* h = hit; h; h = h->Parent())
-          if (h == o || (o->Parent() && h == o->Parent())) {
-            child.reachable = !node.state.disabled;
-            break;
-          }
-      } else if (auto* s = o->GetComponent<Selectable>(); s && !child.state.disabled) {
-        bool inScope = navigable.empty() || std::find(navigable.begin(), navigable.end(), s) != navigable.end() ||
-                       !s->navigable;
-        Object* hit = EventSystem::Current().Raycast(child.bounds.Center());
-        bool uncovered = false;
-        for (Object* h = hit; h; h = h->Parent())
-          if (h == o) {
-            uncovered = true;
-            break;
-          }
-        child.reachable = inScope && uncovered;
-      }
+    int link = child.role == AccessibleRole::Link && o ? linksSeen[o]++ : -1;
+    bool shownControl = o && IsControlRole(child.role) && !child.bounds.IsEmpty();
+    if (shownControl && child.role == AccessibleRole::Link) {
+      // A link is reachable when the keyboard stops at it, or when its text is not covered; a link
+      // inside a control counts with it.
+      auto* text = o->GetComponent<Text>();
+      bool stop = std::any_of(stops.begin(), stops.end(), [&](const FocusStop& s) { return s.text == text && s.link == link; });
+      for (Object* h = stop ? nullptr : EventSystem::Current().Raycast(child.bounds.Center()); h && !stop; h = h->Parent())
+        if (h == o || (o->Parent() && h == o->Parent())) stop = true;
+      child.reachable = stop && !node.state.disabled;
+    } else if (auto* s = shownControl ? o->GetComponent<Selectable>() : nullptr; s && !child.state.disabled) {
+      bool inScope = navigable.empty() || std::find(navigable.begin(), navigable.end(), s) != navigable.end() ||
+                     !s->navigable;
+      Object* hit = EventSystem::Current().Raycast(child.bounds.Center());
+      bool uncovered = false;
+      for (Object* h = hit; h; h = h->Parent())
+        if (h == o) {
+          uncovered = true;
+          break;
+        }
+      child.reachable = inScope && uncovered;
     }
-    MarkReachable(child, navigable);
+    MarkReachable(child, navigable, stops);
   }
 }
 
@@ -264,8 +316,12 @@ AccessibleNode Accessibility::Tree() {
   WalkCanvas(
       CanvasRoots(), Display::CanvasSize(), [&](Object& o, const PaintState& s) { return builder.Enter(o, s); },
       [&](Object&, const PaintState&) { builder.Leave(); });
-  auto navigable = EventSystem::Current().Navigable();
-  MarkReachable(builder.root, navigable);
+  DropCoveredTexts(builder.root, builder);
+  auto stops = EventSystem::Current().FocusOrder();
+  std::vector<Selectable*> navigable;
+  for (const FocusStop& stop : stops)
+    if (stop.control) navigable.push_back(stop.control);
+  MarkReachable(builder.root, navigable, stops);
   int next = 0;
   for (auto& child : builder.root.children) Number(child, next);
   return std::move(builder.root);

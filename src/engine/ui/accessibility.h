@@ -14,7 +14,9 @@
 // it. An Accessible component overrides the role and the name. A control's name is its Accessible
 // label if it has one, else the visible text on it or below it: either way in the language the
 // screen shows now. Reading order is the drawing order (a parent before its children), which is
-// the order screens are built in.
+// the order screens are built in. A text that an opaque picture or panel drawn after it covers (an
+// earlier page under a later one) is left out. A link reads as reachable where the keyboard stops at
+// it (see focus_order.h) or where nothing covers it.
 #pragma once
 
 #include <functional>
@@ -64,6 +66,9 @@ class Accessible : public Component {
   std::string label;                           // a name already in the current language; empty: none
   std::string labelKey;                        // a string-table key, looked up at each read; wins over label
   std::string description;                     // an extra hint read after the name
+  // True: without a label, a control's name is every visible text on it or below it, in drawing
+  // order, joined by ", " (a card that shows a name and an occupation), not only the first.
+  bool nameFromAllTexts = false;
   bool hidden = false;                         // true: neither it nor its children are in the tree
 };
 

@@ -12,6 +12,7 @@
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 
 namespace Engine {
 
@@ -47,12 +48,6 @@ void Send(Object* o, F f) {
 bool IsBelow(const Object* o, const Object* ancestor) {
   for (const Object* p = o ? o->Parent() : nullptr; p; p = p->Parent())
     if (p == ancestor) return true;
-  return false;
-}
-
-bool InScrollView(const Object& o) {
-  for (const Object* p = o.Parent(); p; p = p->Parent())
-    if (p->GetComponent<ScrollRect>()) return true;
   return false;
 }
 
@@ -94,9 +89,13 @@ void EventSystem::Reset() {
   mousePosition_ = pointerPosition_ = {};
   startTextInput = nullptr;
   stopTextInput = nullptr;
+  openLink = nullptr;
+  openLinksActive = nullptr;
   textInput_ = false;
   std::fill(std::begin(pressFrame_), std::end(pressFrame_), -1);
   focused_.Reset();
+  focusedLinkText_.Reset();
+  focusedLink_ = -1;
   focusHighlight_ = false;
 }
 
@@ -124,6 +123,37 @@ Object* EventSystem::Raycast(Vec2 point) const {
     return true;
   });
   return hit;
+}
+
+Text* EventSystem::FallbackLinkAt(Vec2 point, std::string* linkId) const {
+  if (!openLink || !openLinksActive || !openLinksActive()) return nullptr;
+  Text* link = nullptr;
+  std::string id;
+  WalkCanvas(CanvasRoots(), Display::CanvasSize(), [&](Object& object, const PaintState& state) {
+    if (!state.blocksRaycasts || !state.clip.Contains(point) || !state.frame.rect.Contains(point)) return true;
+    for (auto* c : object.Components()) {
+      auto* g = dynamic_cast<Graphic*>(c);
+      if (!g || !g->Enabled()) continue;
+      auto* text = dynamic_cast<Text*>(g);
+      // On a control a tap presses the control (its links open from the keyboard), unless the text
+      // opens its links itself.
+      bool plain = text && text->richText && !HasHandler<ILinkHandler>(object) && !FindHandler<Selectable>(&object);
+      if (plain && state.interactable) {
+        if (auto found = text->FindLinkAt(point)) {
+          link = text;
+          id = *found;
+          break;
+        }
+      }
+      if (g->raycastTarget && g->IsHit(point, state.frame.rect)) {
+        link = nullptr;  // something drawn above an earlier link takes the tap
+        break;
+      }
+    }
+    return true;
+  });
+  if (link && linkId) *linkId = id;
+  return link;
 }
 
 Object* EventSystem::Hovered() const {
@@ -177,6 +207,7 @@ void EventSystem::PointerMove(Vec2 position, int id) {
       p.dragging = true;
       e.dragging = true;
       Send<IBeginDragHandler>(p.dragHandler.Get(), [&](auto& h) { h.OnBeginDrag(e); });
+      p.linkText.Reset();  // a drag is no tap on a link
       // A drag taken over by another handler (a scroll view under a button) cancels the press.
       Object* press = p.pressHandler.Get();
       if (press && press != p.dragHandler.Get()) {
@@ -210,7 +241,17 @@ void EventSystem::PointerDown(Vec2 position, PointerButton button, int id) {
   p.clickHandler = click;
   p.pressHandler = nested ? click : (down ? down : click);
   p.dragHandler = FindHandler<IDragHandler>(target);
+  p.linkText.Reset();
+  p.linkId.clear();
   if (button == PointerButton::Left) {
+    // A tap on a link that the fallback opens is the link's alone: what lies under it is not pressed.
+    if (Text* link = FallbackLinkAt(position, &p.linkId)) {
+      p.linkText = link;
+      p.pressHandler.Reset();
+      p.clickHandler.Reset();
+      SetFocus(nullptr);
+      return;
+    }
     Object* selectableObject = FindHandler<Selectable>(target);
     auto* selectable = selectableObject ? selectableObject->GetComponent<Selectable>() : nullptr;
     if (click && selectableObject && click != selectableObject && IsBelow(click, selectableObject)) selectable = nullptr;
@@ -228,6 +269,11 @@ void EventSystem::PointerUp(Vec2 position, PointerButton button, int id) {
   PointerEvent e = MakeEvent(p, id);
   e.target = target;
   p.down = false;
+  if (Text* link = p.linkText.Get()) {
+    std::string id;
+    if (FallbackLinkAt(position, &id) == link && id == p.linkId && openLink) openLink(id);
+    p.linkText.Reset();
+  }
   Send<IPointerUpHandler>(p.pressHandler.Get(), [&](auto& h) { h.OnPointerUp(e); });
   Object* click = p.clickHandler.Get();
   if (click && FindHandler<IPointerClickHandler>(target) == click)
@@ -281,78 +327,98 @@ void EventSystem::Drag(Vec2 from, Vec2 to, int steps, int id) {
 
 // ---- keyboard ----
 
+std::vector<FocusStop> EventSystem::FocusOrder() const { return CollectFocusStops(); }
+
 std::vector<Selectable*> EventSystem::Navigable() const {
-  // Each control with the innermost modal scope above it (0: none); scopes are numbered in drawing order.
-  std::vector<std::pair<Selectable*, int>> found;
-  std::vector<int> scopes{0};
-  int scopeCount = 0;
-  WalkCanvas(
-      CanvasRoots(), Display::CanvasSize(),
-      [&](Object& object, const PaintState& state) {
-        auto* scope = object.GetComponent<ModalScope>();
-        bool opens = scope && scope->Enabled() && state.opacity > 0;
-        scopes.push_back(opens ? ++scopeCount : scopes.back());
-        if (state.opacity <= 0 || !state.interactable) return false;
-        for (auto* s : object.GetComponents<Selectable>()) {
-          if (!s->navigable || !s->interactable || !s->IsActiveAndEnabled()) continue;
-          if (state.frame.rect.IsEmpty()) continue;
-          if (!state.frame.rect.Overlaps(state.clip) && !InScrollView(object)) continue;
-          found.emplace_back(s, scopes.back());
-        }
-        return true;
-      },
-      [&](Object&, const PaintState&) { scopes.pop_back(); });
-  // The topmost scope that holds a control wins; a scope without controls leaves the rest reachable.
-  int lastScope = 0;
-  for (auto [s, scope] : found) lastScope = std::max(lastScope, scope);
   std::vector<Selectable*> out;
-  for (auto [s, scope] : found)
-    if (scope == lastScope) out.push_back(s);
+  for (const FocusStop& stop : FocusOrder())
+    if (stop.control) out.push_back(stop.control);
   return out;
 }
 
-void EventSystem::SetFocus(Selectable* selectable) {
+void EventSystem::SetFocus(Selectable* selectable) { Focus(selectable, nullptr, -1); }
+
+void EventSystem::FocusLink(Text* text, int link) { Focus(nullptr, text, text ? link : -1); }
+
+void EventSystem::Focus(Selectable* selectable, Text* linkText, int link) {
   Selectable* old = focused_.Get();
-  if (old == selectable) return;
+  if (old == selectable && FocusedLinkText() == linkText && FocusedLinkIndex() == link) return;
   focused_ = selectable;
-  if (old) old->OnFocusChanged(false);
+  focusedLinkText_ = linkText;
+  focusedLink_ = link;
+  if (old && old != selectable) old->OnFocusChanged(false);
   // The on-screen keyboard is up exactly while a text field has focus.
   bool wantsText = selectable && selectable->AcceptsTextInput();
   if (wantsText && startTextInput) startTextInput(selectable->GetObject() ? PaintStateOf(*selectable->GetObject()).frame.rect : Rect{});
   if (!wantsText && textInput_ && stopTextInput) stopTextInput();
   textInput_ = wantsText;
-  if (selectable) {
-    selectable->OnFocusChanged(true);
-    if (Object* o = selectable->GetObject())
-      for (Object* p = o->Parent(); p; p = p->Parent())
-        if (auto* scroll = p->GetComponent<ScrollRect>()) {
-          scroll->Reveal(*o);
-          break;
-        }
-  }
+  if (selectable && old != selectable) selectable->OnFocusChanged(true);
+  Object* shown = selectable ? selectable->GetObject() : linkText ? linkText->GetObject() : nullptr;
+  if (shown)
+    for (Object* p = shown->Parent(); p; p = p->Parent())
+      if (auto* scroll = p->GetComponent<ScrollRect>()) {
+        std::optional<Rect> area;
+        if (linkText)
+          for (const LinkArea& a : linkText->LinkRects())
+            if (a.link == link) {
+              area = a.rect;
+              break;
+            }
+        if (area) scroll->Reveal(*area);
+        else scroll->Reveal(*shown);
+        break;
+      }
   OnFocusChanged.Raise(selectable);
 }
 
 void EventSystem::MoveFocus(int step) {
-  auto list = Navigable();
+  auto list = FocusOrder();
   if (list.empty()) return;
-  auto it = std::find(list.begin(), list.end(), Focused());
+  Selectable* control = Focused();
+  Text* linkText = FocusedLinkText();
+  auto it = std::find_if(list.begin(), list.end(), [&](const FocusStop& stop) {
+    return stop.control ? stop.control == control : (linkText && stop.text == linkText && stop.link == focusedLink_);
+  });
   int n = static_cast<int>(list.size());
   int index = it == list.end() ? (step > 0 ? 0 : n - 1) : ((static_cast<int>(it - list.begin()) + step) % n + n) % n;
-  SetFocus(list[index]);
+  Focus(list[index].control, list[index].text, list[index].link);
+}
+
+void EventSystem::ActivateFocusedLink() {
+  Text* text = FocusedLinkText();
+  Object* object = text ? text->GetObject() : nullptr;
+  if (!object || !object->ActiveInHierarchy()) return;
+  const TextLayout& layout = text->Layout();
+  if (focusedLink_ < 0 || focusedLink_ >= static_cast<int>(layout.links.size())) return;
+  std::string id = layout.links[focusedLink_];
+  if (!HasHandler<ILinkHandler>(*object)) {
+    if (LinksOpen(*object)) openLink(id);
+    return;
+  }
+  Send<ILinkHandler>(object, [&](ILinkHandler& h) {
+    if (h.AcceptsLinks()) h.OnLinkActivated(id);
+  });
 }
 
 void EventSystem::Navigate(MoveDirection direction) {
   Selectable* current = Focused();
   auto list = Navigable();
   if (list.empty()) return;
-  if (!current || std::find(list.begin(), list.end(), current) == list.end()) {
+  // From a focused link the arrows move on to the nearest control, measured from the link's words.
+  std::optional<Rect> link;
+  if (Text* text = FocusedLinkText(); text && text->GetObject() && text->GetObject()->ActiveInHierarchy())
+    for (const LinkArea& area : text->LinkRects())
+      if (area.link == focusedLink_) {
+        link = area.rect;
+        break;
+      }
+  if (!link && (!current || std::find(list.begin(), list.end(), current) == list.end())) {
     SetFocus(list.front());
     return;
   }
   Vec2 dir = direction == MoveDirection::Left ? Vec2{-1, 0} : direction == MoveDirection::Right ? Vec2{1, 0}
            : direction == MoveDirection::Up   ? Vec2{0, -1} : Vec2{0, 1};
-  Rect from = PaintStateOf(*current->GetObject()).frame.rect;
+  Rect from = link ? *link : PaintStateOf(*current->GetObject()).frame.rect;
   Selectable* best = nullptr;
   float bestScore = 0;
   for (auto* s : list) {
@@ -379,6 +445,11 @@ void EventSystem::KeyDown(Key key, KeyMods mods) {
   if (key == Key::Tab) {
     focusHighlight_ = true;
     MoveFocus(mods.shift ? -1 : 1);
+    return;
+  }
+  if ((key == Key::Enter || key == Key::Space) && FocusedLinkText()) {
+    focusHighlight_ = true;
+    ActivateFocusedLink();
     return;
   }
   if (focused && focused->OnKey(key, mods)) {

@@ -4,7 +4,10 @@
 // raycastTarget under the pointer, not under a canvas group that lets input through, and inside
 // every mask above it. Keyboard focus moves through the interactable controls with Tab (Shift+Tab
 // backwards) and the arrow keys, and Enter or Space activates the focused one, so the whole game can
-// be played without a mouse. Backends feed input here; tests call the same functions.
+// be played without a mouse. Tab stops at every control shown and at every link of a text whose
+// links can be opened (see ILinkHandler), in the order the screen reads: top to bottom, and left to
+// right within a row. A control or link covered by something drawn above it is not shown and is
+// skipped. Backends feed input here; tests call the same functions.
 #pragma once
 
 #include <functional>
@@ -17,6 +20,7 @@
 #include "engine/event.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/ui/focus_order.h"
 #include "engine/ui/pointer_events.h"
 
 namespace Engine {
@@ -24,6 +28,7 @@ namespace Engine {
 class Runtime;
 class ScrollRect;
 class Selectable;
+class Text;
 
 class EventSystem {
  public:
@@ -58,14 +63,30 @@ class EventSystem {
   // ---- keyboard focus ----
   Selectable* Focused() const { return focused_.Get(); }
   void SetFocus(Selectable* selectable);      // null clears it; reveals it inside a scroll view
-  // The controls Tab moves through, in drawing order (only those of the topmost ModalScope, if any).
+  // Focuses one link of a text (its index among the text's links); OnFocusChanged is raised with null.
+  void FocusLink(Text* text, int link);
+  Text* FocusedLinkText() const { return focusedLinkText_.Get(); }  // null when no link has focus
+  int FocusedLinkIndex() const { return focusedLinkText_ ? focusedLink_ : -1; }
+  bool IsLinkFocused(const Text* text, int link) const { return text && FocusedLinkText() == text && focusedLink_ == link; }
+  // The stops Tab moves through, in screen order (only those of the topmost ModalScope, if any).
+  std::vector<FocusStop> FocusOrder() const;
+  // The controls among them, in the same order.
   std::vector<Selectable*> Navigable() const;
   bool FocusHighlightVisible() const { return focusHighlight_; }  // the last input was the keyboard
-  Event<Selectable*> OnFocusChanged;          // for the screen reader and sound
+  Event<Selectable*> OnFocusChanged;          // for the screen reader and sound (null: none, or a link)
   // Escape (the phone's back key) closes the topmost open dialog that can be closed (see
   // CloseTopmostDialog); with none open, and nothing focused using the key, it raises OnCancel.
   Event<> OnCancel;
   Event<Key, KeyMods> OnKeyDown;              // every key press, before the focused control sees it
+
+  // Opens the links of texts that have no ILinkHandler of their own (the glossary sets these), by tap
+  // and by keyboard. While openLinksActive answers true, such links are focus stops, and a tap on one
+  // that lies on no control opens it (on a control the tap presses the control); unset, they are
+  // plain words.
+  std::function<void(const std::string& linkId)> openLink;
+  std::function<bool()> openLinksActive;
+  // The link a tap at that point would open through openLink, or null when there is none.
+  Text* FallbackLinkAt(Vec2 position, std::string* linkId = nullptr) const;
 
   // Runs the close action of the topmost open dialog (the last-drawn active ModalScope); false when no
   // dialog is open. A dialog without a close action stays (it waits for an answer).
@@ -90,6 +111,8 @@ class EventSystem {
     PointerButton button = PointerButton::Left;
     Vec2 pressPosition;
     Weak<Object> pressHandler, clickHandler, dragHandler;
+    Weak<Text> linkText;   // a press on a link that openLink opens, and its id
+    std::string linkId;
     std::vector<Weak<Object>> hovered;  // the target and its ancestors
   };
   EventSystem();
@@ -98,6 +121,8 @@ class EventSystem {
   void Navigate(MoveDirection direction);
   static ScrollRect* ScrollViewFor(Object* object);  // the scroll view an object lies in (or is)
   void MoveFocus(int step);
+  void Focus(Selectable* selectable, Text* linkText, int link);  // one stop, or nothing
+  void ActivateFocusedLink();
 
   Runtime* owner_ = nullptr;
   std::weak_ptr<int> runToken_;  // alive while the owner's render hook is
@@ -106,6 +131,8 @@ class EventSystem {
   bool textInput_ = false;
   int64_t pressFrame_[3] = {-1, -1, -1};
   Weak<Selectable> focused_;
+  Weak<Text> focusedLinkText_;
+  int focusedLink_ = -1;
   bool focusHighlight_ = false;
   std::string clipboard_;
 };

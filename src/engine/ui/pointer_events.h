@@ -5,6 +5,8 @@
 // label reaches the button).
 #pragma once
 
+#include <string>
+
 #include "engine/math.h"
 
 namespace Engine {
@@ -79,6 +81,16 @@ class ISubmitHandler {
  public:
   virtual ~ISubmitHandler() = default;
   virtual void OnSubmitted() = 0;
+};
+
+// Opens the links of a Text on the same object (a glossary term). While one is active and accepts
+// links, each link the text shows is a keyboard focus stop of its own, and Enter or Space on it
+// opens it, as a tap on it would.
+class ILinkHandler {
+ public:
+  virtual ~ILinkHandler() = default;
+  virtual bool AcceptsLinks() const { return true; }  // false: the links open nothing now
+  virtual void OnLinkActivated(const std::string& linkId) = 0;
 };
 
 // Keys the UI understands; everything else arrives as Other (and typed text as text input).

@@ -95,10 +95,12 @@ void ScrollRect::SetVerticalNormalizedPosition(float t) {
   vertical = saved;
 }
 
-void ScrollRect::Reveal(const Object& descendant) {
+void ScrollRect::Reveal(const Object& descendant) { Reveal(CanvasRectOf(descendant)); }
+
+void ScrollRect::Reveal(Rect r) {
   Object* view = View();
   if (!view) return;
-  Rect v = CanvasRectOf(*view), r = CanvasRectOf(descendant);
+  Rect v = CanvasRectOf(*view);
   Vec2 d{0, 0};
   if (r.y < v.y) d.y = v.y - r.y;
   else if (r.Bottom() > v.Bottom()) d.y = std::max(v.Bottom() - r.Bottom(), v.y - r.y);

@@ -46,6 +46,7 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   Rect ContentRect() const;           // the content, canvas units
   // Scrolls just enough for an object inside the content to be fully visible.
   void Reveal(const Object& descendant);
+  void Reveal(Rect canvasRect);  // the same for a part of the content (a link in a long text)
 
   void OnBeginDrag(const PointerEvent& event) override;
   void OnDrag(const PointerEvent& event) override;

@@ -1,5 +1,6 @@
 #include "engine/ui/self_voicing.h"
 
+#include "engine/scene.h"
 #include "engine/speech.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/event_system.h"
@@ -17,17 +18,29 @@ Event<const std::string&>& SelfVoicing::OnLine() {
   return event;
 }
 
+Event<>& SelfVoicing::OnLinesWithdrawn() {
+  static Event<> event;
+  return event;
+}
+
 void SelfVoicing::OnEnable() {
+  Scenes().OnSceneUnloaded.Subscribe([](Scene*) { OnLinesWithdrawn().Raise(); }, this);
   EventSystem::Current().OnFocusChanged.Subscribe(
       [](Selectable* focused) {
-        if (!focused || !focused->GetObject() || !Speech::Enabled()) return;
-        if (auto node = Accessibility::Describe(*focused->GetObject())) Speech::Say(Accessibility::Utterance(*node));
+        if (!Speech::Enabled()) return;
+        if (focused && focused->GetObject()) {
+          if (auto node = Accessibility::Describe(*focused->GetObject())) Speech::Say(Accessibility::Utterance(*node));
+        } else if (EventSystem::Current().FocusedLinkText()) {
+          for (const auto& node : Accessibility::List())
+            if (node.role == AccessibleRole::Link && node.state.focused) Speech::Say(Accessibility::Utterance(node));
+        }
       },
       this);
 }
 
 void SelfVoicing::OnDisable() {
   EventSystem::Current().OnFocusChanged.UnsubscribeOwner(this);
+  Scenes().OnSceneUnloaded.UnsubscribeOwner(this);
 }
 
 void SelfVoicing::Update() { Speech::Poll(); }

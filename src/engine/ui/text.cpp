@@ -6,8 +6,13 @@
 #include "engine/render/font.h"
 #include "engine/render/layout.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/event_system.h"
 
 namespace Engine {
+
+namespace {
+const Color kLinkFocusRing = Color::Hex(0xF2B632);  // as a control's focus ring
+}  // namespace
 
 void Text::SetText(std::string text) {
   if (text == text_) return;
@@ -158,6 +163,9 @@ bool Text::VisualHash(uint64_t& h) const {
   HashMix(h, static_cast<uint64_t>(std::hash<std::string>{}(family)));
   Color c = DrawColor();
   for (float v : {c.r, c.g, c.b, c.a, fontSize, minFontSize, lineSpacing, sizeCap_}) HashMix(h, v);
+  const EventSystem& events = EventSystem::Current();
+  HashMix(h, static_cast<uint64_t>(events.FocusHighlightVisible() && events.FocusedLinkText() == this
+                                       ? events.FocusedLinkIndex() + 1 : 0));
   HashMix(h, static_cast<uint64_t>(bold) | italic << 1 | wrap << 2 | richText << 3 | overrideColorTags << 4 |
                  ellipsis << 5 | underlineLinks << 6 | static_cast<uint64_t>(alignment) << 8 |
                  static_cast<uint64_t>(verticalAlignment) << 12 | Fonts::Generation() << 16);
@@ -185,6 +193,14 @@ void Text::Draw(Renderer& renderer, const DrawContext& context) {
     if (run.strikethrough)
       renderer.FillRect({pen.x, std::round(pen.y - run.font->Ascent() * 0.3f), run.width, thickness}, run.color);
   }
+  // The focus ring of a link that has keyboard focus, around each line it covers.
+  const EventSystem& events = EventSystem::Current();
+  if (events.FocusedLinkText() != this || !events.FocusHighlightVisible()) return;
+  float gap = 4 * context.pixelScale;
+  for (const LinkArea& area : layout.linkAreas)
+    if (area.link == events.FocusedLinkIndex())
+      renderer.StrokeRoundedRect(Rect{origin.x + area.rect.x, origin.y + area.rect.y, area.rect.width, area.rect.height}.Inflated(gap),
+                                 6 * context.pixelScale, std::max(2.0f, 3 * context.pixelScale), kLinkFocusRing);
 }
 
 }  // namespace Engine

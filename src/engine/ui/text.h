@@ -59,6 +59,7 @@ class Text : public Graphic {
   void Draw(Renderer& renderer, const DrawContext& context) override;
   bool IsHit(Vec2 canvasPoint, const Rect& canvasRect) const override;
   bool VisualHash(uint64_t& h) const override;
+  float Overhang() const override { return 10; }  // a focused link's ring may reach past the box
 
  private:
   struct Key {

@@ -107,6 +107,7 @@ ContactListBullet* BuildCard(Object* parent, int index, ToggleGroup* group) {
   voice->SetActive(true);
   voice->GetComponent<Text>()->color = {0, 0, 0, 0};
 
+  o->AddComponent<Accessible>()->nameFromAllTexts = true;  // read as its name and occupation
   auto* toggle = o->AddComponent<Toggle>();
   toggle->targetGraphic = card;
   toggle->graphic = selected;

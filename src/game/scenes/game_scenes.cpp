@@ -10,6 +10,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/display.h"
 #include "engine/scene.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/modal_scope.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/widgets.h"
@@ -221,6 +222,7 @@ BannerViewManager* BuildBanner(Object* canvas, bool portrait) {
     label->color = Engine::Color::Hex(0x1B2A41);
   }
   back->GetObject()->SetActive(false);
+  back->GetObject()->AddComponent<Engine::Accessible>()->labelKey = "UI/Banner/Back";  // read as a word, not an arrow
   auto* banner = root->AddComponent<BannerViewManager>();
   auto* animator = root->AddComponent<Engine::Animator>();
   animator->SetController(std::filesystem::path("animators/banner.json"));

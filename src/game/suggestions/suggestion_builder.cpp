@@ -2,6 +2,7 @@
 
 #include "engine/render/display.h"
 #include "engine/ui/accessibility.h"
+#include "engine/ui/modal_scope.h"
 #include "engine/ui/stack_layout.h"
 #include "engine/ui/widgets.h"
 #include "game/contracts/autoplay_hint.h"
@@ -206,6 +207,7 @@ SuggestionView* BuildSuggestionView(const ScreenContext& context) {
   close->GetObject()->Transform().pivot = {1, 1};
   close->onClick.Subscribe([] { PresidentHelpButton::TogglePresidentSuggestionHelp.Raise(); });
   close->GetObject()->AddComponent<AutoplayHint>(AutoplayStage::Suggestions, AutoplayAction::Close);
+  popupWrap->AddComponent<ModalScope>()->CloseWith(close);  // while shown, the keyboard stays in it
   view->helpPopup = popup;
 
   view->animatorPrimary->Advance(0);

@@ -116,4 +116,13 @@ void GlossedText::RequestLinkAt(Engine::Vec2 canvasPoint) {
 
 void GlossedText::OnPointerClick(const Engine::PointerEvent& event) { RequestLinkAt(event.position); }
 
+bool GlossedText::AcceptsLinks() const {
+  auto* manager = GlossaryManager::Instance();
+  return manager && manager->LinksEnabled();
+}
+
+void GlossedText::OnLinkActivated(const std::string& linkId) {
+  if (AcceptsLinks()) GlossaryManager::Instance()->RequestGlossary(linkId);
+}
+
 }  // namespace Brindle

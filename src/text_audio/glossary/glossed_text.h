@@ -1,6 +1,6 @@
 // GlossedText: beside a Text (and usually its LocalizedText), colours and decorates every glossary
 // link (<link=key>term</link>) with a GlossedTextStyle, and asks the GlossaryManager to show the
-// term when the player taps a link. Switching links off, or disabling the component, shows the
+// term when the player taps a link or presses Enter on one that has keyboard focus. Switching links off, or disabling the component, shows the
 // text undecorated; taps then do nothing.
 //
 // Pointer positions are canvas units, so no camera is needed to find the link under a tap.
@@ -19,7 +19,7 @@
 
 namespace Brindle {
 
-class GlossedText : public Engine::Component, public Engine::IPointerClickHandler {
+class GlossedText : public Engine::Component, public Engine::IPointerClickHandler, public Engine::ILinkHandler {
  public:
   std::shared_ptr<GlossedTextStyle> linkStyle;  // a default style (opaque black) when unset
   bool isOnButton = false;     // the text lies on a button: taps reach the button unless they hit a link
@@ -37,6 +37,9 @@ class GlossedText : public Engine::Component, public Engine::IPointerClickHandle
   static std::string ColorTag(const Engine::Color& color);
 
   void OnPointerClick(const Engine::PointerEvent& event) override;
+  // The keyboard's way in: a focused link opens its term while links are on.
+  bool AcceptsLinks() const override;
+  void OnLinkActivated(const std::string& linkId) override;
 
  protected:
   void Awake() override;

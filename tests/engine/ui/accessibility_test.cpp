@@ -158,6 +158,41 @@ TEST_F(AccessibilityTest, AControlIsNamedByItsTextsThatAreNotHidden) {
   EXPECT_EQ(Accessibility::Describe(*choice->GetObject())->name, "What can our rockets do?");
 }
 
+TEST_F(AccessibilityTest, ACardCanBeNamedByAllItsTexts) {
+  Object* screen = Screen();
+  Object* card = Box(screen, "Card", {0, 0, 400, 600})->GetObject();
+  card->AddComponent<Toggle>();
+  Widgets::Label(card, "Name", "Dr. Ada Byrne", 30);
+  Widgets::Label(card, "Occupation", "Rocket engineer", 24);
+  Widgets::Label(card, "Blank", " ", 24);
+  Widgets::Label(card, "Stamp", "Interviewed", 24)->GetObject()->SetActive(false);
+  card->AddComponent<Accessible>()->nameFromAllTexts = true;
+  EXPECT_EQ(Accessibility::Describe(*card)->name, "Dr. Ada Byrne, Rocket engineer");
+  card->Find("Stamp")->SetActive(true);
+  EXPECT_EQ(Accessibility::Describe(*card)->name, "Dr. Ada Byrne, Rocket engineer, Interviewed");
+}
+
+TEST_F(AccessibilityTest, TextsCoveredByALaterSheetAreLeftOut) {
+  Object* screen = Screen();
+  Box(screen, "Desk", {0, 0, 1920, 1080});  // under everything
+  Object* first = Box(screen, "Page1", {100, 100, 800, 800})->GetObject();
+  Widgets::Label(first, "Text", "Welcome, adviser.", 30);
+  Box(first, "Seal", {700, 700, 60, 60});    // its own picture, drawn over its corner
+  Object* second = Box(screen, "Page2", {100, 100, 800, 800})->GetObject();
+  second->SetActive(false);
+  Widgets::Label(second, "Text", "The president's notes", 30);
+  Box(screen, "Shade", {0, 0, 1920, 1080}, Color{0, 0, 0, 0.4f});  // see-through: hides nothing
+  auto texts = [] {
+    std::vector<std::string> out;
+    for (const auto& node : Accessibility::List())
+      if (node.role == AccessibleRole::Text) out.push_back(node.name);
+    return out;
+  };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Welcome, adviser."}));
+  second->SetActive(true);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"The president's notes"}));
+}
+
 TEST_F(AccessibilityTest, AResizeLaysTheScreenOutAgainBeforeTheNextFrame) {
   Object* screen = Screen();
   Image* panel = Box(screen, "Panel", {0, 0, 10, 10});

@@ -60,5 +60,17 @@ TEST_F(SelfVoicingTest, WithTheSettingOnTheFocusedControlAndNewLinesAreSpoken) {
   EXPECT_EQ(synth->said.size(), 2u);
 }
 
+TEST_F(SelfVoicingTest, UnloadingAScreensSceneWithdrawsTheLinesSaidOnIt) {
+  Screen()->AddComponent<SelfVoicing>();
+  runtime.Scenes().Register("Interview", [](Scene&) {});
+  runtime.RunUntilComplete(runtime.Scenes().LoadAdditiveAsync("Interview"));
+  int withdrawn = 0;
+  auto listening = SelfVoicing::OnLinesWithdrawn().Scoped([&] { ++withdrawn; });
+  SelfVoicing::SpeakLine("The rockets are ready.");
+  EXPECT_EQ(withdrawn, 0);
+  runtime.RunUntilComplete(runtime.Scenes().UnloadAsync("Interview"));
+  EXPECT_EQ(withdrawn, 1);
+}
+
 }  // namespace
 }  // namespace Engine::Testing

@@ -23,6 +23,18 @@ std::vector<std::string> Values(const std::vector<RecordedEvent>& events) {
 class InterviewStageTest : public ::testing::Test, public StageFixture {
  protected:
   void TearDown() override { Stop(); }
+  // Plays the first contact's first line and shows its reply as one with a glossary link ("adviser").
+  void ShowAReplyWithALink() {
+    Start("en", 960, 540);
+    OpenContactList();
+    ASSERT_TRUE(StartInterview(0));
+    ASSERT_TRUE(Choose(0));
+    std::string key = Screen()->ShownResponse();
+    ASSERT_FALSE(key.empty());
+    Brindle::LanguageManager::Instance()->Current()->Set(key, "Ask the <link=adviser>adviser</link> first.");
+    Screen()->localizedResponse->Refresh();
+    runtime.Step();
+  }
   // Seeds the line shuffle when the interview scene loads, as the harness does before it starts.
   void SeedInterview(uint64_t seed) {
     runtime.Scenes().OnSceneLoaded.Once([seed](Engine::Scene*) { Engine::Random::Play().Seed(seed); });
@@ -235,15 +247,8 @@ TEST_F(InterviewStageTest, MissingChoicesAreSilencedAndAFourthIsDropped) {
 }
 
 TEST_F(InterviewStageTest, AGlossaryLinkInAReplyAsksForItsTerm) {
-  Start("en", 960, 540);
-  OpenContactList();
-  ASSERT_TRUE(StartInterview(0));
-  ASSERT_TRUE(Choose(0));
-  std::string key = Screen()->ShownResponse();
-  ASSERT_FALSE(key.empty());
-  Brindle::LanguageManager::Instance()->Current()->Set(key, "Ask the <link=adviser>adviser</link> first.");
-  Screen()->localizedResponse->Refresh();
-  runtime.Step();
+  ShowAReplyWithALink();
+  if (HasFatalFailure()) return;
   auto links = Screen()->response->LinkRects();
   ASSERT_FALSE(links.empty());
   std::string asked;
@@ -251,6 +256,29 @@ TEST_F(InterviewStageTest, AGlossaryLinkInAReplyAsksForItsTerm) {
   Engine::EventSystem::Current().Click(links.front().rect.Center());
   runtime.Step();
   EXPECT_EQ(asked, "adviser");
+}
+
+TEST_F(InterviewStageTest, TheKeyboardStaysInTheInterviewAndEnterOnAReplysLinkOpensIt) {
+  ShowAReplyWithALink();
+  if (HasFatalFailure()) return;
+  auto& events = Engine::EventSystem::Current();
+  // Nothing of the game scene under the interview (its corner button) is a stop.
+  auto stops = events.FocusOrder();
+  ASSERT_FALSE(stops.empty());
+  for (const auto& stop : stops) {
+    Engine::Object* o = stop.control ? stop.control->GetObject() : stop.text->GetObject();
+    EXPECT_EQ(o->GetScene(), InterviewScene()) << o->Name();
+  }
+  std::string asked;
+  auto subscription = Brindle::GlossaryManager::Instance()->OnRequestGlossary.Scoped([&](const std::string& term) { asked = term; });
+  size_t said = Transcript().size();
+  for (size_t i = 0; i < stops.size() && events.FocusedLinkText() != Screen()->response.Get(); ++i)
+    events.KeyDown(Engine::Key::Tab);
+  ASSERT_EQ(events.FocusedLinkText(), Screen()->response.Get());
+  events.KeyDown(Engine::Key::Enter);
+  runtime.Step();
+  EXPECT_EQ(asked, "adviser");
+  EXPECT_EQ(Transcript().size(), said);  // no line was chosen
 }
 
 }  // namespace

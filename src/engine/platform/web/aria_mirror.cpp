@@ -9,6 +9,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/self_voicing.h"
+#include "engine/ui/text.h"
 
 // The page side lives in aria_mirror.js (linked with --js-library).
 extern "C" {
@@ -48,10 +49,12 @@ AriaMirror::AriaMirror(Runtime& runtime, MirrorOptions options) : runtime_(runti
   EventSystem::Current().OnFocusChanged.Subscribe([this](Selectable*) { dirty_ = true; }, this);
   Display::OnResized().Subscribe([this](Vec2, Vec2) { dirty_ = true; }, this);
   SelfVoicing::OnLine().Subscribe([](const std::string& line) { vantor_aria_announce(line.c_str()); }, this);
+  SelfVoicing::OnLinesWithdrawn().Subscribe([] { vantor_aria_announce(""); }, this);  // empties the live region
 }
 
 AriaMirror::~AriaMirror() {
   SelfVoicing::OnLine().UnsubscribeOwner(this);
+  SelfVoicing::OnLinesWithdrawn().UnsubscribeOwner(this);
   Display::OnResized().UnsubscribeOwner(this);
   EventSystem::Current().OnFocusChanged.UnsubscribeOwner(this);
   if (inputHook_) runtime_.RemoveHook(inputHook_);
@@ -102,7 +105,8 @@ void AriaMirror::TakePageActions() {
     switch (kind) {
       case kActivate: Activate(*entry); break;
       case kFocus:
-        if (selectable && events.Focused() != selectable) events.SetFocus(selectable);
+        if (entry->role == AccessibleRole::Link) events.FocusLink(object->GetComponent<Text>(), entry->link);
+        else if (selectable && events.Focused() != selectable) events.SetFocus(selectable);
         break;
       case kText:
         if (auto* field = object->GetComponent<InputField>()) {

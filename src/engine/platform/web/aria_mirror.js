@@ -276,6 +276,10 @@ var VantorAriaLibrary = {
   vantor_aria_announce: function (text) {
     var s = VantorAria.state;
     if (!s) return;
+    if (!text || !HEAPU8[text]) {  // an empty line: the lines so far are withdrawn
+      s.live.replaceChildren();
+      return;
+    }
     var line = document.createElement("p");
     line.textContent = UTF8ToString(text);
     s.live.appendChild(line);
