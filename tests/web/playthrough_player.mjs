@@ -7,6 +7,7 @@
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { mirroredControls, openGame, pressControl, screenshots, waitForDrawn } from "./harness.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const runChallenge = "race_to_the_moon";
@@ -53,39 +54,31 @@ export function screen(page) {
     const texts = Array.from(document.querySelectorAll("#vantor-a11y p, #vantor-a11y [role=heading]")).map((el) => el.textContent);
     for (const el of document.querySelectorAll("#vantor-a11y button, #vantor-a11y [role=checkbox], #vantor-a11y [role=link]")) {
       if (el.getAttribute("aria-disabled") === "true") continue;
-      const role = el.tagName === "BUTTON" ? "button" : el.getAttribute("role");
+      const role = el.getAttribute("role") || "button";
       out.push({ role, name: el.textContent.trim(), checked: el.getAttribute("aria-checked") === "true" });
     }
     return { controls: out, texts };
   });
 }
 
-// Puts into the page a summary of its usable mirrored controls (window.controlNames()), which the
-// waits below compare.
-function installControlNames(page) {
-  return page.evaluate(() => {
-    window.controlNames = () => Array.from(document.querySelectorAll("#vantor-a11y button, #vantor-a11y [role=checkbox]"))
-      .filter((el) => el.getAttribute("aria-disabled") !== "true")
-      .map((el) => `${el.getAttribute("role") || "button"}:${el.textContent}:${el.getAttribute("aria-checked")}`)
-      .join("|");
-  });
-}
-
-// Waits until the mirrored controls stay the same for quietMs (screens fade their options in one
-// after another), or until maxMs; polls the page, never sleeps.
-export async function settle(page, quietMs = 400, maxMs = 30000) {
+// Waits until what the mirrored controls offer stays the same for quietMs and for at least
+// quietFrames of the page's frames (screens fade their options in one after another; a page held up
+// under load draws no frames meanwhile and so never counts as settled), or until maxMs.
+export async function settle(page, quietMs = 400, quietFrames = 10, maxMs = 30000) {
+  await mirroredControls(page);
   await page.evaluate(() => { window.vantorSettle = null; });
-  await page.waitForFunction((quiet) => {
+  await page.waitForFunction(([quiet, frames]) => {
     const now = performance.now();
-    const names = window.controlNames();
-    const w = window.vantorSettle || (window.vantorSettle = { names: null, since: now });
-    if (w.names !== names) {
-      w.names = names;
+    const offered = window.vantorOffered();
+    const w = window.vantorSettle || (window.vantorSettle = { offered: null, since: now, frames: 0 });
+    if (w.offered !== offered) {
+      w.offered = offered;
       w.since = now;
+      w.frames = 0;
       return false;
     }
-    return names.length > 0 && now - w.since >= quiet;
-  }, quietMs, { timeout: maxMs, polling: 100 });
+    return offered.length > 0 && ++w.frames >= frames && now - w.since >= quiet;
+  }, [quietMs, quietFrames], { timeout: maxMs, polling: "raf" });
 }
 
 // Ranks of interview lines by the last part of their key: what leads to a finding first.
@@ -200,15 +193,14 @@ export function choose(shown, table, memory) {
   return null;
 }
 
-// Plays until the certificate shows; true when it did. options: lang, press(locator) clicks or taps,
-// onStage(stage) is awaited the first time a stage is seen (true: stop there, and return true),
+// Plays until the certificate shows; true when it did. Each press waits until the game took it
+// (pressControl). options: lang, tap (press by touch), onStage(stage) is awaited the first time a stage is seen (true: stop there, and return true),
 // log(text), maxPresses.
 export async function playToCertificate(page, options) {
   const table = strings();
   const memory = { lang: options.lang, languageChosen: false, done: new Set(), interviewed: new Set(), findings: new Set(), foundHere: false, recommended: null };
   const seen = new Set();
   const log = options.log || (() => {});
-  await installControlNames(page);
   for (let presses = 0; presses < (options.maxPresses || 150); ++presses) {
     await settle(page);
     const shown = await screen(page);
@@ -216,8 +208,8 @@ export async function playToCertificate(page, options) {
     if (!next || (!next.done && !next.control)) {
       // Nothing to press yet (a line being spoken, a screen on its way): wait for the controls to change.
       log(`waiting: nothing known to press among ${JSON.stringify(shown.controls)}`);
-      const changed = await page.waitForFunction((before) => controlNames() !== before, await page.evaluate(() => controlNames()),
-        { timeout: options.waitMs || 60000, polling: 100 }).then(() => true, () => false);
+      const changed = await page.waitForFunction((before) => window.vantorOffered() !== before, await mirroredControls(page),
+        { timeout: options.waitMs || 60000, polling: "raf" }).then(() => true, () => false);
       if (!changed) return false;
       continue;
     }
@@ -227,7 +219,7 @@ export async function playToCertificate(page, options) {
     }
     if (next.done) return true;
     log(`${next.stage}: ${next.control.role} "${next.control.name}"`);
-    await options.press(page.getByRole(next.control.role, { name: next.control.name, exact: true }).first());
+    await pressControl(page.getByRole(next.control.role, { name: next.control.name, exact: true }).first(), { tap: options.tap });
   }
   log("too many presses");
   return false;
@@ -237,14 +229,13 @@ export async function playToCertificate(page, options) {
 // screenshot of each stage as "<lang>_<orientation>_<stage>.png". options: lang, orientation,
 // viewport, hasTouch, isMobile, deviceScaleFactor, tap (press by touch). Returns the failures.
 export async function playThrough(browser, options) {
-  const { openGame, waitForDrawn, screenshots } = await import("./harness.mjs");
   const { page, failures } = await openGame(browser, options);
   await waitForDrawn(page);
   const started = Date.now();
   const stages = [];
   const reached = await playToCertificate(page, {
     lang: options.lang,
-    press: (locator) => (options.tap ? locator.tap() : locator.click()),
+    tap: options.tap,
     onStage: async (stage) => {
       stages.push(stage);
       await page.screenshot({ path: `${screenshots}/${options.lang}_${options.orientation}_${stage}.png` });

@@ -2,6 +2,7 @@
 // $VANTOR_SCREENSHOTS, written by the playthrough*.test.mjs that run before this file) has the
 // pixel size and the content of the native autoplay run's screenshot of that stage, played at the
 // same size and in the same language (screenshots_compare.mjs explains the comparison).
+// browser-test: last
 import { existsSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";

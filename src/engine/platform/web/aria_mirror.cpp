@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kActivate = 1, kFocus = 2, kText = 3, kKey = 4;
 constexpr long kRebuildFrames = 30;  // the list is rebuilt at least this often, for changes nothing drew
-constexpr long kDrawnFrames = 4;     // and at most this often for what was drawn (about 70 ms)
 
 Key KeyNamed(const std::string& name) {
   if (name == "Tab") return Key::Tab;
@@ -130,12 +129,11 @@ void AriaMirror::Refresh() {
       dirty_ = true;
     }
   }
-  // The tree is listed again for page actions and focus at once, for what the screen drew a few
-  // frames later (an animated screen changes every frame), and now and then in any case.
-  drawnSinceBuilt_ = drawnSinceBuilt_ || Display::FrameChanged();
-  long since = frame_ - lastBuilt_;
-  if (!dirty_ && !(drawnSinceBuilt_ && since >= kDrawnFrames) && since < kRebuildFrames) return;
-  dirty_ = drawnSinceBuilt_ = false;
+  // The tree is listed again in the frame that changed it: page actions, focus, or anything the
+  // screen drew; now and then in any case, for changes nothing drew. The page never shows a control
+  // the screen no longer offers for longer than that frame.
+  if (!dirty_ && !Display::FrameChanged() && frame_ - lastBuilt_ < kRebuildFrames) return;
+  dirty_ = false;
   lastBuilt_ = frame_;
   std::vector<MirrorEntry> next = MirrorEntries(Accessibility::Tree(), keys_);
   std::string update = MirrorUpdate(entries_, next);

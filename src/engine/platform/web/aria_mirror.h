@@ -2,7 +2,9 @@
 // canvas, so a screen reader can play the game and browser tests find controls by role and name.
 //
 // Each frame in which the screen changed (or focus moved), the tree is listed (aria_entries.h) and
-// only the difference with the last list goes to the page (aria_diff.h, aria_mirror.js). The
+// only the difference with the last list goes to the page (aria_diff.h, aria_mirror.js). Each
+// object keeps one page element for as long as it lives and is listed: a change of name, role,
+// state or place updates that element, never replaces it. The
 // elements lie transparent over their controls; the page's input on them reaches the engine the
 // way a player's does (pointer and touch are passed on to the canvas; a screen reader's click
 // presses the control, Enter and Space go through the keyboard focus), the page's focus and the
@@ -49,8 +51,7 @@ class AriaMirror {
   std::string language_;
   int inputHook_ = 0, frameHook_ = 0;
   long frame_ = 0, lastBuilt_ = -1000;
-  bool dirty_ = true;             // page actions or focus: list the tree in this frame
-  bool drawnSinceBuilt_ = false;  // the screen changed since the tree was last listed
+  bool dirty_ = true;  // page actions or focus: list the tree in this frame
 };
 
 }  // namespace Engine::Web
