@@ -5,7 +5,10 @@
 #                                  http://127.0.0.1:${VANTOR_WEB_PORT:-8600}/bundle/index.html
 #   bash scripts/web.sh build      build only
 #   bash scripts/web.sh test       build, then every browser test (tests/web/*.test.mjs) in headless
-#                                  chromium; VANTOR_WEB_TESTS=TEXT runs only the files whose name has TEXT
+#                                  chromium, several at a time (VANTOR_WEB_PARALLEL, default: the
+#                                  number of cores; a file with the line "// browser-test: last"
+#                                  runs after all the others); VANTOR_WEB_TESTS=TEXT runs only the
+#                                  files whose name has TEXT
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-web"
@@ -65,11 +68,46 @@ case "$mode" in
     for _ in $(seq 100); do curl -fs "http://127.0.0.1:$port/bundle/index.html" >/dev/null 2>&1 && break; sleep 0.1; done
     export VANTOR_WEB_URL="http://127.0.0.1:$port/" VANTOR_WEB_BUILD="$build"
     export VANTOR_SCREENSHOTS="$build/screenshots" VANTOR_NATIVE_BUILD="$native"
-    # Every browser test, each in its own node process; all run, then any failure fails the command.
-    failed=0
+    # Every browser test, each in its own node process and browser, several side by side (each in
+    # a fresh browser context; they share only the served folder and its services): VANTOR_WEB_PARALLEL at a time, by default one per core, at
+    # least two (a test spends much of its time waiting for the game's animations) and at most eight.
+    # The long play-throughs start first, so the short tests fill in beside them. Each test's output
+    # is printed whole once it ends; all run, then any failure fails the command.
+    parallel="${VANTOR_WEB_PARALLEL:-$(nproc)}"
+    [ "$parallel" -lt 2 ] && parallel=2
+    [ "$parallel" -gt 8 ] && [ -z "${VANTOR_WEB_PARALLEL:-}" ] && parallel=8
+    tests=()
     for t in "$root"/tests/web/*.test.mjs; do
       [ -n "${VANTOR_WEB_TESTS:-}" ] && [[ "$(basename "$t")" != *"$VANTOR_WEB_TESTS"* ]] && continue
-      node "$t" || failed=1
+      tests+=("$t")
+    done
+    # A test that reads what others wrote (a line "// browser-test: last" in it) starts once they all ended.
+    mapfile -t tests < <(for t in "${tests[@]}"; do
+        if grep -qx "// browser-test: last" "$t"; then echo "2 $t"; elif [[ "$t" =~ playthrough|axe|aria_mirror|screenshots ]]; then echo "0 $t"; else echo "1 $t"; fi
+      done | sort -s -k1,1n | cut -d" " -f2-)
+    results="$(mktemp -d)"
+    trap 'kill "$server" 2>/dev/null || true; rm -rf "$state" "$results"' EXIT
+    running=()
+    for t in "${tests[@]}"; do
+      [ -n "$t" ] || continue
+      limit="$parallel"
+      grep -qx "// browser-test: last" "$t" && limit=1
+      while [ "${#running[@]}" -ge "$limit" ]; do
+        wait -n "${running[@]}" || true
+        still=()
+        for pid in "${running[@]}"; do kill -0 "$pid" 2>/dev/null && still+=("$pid"); done
+        running=("${still[@]}")
+      done
+      name="$(basename "$t" .test.mjs)"
+      ( rc=0; node "$t" >"$results/$name.log" 2>&1 || rc=$?; echo "$rc" >"$results/$name.rc"; cat "$results/$name.log" ) &
+      running+=($!)
+    done
+    wait "${running[@]}" 2>/dev/null || true
+    failed=0
+    for t in "${tests[@]}"; do
+      [ -n "$t" ] || continue
+      name="$(basename "$t" .test.mjs)"
+      [ "$(cat "$results/$name.rc" 2>/dev/null)" = 0 ] || { failed=1; echo "browser test failed: $name" >&2; }
     done
     exit "$failed"
     ;;
