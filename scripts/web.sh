@@ -39,8 +39,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web-toolchain.cmake" -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF
 cmake --build "$build" -j"${VANTOR_WEB_JOBS:-6}"
 
-# The bundle is served by the reference services (vantor-services --web-root), so the example page,
-# its module and the services it talks to share one origin. They come from the native build.
+# The bundle is served by the reference services (vantor-services --web-root build-web/site: only the
+# bundle and the tests' modules, nothing else of the build), so the example page, its module and the
+# services it talks to share one origin. They come from the native build.
 native="${VANTOR_NATIVE_BUILD:-$root/build}"
 services="$native/server/vantor-services"
 if [ "$mode" != build ] && [ ! -x "$services" ]; then
@@ -53,8 +54,8 @@ case "$mode" in
   build) ;;
   serve)
     port="${VANTOR_WEB_PORT:-8600}"
-    echo "Serving $build on http://127.0.0.1:$port/bundle/index.html with the services (Ctrl+C stops)"
-    exec "$services" --port "$port" --db "$root/build-web-services.db" --web-root "$build"
+    echo "Serving $build/site on http://127.0.0.1:$port/bundle/index.html with the services (Ctrl+C stops)"
+    exec "$services" --port "$port" --db "$root/build-web-services.db" --web-root "$build/site"
     ;;
   test)
     # playwright-core from npm drives Debian's chromium; it downloads no browser of its own.
@@ -62,11 +63,11 @@ case "$mode" in
     port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
     # The services' database lives outside the folder they serve.
     state="$(mktemp -d)"
-    "$services" --port "$port" --db "$state/services.db" --web-root "$build" >"$build/services.log" 2>&1 &
+    "$services" --port "$port" --db "$state/services.db" --web-root "$build/site" >"$build/services.log" 2>&1 &
     server=$!
     trap 'kill "$server" 2>/dev/null || true; rm -rf "$state"' EXIT
     for _ in $(seq 100); do curl -fs "http://127.0.0.1:$port/bundle/index.html" >/dev/null 2>&1 && break; sleep 0.1; done
-    export VANTOR_WEB_URL="http://127.0.0.1:$port/" VANTOR_WEB_BUILD="$build"
+    export VANTOR_WEB_URL="http://127.0.0.1:$port/" VANTOR_WEB_BUILD="$build/site"
     export VANTOR_SCREENSHOTS="$build/screenshots" VANTOR_NATIVE_BUILD="$native"
     # Every browser test, each in its own node process and browser, several side by side (each in
     # a fresh browser context; they share only the served folder and its services): VANTOR_WEB_PARALLEL at a time, by default one per core, at

@@ -5,7 +5,7 @@
 import { readFileSync, readdirSync } from "node:fs";
 import { openGame, pressControl, runTest, waitForDrawn } from "./harness.mjs";
 
-const build = process.env.VANTOR_WEB_BUILD || "../../build-web";
+const build = process.env.VANTOR_WEB_BUILD || "../../build-web/site";
 
 await runTest("the game's sound starts on the first click and voice lines are fetched when needed", async (browser) => {
   const failures = [];

@@ -5,7 +5,7 @@
 // scripts/web.sh test runs each tests/web/*.test.mjs with these in its environment:
 //   VANTOR_WEB_URL    the served build folder, ending in "/": the game is at bundle/index.html,
 //                     test modules at bundle-tests/
-//   VANTOR_WEB_BUILD  the build folder on disk (build-web/)
+//   VANTOR_WEB_BUILD  the served folder on disk (build-web/site/: bundle/ and bundle-tests/)
 //   VANTOR_SCREENSHOTS  where tests write their screenshots
 //   VANTOR_NATIVE_BUILD the native build folder (build/), for the reference services and screenshots
 //   VANTOR_CHROMIUM   the browser (default: chromium on PATH)

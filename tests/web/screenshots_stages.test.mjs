@@ -26,7 +26,7 @@ const SAME_SCREEN = { mean: 4, worst: 64 };
 
 const pngSize = (bytes) => [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 const here = fileURLToPath(new URL(".", import.meta.url));
-const bundle = join(process.env.VANTOR_WEB_BUILD || join(here, "../../build-web"), "bundle/vantor.wasm");
+const bundle = join(process.env.VANTOR_WEB_BUILD || join(here, "../../build-web/site"), "bundle/vantor.wasm");
 
 // One play-through's stages against the native run's PNGs in folder; the failures.
 async function compareRun(comparer, key, run, folder) {
