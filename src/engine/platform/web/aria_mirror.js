@@ -142,7 +142,9 @@ var VantorAriaLibrary = {
         return;  // a touch focuses the input (the phone's keyboard opens); its mouse events follow
       }
       var touch = function (e) {
-        e.preventDefault();  // no emulated mouse events or click after the touch
+        // No emulated mouse events or click after the touch; a touch the browser does not let the
+        // page cancel (it is scrolling) is only passed on.
+        if (e.cancelable) e.preventDefault();
         if (!s.canvas) return;
         s.canvas.dispatchEvent(new TouchEvent(e.type, {
           bubbles: true, cancelable: true, touches: Array.from(e.touches),
