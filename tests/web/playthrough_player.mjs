@@ -5,6 +5,7 @@
 // the line that leads to a finding (strong questions, then probes, then questions, a new topic when
 // a topic is done, goodbye last), every finding collected, the recommendation backed by them.
 import { readFileSync } from "node:fs";
+import { readFile } from "node:fs/promises";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { mirroredControls, openGame, pressControl, screenshots, waitForDrawn } from "./harness.mjs";
@@ -225,9 +226,28 @@ export async function playToCertificate(page, options) {
   return false;
 }
 
+// "Save as picture" on the certificate gives the player a PNG download, and the screen names no
+// folder of the game's own; the failures.
+async function savePicture(page, name) {
+  const failures = [];
+  const download = page.waitForEvent("download", { timeout: 30000 }).catch(() => null);
+  await pressControl(page.getByRole("button", { name, exact: true }).first());
+  const file = await download;
+  if (!file) return ["saving the picture gave no download"];
+  const bytes = await readFile(await file.path());
+  if (!/\.png$/.test(file.suggestedFilename()) || bytes.subarray(1, 4).toString() !== "PNG")
+    failures.push(`the download is not a PNG picture: ${file.suggestedFilename()}, ${bytes.length} bytes`);
+  const shown = await page.waitForFunction(() => Array.from(document.querySelectorAll("#vantor-a11y p"))
+    .map((p) => p.textContent).find((t) => /\.png/.test(t)), null, { timeout: 30000 }).then((h) => h.jsonValue(), () => "");
+  if (!shown.includes(file.suggestedFilename()) || shown.includes("/data/"))
+    failures.push(`after the download the screen says "${shown}"`);
+  return failures;
+}
+
 // One play-through in a fresh page: from the title to the certificate in a language, with a
 // screenshot of each stage as "<lang>_<orientation>_<stage>.png". options: lang, orientation,
-// viewport, hasTouch, isMobile, deviceScaleFactor, tap (press by touch). Returns the failures.
+// viewport, hasTouch, isMobile, deviceScaleFactor, tap (press by touch), savePicture (then save the
+// certificate as a picture). Returns the failures.
 export async function playThrough(browser, options) {
   const { page, failures } = await openGame(browser, options);
   await waitForDrawn(page);
@@ -252,6 +272,7 @@ export async function playThrough(browser, options) {
   const save = strings().text(options.lang, "UI/Decision/Certificate/SavePicture");
   if (reached && await page.getByRole("button", { name: save, exact: true }).count() === 0)
     failures.push(`no button "${save}" on the certificate`);
+  else if (reached && options.savePicture) failures.push(...await savePicture(page, save));
   console.log(`${options.lang} ${options.orientation}: ${reached ? "certificate" : "stopped"} after ${((Date.now() - started) / 1000).toFixed(0)} s`);
   return failures;
 }
