@@ -69,11 +69,11 @@ case "$mode" in
     for _ in $(seq 100); do curl -fs "http://127.0.0.1:$port/bundle/index.html" >/dev/null 2>&1 && break; sleep 0.1; done
     export VANTOR_WEB_URL="http://127.0.0.1:$port/" VANTOR_WEB_BUILD="$build/site"
     export VANTOR_SCREENSHOTS="$build/screenshots" VANTOR_NATIVE_BUILD="$native"
-    # Every browser test, each in its own node process and browser, several side by side (each in
-    # a fresh browser context; they share only the served folder and its services): VANTOR_WEB_PARALLEL at a time, by default one per core, at
-    # least two (a test spends much of its time waiting for the game's animations) and at most eight.
-    # The long play-throughs start first, so the short tests fill in beside them. Each test's output
-    # is printed whole once it ends; all run, then any failure fails the command.
+    # Every browser test, each in its own node process and browser, several side by side (they share
+    # only the served folder and its services): VANTOR_WEB_PARALLEL at a time, by default one per
+    # core, at least two (a test spends much of its time waiting for the game's animations) and at
+    # most eight. The long play-throughs start first, so the short tests fill in beside them. Each
+    # test's output is printed whole once it ends; all run, then any failure fails the command.
     parallel="${VANTOR_WEB_PARALLEL:-$(nproc)}"
     [ "$parallel" -lt 2 ] && parallel=2
     [ "$parallel" -gt 8 ] && [ -z "${VANTOR_WEB_PARALLEL:-}" ] && parallel=8
