@@ -224,6 +224,8 @@ void StaticFiles::Serve(const Request& request, Response& response) const {
     copy += suffix;
     auto inside = Inside(root_, copy);
     if (!inside || !fs::is_regular_file(*inside, error)) continue;
+    // A copy older than its file is left over from an earlier build: never sent.
+    if (fs::last_write_time(*inside, error) < fs::last_write_time(*found, error)) continue;
     compressed = true;
     if (coding.empty() && Accepted(accept, name) > 0) {
       sent = *inside;

@@ -6,8 +6,8 @@
 // backslash, a NUL or another control character, or a path that resolves (through symlinks too)
 // outside the folder is answered 404, as is anything missing.
 // A file with a copy compressed beside it at build time ("vantor.wasm.br", "vantor.wasm.gz") is sent
-// as that copy to a browser whose Accept-Encoding takes it (brotli first), with "Vary:
-// Accept-Encoding". Every file comes with an ETag (its size, time of change and coding), answered 304
+// as that copy to a browser whose Accept-Encoding takes it (brotli first; a copy older than its file
+// is never sent), with "Vary: Accept-Encoding". Every file comes with an ETag (its size, time of change and coding), answered 304
 // without its body when If-None-Match names it; "Cache-Control: no-cache" makes a browser check each
 // time, except for a name that carries its content's hash ("vantor.3f9a0c1d.wasm", 8 or more hex
 // digits between dots), kept for a year. An HTML page may be framed only by its own site

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -167,6 +168,13 @@ TEST_F(StaticFilesTest, ACopyCompressedAtBuildTimeGoesToABrowserThatTakesIt) {
     EXPECT_EQ(reply->get_header_value("Content-Type"), c.path.ends_with(".wasm") ? "application/wasm" : "text/javascript; charset=utf-8");
     EXPECT_EQ(reply->get_header_value("Vary"), c.path.ends_with(".wasm") ? "Accept-Encoding" : "");
   }
+  // A file rebuilt after its copies: the copies are stale, the file goes out as it is.
+  Write(web / "vantor.wasm", "rebuilt");
+  fs::last_write_time(web / "vantor.wasm", fs::last_write_time(web / "vantor.wasm.br") + std::chrono::seconds(5));
+  auto rebuilt = Request("GET", "/packed/vantor.wasm", {{"Accept-Encoding", "br, gzip"}});
+  ASSERT_TRUE(rebuilt);
+  EXPECT_EQ(rebuilt->body, "rebuilt");
+  EXPECT_EQ(rebuilt->get_header_value("Content-Encoding"), "");
 }
 
 TEST_F(StaticFilesTest, AnUnchangedFileIsAnswered304AndAHashedNameKeepsForAYear) {
