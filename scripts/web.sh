@@ -5,7 +5,10 @@
 #                                  http://127.0.0.1:${VANTOR_WEB_PORT:-8600}/bundle/index.html
 #   bash scripts/web.sh build      build only
 #   bash scripts/web.sh test       build, then every browser test (tests/web/*.test.mjs) in headless
-#                                  chromium; VANTOR_WEB_TESTS=TEXT runs only the files whose name has TEXT
+#                                  chromium, several at a time (VANTOR_WEB_PARALLEL, default: the
+#                                  number of cores; a file with the line "// browser-test: last"
+#                                  runs after all the others); VANTOR_WEB_TESTS=TEXT runs only the
+#                                  files whose name has TEXT
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-web"
@@ -37,8 +40,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVANTOR_DEBUG_CONSOLE="${VANTOR_DEBUG_CONSOLE:-OFF}"
 cmake --build "$build" -j"${VANTOR_WEB_JOBS:-6}"
 
-# The bundle is served by the reference services (vantor-services --web-root), so the example page,
-# its module and the services it talks to share one origin. They come from the native build.
+# The bundle is served by the reference services (vantor-services --web-root build-web/site: only the
+# bundle and the tests' modules, nothing else of the build), so the example page, its module and the
+# services it talks to share one origin. They come from the native build.
 native="${VANTOR_NATIVE_BUILD:-$root/build}"
 services="$native/server/vantor-services"
 if [ "$mode" != build ] && [ ! -x "$services" ]; then
@@ -51,8 +55,8 @@ case "$mode" in
   build) ;;
   serve)
     port="${VANTOR_WEB_PORT:-8600}"
-    echo "Serving $build on http://127.0.0.1:$port/bundle/index.html with the services (Ctrl+C stops)"
-    exec "$services" --port "$port" --db "$root/build-web-services.db" --web-root "$build"
+    echo "Serving $build/site on http://127.0.0.1:$port/bundle/index.html with the services (Ctrl+C stops)"
+    exec "$services" --port "$port" --db "$root/build-web-services.db" --web-root "$build/site"
     ;;
   test)
     # playwright-core from npm drives Debian's chromium; it downloads no browser of its own.
@@ -60,17 +64,52 @@ case "$mode" in
     port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
     # The services' database lives outside the folder they serve.
     state="$(mktemp -d)"
-    "$services" --port "$port" --db "$state/services.db" --web-root "$build" >"$build/services.log" 2>&1 &
+    "$services" --port "$port" --db "$state/services.db" --web-root "$build/site" >"$build/services.log" 2>&1 &
     server=$!
     trap 'kill "$server" 2>/dev/null || true; rm -rf "$state"' EXIT
     for _ in $(seq 100); do curl -fs "http://127.0.0.1:$port/bundle/index.html" >/dev/null 2>&1 && break; sleep 0.1; done
-    export VANTOR_WEB_URL="http://127.0.0.1:$port/" VANTOR_WEB_BUILD="$build"
+    export VANTOR_WEB_URL="http://127.0.0.1:$port/" VANTOR_WEB_BUILD="$build/site"
     export VANTOR_SCREENSHOTS="$build/screenshots" VANTOR_NATIVE_BUILD="$native"
-    # Every browser test, each in its own node process; all run, then any failure fails the command.
-    failed=0
+    # Every browser test, each in its own node process and browser, several side by side (they share
+    # only the served folder and its services): VANTOR_WEB_PARALLEL at a time, by default one per
+    # core, at least two (a test spends much of its time waiting for the game's animations) and at
+    # most eight. The long play-throughs start first, so the short tests fill in beside them. Each
+    # test's output is printed whole once it ends; all run, then any failure fails the command.
+    parallel="${VANTOR_WEB_PARALLEL:-$(nproc)}"
+    [ "$parallel" -lt 2 ] && parallel=2
+    [ "$parallel" -gt 8 ] && [ -z "${VANTOR_WEB_PARALLEL:-}" ] && parallel=8
+    tests=()
     for t in "$root"/tests/web/*.test.mjs; do
       [ -n "${VANTOR_WEB_TESTS:-}" ] && [[ "$(basename "$t")" != *"$VANTOR_WEB_TESTS"* ]] && continue
-      node "$t" || failed=1
+      tests+=("$t")
+    done
+    # A test that reads what others wrote (a line "// browser-test: last" in it) starts once they all ended.
+    mapfile -t tests < <(for t in "${tests[@]}"; do
+        if grep -qx "// browser-test: last" "$t"; then echo "2 $t"; elif [[ "$t" =~ playthrough|axe|aria_mirror|screenshots ]]; then echo "0 $t"; else echo "1 $t"; fi
+      done | sort -s -k1,1n | cut -d" " -f2-)
+    results="$(mktemp -d)"
+    trap 'kill "$server" 2>/dev/null || true; rm -rf "$state" "$results"' EXIT
+    running=()
+    for t in "${tests[@]}"; do
+      [ -n "$t" ] || continue
+      limit="$parallel"
+      grep -qx "// browser-test: last" "$t" && limit=1
+      while [ "${#running[@]}" -ge "$limit" ]; do
+        wait -n "${running[@]}" || true
+        still=()
+        for pid in "${running[@]}"; do kill -0 "$pid" 2>/dev/null && still+=("$pid"); done
+        running=("${still[@]}")
+      done
+      name="$(basename "$t" .test.mjs)"
+      ( rc=0; node "$t" >"$results/$name.log" 2>&1 || rc=$?; echo "$rc" >"$results/$name.rc"; cat "$results/$name.log" ) &
+      running+=($!)
+    done
+    wait "${running[@]}" 2>/dev/null || true
+    failed=0
+    for t in "${tests[@]}"; do
+      [ -n "$t" ] || continue
+      name="$(basename "$t" .test.mjs)"
+      [ "$(cat "$results/$name.rc" 2>/dev/null)" = 0 ] || { failed=1; echo "browser test failed: $name" >&2; }
     done
     exit "$failed"
     ;;

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -35,7 +37,7 @@ std::optional<SplitPath> Split(std::string_view path) {
     std::string_view segment = path.substr(start, end - start);
     start = end + 1;
     if (segment.empty()) continue;
-    if (segment == "." || segment == "..") return std::nullopt;
+    if (segment.front() == '.') return std::nullopt;  // ".", ".." and every hidden name (".env", ".ninja_log")
     for (unsigned char c : segment)
       if (c == '\\' || c < 0x20 || c == 0x7f) return std::nullopt;
     split.segments.emplace_back(segment);
@@ -79,6 +81,65 @@ std::string FolderAddress(const SplitPath& split, const Request& request) {
     location += (i == 0 ? "?" : "&") + PercentEncode(request.query[i].first) + "=" +
                 PercentEncode(request.query[i].second);
   return location;
+}
+
+// The q-value the Accept-Encoding header gives a coding (0 when it is not accepted).
+double Accepted(const std::string& header, std::string_view coding) {
+  double star = 0;
+  size_t start = 0;
+  while (start < header.size()) {
+    size_t end = header.find(',', start);
+    if (end == std::string::npos) end = header.size();
+    std::string item = header.substr(start, end - start);
+    start = end + 1;
+    size_t semicolon = item.find(';');
+    std::string name = item.substr(0, semicolon);
+    name.erase(0, name.find_first_not_of(" \t"));
+    name.erase(name.find_last_not_of(" \t") + 1);
+    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    double q = 1;
+    if (semicolon != std::string::npos) {
+      size_t at = item.find("q=", semicolon);
+      if (at != std::string::npos) q = std::atof(item.c_str() + at + 2);
+    }
+    if (name == coding) return q;
+    if (name == "*") star = q;
+  }
+  return star;
+}
+
+// True for a name that carries its content's hash ("vantor.3f9a0c1d.wasm"): its content never changes.
+bool Hashed(const fs::path& file) {
+  std::string name = file.filename().string();
+  size_t run = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (std::isxdigit(static_cast<unsigned char>(name[i]))) {
+      ++run;
+      continue;
+    }
+    if (name[i] == '.' && run >= 8 && i >= run + 1 && name[i - run - 1] == '.') return true;
+    run = 0;
+  }
+  return false;
+}
+
+// A validator of one file as sent: its size and time of change, and the coding it is sent in.
+std::string EntityTag(const fs::path& file, std::string_view coding) {
+  std::error_code error;
+  auto size = fs::file_size(file, error);
+  auto changed = fs::last_write_time(file, error).time_since_epoch().count();
+  char tag[96];
+  std::snprintf(tag, sizeof tag, "\"%llx-%llx%s%.*s\"", static_cast<unsigned long long>(size),
+                static_cast<unsigned long long>(changed), coding.empty() ? "" : "-", static_cast<int>(coding.size()),
+                coding.data());
+  return tag;
+}
+
+// True when If-None-Match names tag (or is "*").
+bool Matches(const std::string& ifNoneMatch, const std::string& tag) {
+  if (ifNoneMatch.find('*') != std::string::npos) return true;
+  size_t at = ifNoneMatch.find(tag);
+  return at != std::string::npos;
 }
 
 std::optional<std::string> ReadWhole(const fs::path& file) {
@@ -153,11 +214,46 @@ void StaticFiles::Serve(const Request& request, Response& response) const {
     response.SetHeader("Allow", "GET, HEAD");
     return ReplyMessage(response, 405, "This method is not allowed here.");
   }
-  auto content = ReadWhole(*found);
+  // A copy compressed at build time ("vantor.wasm.br", "vantor.wasm.gz") is sent where the browser takes it.
+  std::string accept = request.Header("Accept-Encoding");
+  fs::path sent = *found;
+  std::string coding;
+  bool compressed = false;
+  for (const auto& [name, suffix] : {std::pair<std::string, std::string>{"br", ".br"}, {"gzip", ".gz"}}) {
+    fs::path copy = *found;
+    copy += suffix;
+    auto inside = Inside(root_, copy);
+    if (!inside || !fs::is_regular_file(*inside, error)) continue;
+    // A copy older than its file is left over from an earlier build: never sent.
+    if (fs::last_write_time(*inside, error) < fs::last_write_time(*found, error)) continue;
+    compressed = true;
+    if (coding.empty() && Accepted(accept, name) > 0) {
+      sent = *inside;
+      coding = name;
+    }
+  }
+  std::string tag = EntityTag(sent, coding);
+  auto headers = [&] {
+    // A name with its content's hash keeps for a year; anything else is checked each time (a rebuilt
+    // bundle is picked up at once, an unchanged one answered 304 without its body).
+    response.SetHeader("Cache-Control", Hashed(*found) ? "public, max-age=31536000, immutable" : "no-cache");
+    response.SetHeader("ETag", tag);
+    if (compressed) response.SetHeader("Vary", "Accept-Encoding");
+    response.SetHeader("X-Content-Type-Options", "nosniff");
+    // The game's page runs only in a frame of its own site, and loads no plug-ins.
+    if (ContentType(*found).starts_with("text/html"))
+      response.SetHeader("Content-Security-Policy", "frame-ancestors 'self'; object-src 'none'; base-uri 'self'");
+  };
+  if (Matches(request.Header("If-None-Match"), tag)) {
+    response.status = 304;
+    headers();
+    return;
+  }
+  auto content = ReadWhole(sent);
   if (!content) return ReplyMessage(response, 404, kNothingHere);
   response.status = 200;
-  response.SetHeader("Cache-Control", "no-cache");  // a rebuilt bundle is picked up at once
-  response.SetHeader("X-Content-Type-Options", "nosniff");
+  headers();
+  if (!coding.empty()) response.SetHeader("Content-Encoding", coding);
   response.SetContent(std::move(*content), std::string(ContentType(*found)));
 }
 

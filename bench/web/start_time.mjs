@@ -3,7 +3,7 @@
 // `bash scripts/web.sh build` (and `bash scripts/web.sh test` once, which installs playwright-core)
 // and a native build:
 //   node bench/web/start_time.mjs [RUNS]        (default 5 runs; the medians are printed)
-// VANTOR_WEB_BUILD (default build-web/) and VANTOR_NATIVE_BUILD (default build/) name the builds.
+// VANTOR_WEB_BUILD (default build-web/site/, the served folder) and VANTOR_NATIVE_BUILD (default build/) name the builds.
 //
 // Browser, each run in a fresh context (empty cache), page 1920x1080, times from navigation start:
 //   first frame     the canvas shows the game's first frame;
@@ -25,7 +25,7 @@ import { fileURLToPath } from "node:url";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
 const root = fileURLToPath(new URL("../../", import.meta.url));
-const webBuild = resolve(process.env.VANTOR_WEB_BUILD || join(root, "build-web"));
+const webBuild = resolve(process.env.VANTOR_WEB_BUILD || join(root, "build-web", "site"));
 const nativeBuild = resolve(process.env.VANTOR_NATIVE_BUILD || join(root, "build"));
 const runs = Math.max(1, Number(process.argv[2] || 5));
 const scratch = mkdtempSync(join(tmpdir(), "vantor-start-"));

@@ -28,6 +28,11 @@ class IHostPage {
   virtual bool HasAccountPage() const = 0;
   // The player pressed a button the page handles itself ("login" or "register").
   virtual void RequestAccountPage(std::string_view which) = 0;
+  // Gives the player a file made by the game (a download, or the share sheet on a phone); true when
+  // the page did. Without a page that can, false.
+  virtual bool OfferFile(const std::string& /*fileName*/, const std::string& /*bytes*/, std::string_view /*mimeType*/) {
+    return false;
+  }
 };
 
 // A component the hosting page can address through its object's name.

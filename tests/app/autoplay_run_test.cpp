@@ -326,44 +326,88 @@ INSTANTIATE_TEST_SUITE_P(LanguagesAndOrientations, InGameMenu,
 
 // The executable itself, killed at moments spread over its run; each time the save on disk is whole,
 // and the game continues from it to the certificate.
-TEST(KilledDuringASave, ContinuesAtTheLastCheckpointWithNothingTorn) {
-  TestSupport::TempDataFolder data("vantor-killed");
+// Starts the game's executable playing by itself in data, with the extra arguments and environment
+// (NAME=value) added to this process's; its output is dropped. Returns its process id.
+pid_t StartGame(const std::filesystem::path& data, std::vector<std::string> extra, std::vector<std::string> environment) {
   std::string assets = (TestSupport::SourceDir() / "assets").string();
-  auto run = [&](std::vector<std::string> extra, int killAfterMicros) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      std::vector<std::string> args{VANTOR_BINARY, "--assets", assets, "--data-dir", data.Path().string(), "--headless",
-                                    "--autoplay"};
-      args.insert(args.end(), extra.begin(), extra.end());
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      freopen("/dev/null", "w", stdout);
-      freopen("/dev/null", "w", stderr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    if (killAfterMicros > 0) {
-      usleep(killAfterMicros);  // the other process runs meanwhile; this one only picks the moment
-      kill(pid, SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+  std::vector<std::string> args{VANTOR_BINARY, "--assets", assets, "--data-dir", data.string(), "--headless", "--autoplay"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  for (auto& e : environment) envp.push_back(e.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+// The environment that loads the save-step killer (save_step_killer.cpp) into the game; the
+// sanitizers' runtime then no longer comes first, which they are told to accept.
+std::vector<std::string> WithKiller(std::vector<std::string> settings) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  settings.push_back(std::string("LD_PRELOAD=") + VANTOR_SAVE_STEP_KILLER);
+  settings.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
+  return settings;
+}
+
+TEST(KilledDuringASave, ContinuesAtTheLastCheckpointWithNothingTorn) {
+  TestSupport::TempDataFolder folder("vantor-killed");
+  // The steps of writing saves in a whole run (each file and the folder flushed, each file renamed).
+  std::filesystem::path countFile = folder.Path() / "steps.txt";
+  int counted = WaitFor(StartGame(folder.Path() / "whole", {}, WithKiller({"VANTOR_STEP_COUNT_FILE=" + countFile.string()})));
+  ASSERT_TRUE(WIFEXITED(counted) && WEXITSTATUS(counted) == 0) << counted;
+  long steps = std::atol(Engine::Files::ReadAllText(countFile).value_or("0").c_str());
+  ASSERT_GE(steps, 10) << "a whole run writes its saves in more steps than that";
+
+  // Killed at steps spread over the whole run, just before one and just after the next in turn: in
+  // the middle of a save (its files flushed, renamed in place one by one) and right after one. The
+  // runs are independent, so they run side by side.
+  struct Kill {
+    long step;
+    bool after;
+    std::filesystem::path data;
+    pid_t pid = 0;
   };
-  for (int micros : {2000, 8000, 15000, 25000, 40000}) {
-    SCOPED_TRACE(micros);
-    std::filesystem::remove_all(data.Path() / "SaveData");
-    run({}, micros);
-    std::filesystem::path saved = data.Path() / "SaveData" / "-1" / "data.json";
-    if (std::filesystem::exists(saved)) {
-      auto json = nlohmann::json::parse(*Engine::Files::ReadAllText(saved), nullptr, false);
-      ASSERT_FALSE(json.is_discarded()) << "torn data.json";
-      auto meta = nlohmann::json::parse(*Engine::Files::ReadAllText(saved.parent_path() / "meta.json"), nullptr, false);
-      ASSERT_FALSE(meta.is_discarded()) << "torn meta.json";
+  constexpr int kKills = 6;
+  std::vector<Kill> kills;
+  for (int i = 0; i < kKills; ++i) {
+    long step = 1 + i * (steps - 1) / (kKills - 1);
+    kills.push_back({step, i % 2 == 1, folder.Path() / ("killed" + std::to_string(i))});
+  }
+  for (Kill& k : kills)
+    k.pid = StartGame(k.data, {}, WithKiller({"VANTOR_KILL_AT_STEP=" + std::to_string(k.step),
+                                             std::string("VANTOR_KILL_AFTER=") + (k.after ? "1" : "0")}));
+  for (Kill& k : kills) {
+    SCOPED_TRACE(std::string(k.after ? "after" : "before") + " step " + std::to_string(k.step));
+    int status = WaitFor(k.pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed at that step: " << status;
+    // Whatever the save's files hold, each is whole.
+    std::filesystem::path saved = k.data / "SaveData" / "-1";
+    for (const char* name : {"data.json", "meta.json"}) {
+      if (!std::filesystem::exists(saved / name)) continue;
+      auto json = nlohmann::json::parse(*Engine::Files::ReadAllText(saved / name), nullptr, false);
+      EXPECT_FALSE(json.is_discarded()) << "torn " << name;
     }
-    int status = run({"--continue"}, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  // Each killed game continues from what it saved and plays to the end.
+  for (Kill& k : kills) k.pid = StartGame(k.data, {"--continue"}, {});
+  for (Kill& k : kills) {
+    int status = WaitFor(k.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "continuing after a kill " << (k.after ? "after" : "before") << " step " << k.step << ": " << status;
   }
 }
 

@@ -1,8 +1,10 @@
 // vantor-services with --web-root: files with their types, folders through index.html, HEAD, paths
-// that leave the folder refused, and the API routes ahead of the files.
+// that leave the folder and hidden names refused, copies compressed at build time, validators and
+// lifetimes, the page's security policy, and the API routes ahead of the files.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -48,13 +50,14 @@ class StaticFilesTest : public ::testing::Test {
     fs::remove_all(folder_);
   }
 
-  static httplib::Result Request(const std::string& method, const std::string& path) {
+  static httplib::Result Request(const std::string& method, const std::string& path, const httplib::Headers& headers = {}) {
     httplib::Client client("127.0.0.1", services_->Port());
     client.set_url_encode(false);  // the path goes out exactly as written
+    client.set_decompress(false);  // the body as sent
     client.set_connection_timeout(5);
-    if (method == "HEAD") return client.Head(path.c_str());
-    if (method == "POST") return client.Post(path.c_str(), "", "text/plain");
-    return client.Get(path.c_str());
+    if (method == "HEAD") return client.Head(path.c_str(), headers);
+    if (method == "POST") return client.Post(path.c_str(), headers, "", "text/plain");
+    return client.Get(path.c_str(), headers);
   }
 
   static fs::path folder_;
@@ -126,6 +129,91 @@ TEST_F(StaticFilesTest, PathsThatLeaveTheFolderAreNotFound) {
     EXPECT_EQ(reply->status, 404) << path;
     EXPECT_EQ(reply->body.find(kSecret), std::string::npos) << path;
   }
+}
+
+TEST_F(StaticFilesTest, HiddenNamesAreNeverServed) {
+  Write(folder_ / "web" / ".env", kSecret);
+  Write(folder_ / "web" / ".ninja_log", kSecret);
+  Write(folder_ / "web" / "game" / ".hidden" / "index.html", kSecret);
+  for (const char* path : {"/.env", "/.ninja_log", "/game/.hidden/", "/game/.hidden/index.html", "/%2eenv"}) {
+    auto reply = Request("GET", path);
+    ASSERT_TRUE(reply) << path;
+    EXPECT_EQ(reply->status, 404) << path;
+    EXPECT_EQ(reply->body.find(kSecret), std::string::npos) << path;
+  }
+}
+
+TEST_F(StaticFilesTest, ACopyCompressedAtBuildTimeGoesToABrowserThatTakesIt) {
+  fs::path web = folder_ / "web" / "packed";
+  Write(web / "vantor.wasm", "raw");
+  Write(web / "vantor.wasm.br", "brotli");
+  Write(web / "vantor.wasm.gz", "gzip");
+  Write(web / "plain.js", "plain");
+  struct Case {
+    std::string path, accept, body, coding;
+  };
+  for (const Case& c : std::vector<Case>{{"/packed/vantor.wasm", "gzip, deflate, br", "brotli", "br"},
+                                         {"/packed/vantor.wasm", "gzip", "gzip", "gzip"},
+                                         {"/packed/vantor.wasm", "br;q=0, gzip;q=0.5", "gzip", "gzip"},
+                                         {"/packed/vantor.wasm", "*", "brotli", "br"},
+                                         {"/packed/vantor.wasm", "", "raw", ""},
+                                         {"/packed/vantor.wasm", "identity", "raw", ""},
+                                         {"/packed/plain.js", "br, gzip", "plain", ""}}) {
+    SCOPED_TRACE(c.path + " with Accept-Encoding: " + c.accept);
+    auto reply = Request("GET", c.path, c.accept.empty() ? httplib::Headers{} : httplib::Headers{{"Accept-Encoding", c.accept}});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->body, c.body);
+    EXPECT_EQ(reply->get_header_value("Content-Encoding"), c.coding);
+    EXPECT_EQ(reply->get_header_value("Content-Type"), c.path.ends_with(".wasm") ? "application/wasm" : "text/javascript; charset=utf-8");
+    EXPECT_EQ(reply->get_header_value("Vary"), c.path.ends_with(".wasm") ? "Accept-Encoding" : "");
+  }
+  // A file rebuilt after its copies: the copies are stale, the file goes out as it is.
+  Write(web / "vantor.wasm", "rebuilt");
+  fs::last_write_time(web / "vantor.wasm", fs::last_write_time(web / "vantor.wasm.br") + std::chrono::seconds(5));
+  auto rebuilt = Request("GET", "/packed/vantor.wasm", {{"Accept-Encoding", "br, gzip"}});
+  ASSERT_TRUE(rebuilt);
+  EXPECT_EQ(rebuilt->body, "rebuilt");
+  EXPECT_EQ(rebuilt->get_header_value("Content-Encoding"), "");
+}
+
+TEST_F(StaticFilesTest, AnUnchangedFileIsAnswered304AndAHashedNameKeepsForAYear) {
+  fs::path web = folder_ / "web" / "kept";
+  Write(web / "vantor.js", "first");
+  Write(web / "vantor.0123abcd.wasm", "hashed");
+  auto first = Request("GET", "/kept/vantor.js");
+  ASSERT_TRUE(first);
+  std::string tag = first->get_header_value("ETag");
+  ASSERT_FALSE(tag.empty());
+  EXPECT_EQ(first->get_header_value("Cache-Control"), "no-cache");
+  auto again = Request("GET", "/kept/vantor.js", {{"If-None-Match", tag}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 304);
+  EXPECT_TRUE(again->body.empty());
+  EXPECT_EQ(again->get_header_value("ETag"), tag);
+  // Another coding of the same file is another entity.
+  Write(web / "vantor.js.gz", "packed");
+  auto packed = Request("GET", "/kept/vantor.js", {{"If-None-Match", tag}, {"Accept-Encoding", "gzip"}});
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(packed->status, 200);
+  EXPECT_EQ(packed->body, "packed");
+  // A rebuilt file is sent again.
+  Write(web / "vantor.js", "second, longer");
+  auto changed = Request("GET", "/kept/vantor.js", {{"If-None-Match", tag}});
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->status, 200);
+  EXPECT_EQ(changed->body, "second, longer");
+  EXPECT_EQ(Request("GET", "/kept/vantor.0123abcd.wasm")->get_header_value("Cache-Control"),
+            "public, max-age=31536000, immutable");
+}
+
+TEST_F(StaticFilesTest, ThePageMayBeFramedOnlyByItsOwnSite) {
+  auto page = Request("GET", "/game/");
+  ASSERT_TRUE(page);
+  std::string policy = page->get_header_value("Content-Security-Policy");
+  EXPECT_NE(policy.find("frame-ancestors 'self'"), std::string::npos) << policy;
+  EXPECT_EQ(page->get_header_value("X-Content-Type-Options"), "nosniff");
+  EXPECT_EQ(Request("GET", "/game/vantor.wasm")->get_header_value("Content-Security-Policy"), "");
 }
 
 TEST_F(StaticFilesTest, HeadAnswersLikeGetWithoutTheBodyAndOtherMethodsAreRefused) {

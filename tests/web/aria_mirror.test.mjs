@@ -3,7 +3,7 @@
 // text field (a real input, a password input for the password) reaches the engine's field; the
 // elements follow a turn of the page to portrait; the contact's lines of an interview arrive in the
 // polite live region; the page's language is the game's.
-import { openGame, runTest, waitForDrawn } from "./harness.mjs";
+import { openGame, pressControl, runTest, waitForDrawn } from "./harness.mjs";
 import { playToCertificate, strings } from "./playthrough_player.mjs";
 
 const table = strings();
@@ -62,7 +62,7 @@ await runTest("the ARIA mirror follows focus, takes typing, follows a turn and a
   await page.waitForFunction(([sel, name]) => Array.from(document.querySelectorAll(`${sel} [role=dialog] button`))
     .some((b) => b.textContent === name && b.getAttribute("aria-disabled") !== "true"), [layer, en("UI/Login/Form/Submit")], { timeout: 10000 })
     .catch(() => failures.push("the engine's fields did not get the typed text (Log in stays disabled)"));
-  await page.getByRole("button", { name: en("UI/Login/Form/Back"), exact: true }).click();
+  await pressControl(page.getByRole("button", { name: en("UI/Login/Form/Back"), exact: true }));
 
   // A turn to portrait: the elements move with their controls and still press them.
   await skip.waitFor({ timeout: 15000 });
@@ -72,14 +72,13 @@ await runTest("the ARIA mirror follows focus, takes typing, follows a turn and a
     const el = Array.from(document.querySelectorAll(`${sel} button`)).find((b) => b.getBoundingClientRect().left !== x);
     return !!el;
   }, [layer, wide.x], { timeout: 15000 }).catch(() => failures.push("the buttons did not move when the page turned"));
-  await skip.click();
+  await pressControl(skip);
   await page.getByRole("button", { name: en("UI/Title/NewGame"), exact: true }).waitFor({ timeout: 30000 });
 
   // The interview's lines go to the live region, where a screen reader reads them out.
   let lines = [];
   await playToCertificate(page, {
     lang: "en",
-    press: (locator) => locator.click(),
     onStage: async (stage) => {
       if (stage !== "award") return false;
       lines = await page.evaluate((sel) => Array.from(document.querySelectorAll(`${sel} [aria-live=polite] p`)).map((p) => p.textContent), layer);

@@ -3,9 +3,9 @@
 // line's file is fetched only when the line is needed (the challenge's report), then plays with the
 // music ducked under it; a line whose fetch gets no answer offers the retry dialog, and retry plays it.
 import { readFileSync, readdirSync } from "node:fs";
-import { openGame, runTest, waitForDrawn } from "./harness.mjs";
+import { openGame, pressControl, runTest, waitForDrawn } from "./harness.mjs";
 
-const build = process.env.VANTOR_WEB_BUILD || "../../build-web";
+const build = process.env.VANTOR_WEB_BUILD || "../../build-web/site";
 
 await runTest("the game's sound starts on the first click and voice lines are fetched when needed", async (browser) => {
   const failures = [];
@@ -30,7 +30,7 @@ await runTest("the game's sound starts on the first click and voice lines are fe
   let s = await stats();
   check(!s.running && s.voicesPlaying === 0, `sound runs before any gesture: ${JSON.stringify(s)}`);
 
-  await page.getByRole("button", { name: "Play without logging in" }).click({ timeout: 20000 });
+  await pressControl(page.getByRole("button", { name: "Play without logging in" }), { timeout: 20000 });
   await until(() => Module.vantorAudio.stats().running, null, "the audio context runs");
   await until(new Function(`const m = (${titleMusic})(); return m && m.playing && m.loop && m.gain > 0.2;`), null,
     "the title music plays");
@@ -42,11 +42,11 @@ await runTest("the game's sound starts on the first click and voice lines are fe
 
   // To the first challenge's report, which reads its line, through the page's accessible controls.
   for (const name of ["New game", /Kennedy/]) {
-    await page.getByRole("button", { name }).first().click({ timeout: 20000 });
+    await pressControl(page.getByRole("button", { name }).first(), { timeout: 20000 });
     check(voiceRequests.length === 0, `voice files asked for before the report: ${voiceRequests.join(", ")}`);
   }
   const asked = page.waitForRequest(/\/VO\//, { timeout: 20000 });
-  await page.getByRole("button", { name: /Race to the Moon/ }).first().click({ timeout: 20000 });
+  await pressControl(page.getByRole("button", { name: /Race to the Moon/ }).first(), { timeout: 20000 });
   await asked;
   check(voiceRequests.length === 1, `voice files asked for on the report: ${voiceRequests.join(", ")}`);
   const line = voiceRequests.length ? decodeURIComponent(voiceRequests[0].split("/VO/")[1]) : "";
@@ -62,12 +62,12 @@ await runTest("the game's sound starts on the first click and voice lines are fe
   // Without network the next line (the briefing's) offers the retry dialog; once back, retry plays it.
   await page.route(/\/VO\//, (route) => route.abort("internetdisconnected"));
   const failed = page.waitForEvent("requestfailed", { predicate: (r) => r.url().includes("/VO/"), timeout: 20000 });
-  await page.getByRole("button", { name: "Go to the briefing" }).click({ timeout: 20000 });
+  await pressControl(page.getByRole("button", { name: "Go to the briefing" }), { timeout: 20000 });
   const lost = decodeURIComponent((await failed).url().split("/VO/")[1]);
   const retry = page.getByRole("button", { name: "Try again" });
   await retry.waitFor({ timeout: 20000 });
   await page.unroute(/\/VO\//);
-  await retry.click();
+  await pressControl(retry);
   await until(new Function(`return Module.vantorAudio.stats().voices.some((v) => v.clip === "/assets/VO/${lost}" && v.playing);`),
     null, `the retried line ${lost} plays`);
   check((await stats()).voiceFiles.includes(lost), `the retried line ${lost} was not fetched`);

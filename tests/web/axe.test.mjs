@@ -13,7 +13,6 @@ await runTest("axe-core finds no serious or critical violation on the title, an 
   const seen = [];
   await playToCertificate(page, {
     lang: "en",
-    press: (locator) => locator.click(),
     onStage: async (stage) => {
       if (!checked.includes(stage)) return false;
       seen.push(stage);

@@ -5,7 +5,7 @@
 // scripts/web.sh test runs each tests/web/*.test.mjs with these in its environment:
 //   VANTOR_WEB_URL    the served build folder, ending in "/": the game is at bundle/index.html,
 //                     test modules at bundle-tests/
-//   VANTOR_WEB_BUILD  the build folder on disk (build-web/)
+//   VANTOR_WEB_BUILD  the served folder on disk (build-web/site/: bundle/ and bundle-tests/)
 //   VANTOR_SCREENSHOTS  where tests write their screenshots
 //   VANTOR_NATIVE_BUILD the native build folder (build/), for the reference services and screenshots
 //   VANTOR_CHROMIUM   the browser (default: chromium on PATH)
@@ -87,6 +87,30 @@ export function canvasThumbnail(page) {
     for (let i = 0; i < d.length; i += 4) out.push((d[i] + d[i + 1] + d[i + 2]) / 3);
     return out;
   });
+}
+
+// What the page's mirrored controls offer now, as one text: role, name and state of each, in order
+// (window.vantorOffered() in the page once mirroredControls ran there).
+function offeredControls() {
+  return Array.from(document.querySelectorAll("#vantor-a11y .vantor-a11y-control"))
+    .map((el) => [el.getAttribute("role") || el.tagName, el.getAttribute("aria-label") || el.textContent,
+      el.getAttribute("aria-checked"), el.getAttribute("aria-disabled")].join(":"))
+    .join("|");
+}
+export const mirroredControls = (page) =>
+  page.evaluate(`(window.vantorOffered = window.vantorOffered || ${offeredControls.toString()})()`);
+
+// Presses a mirrored control once (a click, or a tap with { tap: true }) and waits until the game
+// took the press: the control's element left the page, or what the mirrored controls offer changed.
+// A control gone before it could be pressed is an error, never pressed again blindly.
+export async function pressControl(locator, { tap = false, timeout = 30000 } = {}) {
+  const page = locator.page();
+  const element = await locator.elementHandle({ timeout });
+  const before = await mirroredControls(page);
+  await (tap ? element.tap({ timeout }) : element.click({ timeout }));
+  await page.waitForFunction(([el, offered]) => !el.isConnected || window.vantorOffered() !== offered,
+    [element, before], { timeout, polling: "raf" });
+  await element.dispose();
 }
 
 export const meanDifference = (a, b) => a.reduce((sum, v, i) => sum + Math.abs(v - b[i]), 0) / a.length;

@@ -1,7 +1,7 @@
 // The hosting page's API in the browser: window.vantor exists once the game runs, a message to an
 // object that does not exist is refused, the user agent is described as the game reads it, and a
 // page with its own account pages gets the web login dialog, whose buttons it receives.
-import { openGame, runTest } from "./harness.mjs";
+import { openGame, pressControl, runTest } from "./harness.mjs";
 
 const cases = [
   ["Windows, Chrome",
@@ -87,7 +87,7 @@ await runTest("the hosting page's API: window.vantor and the user agent", async 
   const asked = await web.page.evaluate(() => window.accountPagesAsked);
   if (JSON.stringify(asked) !== JSON.stringify(["login", "register"]))
     failures.push(`the page was asked for ${JSON.stringify(asked)}, expected ["login","register"]`);
-  await web.page.getByRole("button", { name: "Play without logging in" }).click();
+  await pressControl(web.page.getByRole("button", { name: "Play without logging in" }));
   await web.page.getByRole("button", { name: "New game" }).waitFor({ timeout: 60000 });
   failures.push(...web.failures);
   await context.close();

@@ -4,7 +4,7 @@
 // logs in from them without a login dialog, a new game saves into the partner's store, and the
 // page's vantor.send("PelionConnector", "CaptureImage") hands the page a JPEG.
 import { request as httpRequest } from "node:http";
-import { runTest, screenshots } from "./harness.mjs";
+import { pressControl, runTest, screenshots } from "./harness.mjs";
 import { withServices } from "./services_server.mjs";
 
 // GET with the partner player's Cookie header, as the partner site itself would read its store.
@@ -67,7 +67,7 @@ await runTest("the partner page logs in from its cookies, saves to the partner a
     await page.screenshot({ path: `${screenshots}/partner_title.png` });
     const saved = page.waitForResponse((r) => r.request().method() === "POST" &&
       new URL(r.url()).pathname.startsWith("/api/players-game-sessions"), { timeout: 60000 });
-    await newGame.click();
+    await pressControl(newGame);
     const save = await saved;
     if (save.status() !== 200) failures.push(`the partner save was answered ${save.status()}`);
 

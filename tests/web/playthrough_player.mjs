@@ -5,8 +5,10 @@
 // the line that leads to a finding (strong questions, then probes, then questions, a new topic when
 // a topic is done, goodbye last), every finding collected, the recommendation backed by them.
 import { readFileSync } from "node:fs";
+import { readFile } from "node:fs/promises";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { mirroredControls, openGame, pressControl, screenshots, waitForDrawn } from "./harness.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const runChallenge = "race_to_the_moon";
@@ -53,39 +55,31 @@ export function screen(page) {
     const texts = Array.from(document.querySelectorAll("#vantor-a11y p, #vantor-a11y [role=heading]")).map((el) => el.textContent);
     for (const el of document.querySelectorAll("#vantor-a11y button, #vantor-a11y [role=checkbox], #vantor-a11y [role=link]")) {
       if (el.getAttribute("aria-disabled") === "true") continue;
-      const role = el.tagName === "BUTTON" ? "button" : el.getAttribute("role");
+      const role = el.getAttribute("role") || "button";
       out.push({ role, name: el.textContent.trim(), checked: el.getAttribute("aria-checked") === "true" });
     }
     return { controls: out, texts };
   });
 }
 
-// Puts into the page a summary of its usable mirrored controls (window.controlNames()), which the
-// waits below compare.
-function installControlNames(page) {
-  return page.evaluate(() => {
-    window.controlNames = () => Array.from(document.querySelectorAll("#vantor-a11y button, #vantor-a11y [role=checkbox]"))
-      .filter((el) => el.getAttribute("aria-disabled") !== "true")
-      .map((el) => `${el.getAttribute("role") || "button"}:${el.textContent}:${el.getAttribute("aria-checked")}`)
-      .join("|");
-  });
-}
-
-// Waits until the mirrored controls stay the same for quietMs (screens fade their options in one
-// after another), or until maxMs; polls the page, never sleeps.
-export async function settle(page, quietMs = 400, maxMs = 30000) {
+// Waits until what the mirrored controls offer stays the same for quietMs and for at least
+// quietFrames of the page's frames (screens fade their options in one after another; a page held up
+// under load draws no frames meanwhile and so never counts as settled), or until maxMs.
+export async function settle(page, quietMs = 400, quietFrames = 10, maxMs = 30000) {
+  await mirroredControls(page);
   await page.evaluate(() => { window.vantorSettle = null; });
-  await page.waitForFunction((quiet) => {
+  await page.waitForFunction(([quiet, frames]) => {
     const now = performance.now();
-    const names = window.controlNames();
-    const w = window.vantorSettle || (window.vantorSettle = { names: null, since: now });
-    if (w.names !== names) {
-      w.names = names;
+    const offered = window.vantorOffered();
+    const w = window.vantorSettle || (window.vantorSettle = { offered: null, since: now, frames: 0 });
+    if (w.offered !== offered) {
+      w.offered = offered;
       w.since = now;
+      w.frames = 0;
       return false;
     }
-    return names.length > 0 && now - w.since >= quiet;
-  }, quietMs, { timeout: maxMs, polling: 100 });
+    return offered.length > 0 && ++w.frames >= frames && now - w.since >= quiet;
+  }, [quietMs, quietFrames], { timeout: maxMs, polling: "raf" });
 }
 
 // Ranks of interview lines by the last part of their key: what leads to a finding first.
@@ -200,15 +194,14 @@ export function choose(shown, table, memory) {
   return null;
 }
 
-// Plays until the certificate shows; true when it did. options: lang, press(locator) clicks or taps,
-// onStage(stage) is awaited the first time a stage is seen (true: stop there, and return true),
+// Plays until the certificate shows; true when it did. Each press waits until the game took it
+// (pressControl). options: lang, tap (press by touch), onStage(stage) is awaited the first time a stage is seen (true: stop there, and return true),
 // log(text), maxPresses.
 export async function playToCertificate(page, options) {
   const table = strings();
   const memory = { lang: options.lang, languageChosen: false, done: new Set(), interviewed: new Set(), findings: new Set(), foundHere: false, recommended: null };
   const seen = new Set();
   const log = options.log || (() => {});
-  await installControlNames(page);
   for (let presses = 0; presses < (options.maxPresses || 150); ++presses) {
     await settle(page);
     const shown = await screen(page);
@@ -216,8 +209,8 @@ export async function playToCertificate(page, options) {
     if (!next || (!next.done && !next.control)) {
       // Nothing to press yet (a line being spoken, a screen on its way): wait for the controls to change.
       log(`waiting: nothing known to press among ${JSON.stringify(shown.controls)}`);
-      const changed = await page.waitForFunction((before) => controlNames() !== before, await page.evaluate(() => controlNames()),
-        { timeout: options.waitMs || 60000, polling: 100 }).then(() => true, () => false);
+      const changed = await page.waitForFunction((before) => window.vantorOffered() !== before, await mirroredControls(page),
+        { timeout: options.waitMs || 60000, polling: "raf" }).then(() => true, () => false);
       if (!changed) return false;
       continue;
     }
@@ -227,24 +220,42 @@ export async function playToCertificate(page, options) {
     }
     if (next.done) return true;
     log(`${next.stage}: ${next.control.role} "${next.control.name}"`);
-    await options.press(page.getByRole(next.control.role, { name: next.control.name, exact: true }).first());
+    await pressControl(page.getByRole(next.control.role, { name: next.control.name, exact: true }).first(), { tap: options.tap });
   }
   log("too many presses");
   return false;
 }
 
+// "Save as picture" on the certificate gives the player a PNG download, and the screen names no
+// folder of the game's own; the failures.
+async function savePicture(page, name) {
+  const failures = [];
+  const download = page.waitForEvent("download", { timeout: 30000 }).catch(() => null);
+  await pressControl(page.getByRole("button", { name, exact: true }).first());
+  const file = await download;
+  if (!file) return ["saving the picture gave no download"];
+  const bytes = await readFile(await file.path());
+  if (!/\.png$/.test(file.suggestedFilename()) || bytes.subarray(1, 4).toString() !== "PNG")
+    failures.push(`the download is not a PNG picture: ${file.suggestedFilename()}, ${bytes.length} bytes`);
+  const shown = await page.waitForFunction(() => Array.from(document.querySelectorAll("#vantor-a11y p"))
+    .map((p) => p.textContent).find((t) => /\.png/.test(t)), null, { timeout: 30000 }).then((h) => h.jsonValue(), () => "");
+  if (!shown.includes(file.suggestedFilename()) || shown.includes("/data/"))
+    failures.push(`after the download the screen says "${shown}"`);
+  return failures;
+}
+
 // One play-through in a fresh page: from the title to the certificate in a language, with a
 // screenshot of each stage as "<lang>_<orientation>_<stage>.png". options: lang, orientation,
-// viewport, hasTouch, isMobile, deviceScaleFactor, tap (press by touch). Returns the failures.
+// viewport, hasTouch, isMobile, deviceScaleFactor, tap (press by touch), savePicture (then save the
+// certificate as a picture). Returns the failures.
 export async function playThrough(browser, options) {
-  const { openGame, waitForDrawn, screenshots } = await import("./harness.mjs");
   const { page, failures } = await openGame(browser, options);
   await waitForDrawn(page);
   const started = Date.now();
   const stages = [];
   const reached = await playToCertificate(page, {
     lang: options.lang,
-    press: (locator) => (options.tap ? locator.tap() : locator.click()),
+    tap: options.tap,
     onStage: async (stage) => {
       stages.push(stage);
       await page.screenshot({ path: `${screenshots}/${options.lang}_${options.orientation}_${stage}.png` });
@@ -261,6 +272,7 @@ export async function playThrough(browser, options) {
   const save = strings().text(options.lang, "UI/Decision/Certificate/SavePicture");
   if (reached && await page.getByRole("button", { name: save, exact: true }).count() === 0)
     failures.push(`no button "${save}" on the certificate`);
+  else if (reached && options.savePicture) failures.push(...await savePicture(page, save));
   console.log(`${options.lang} ${options.orientation}: ${reached ? "certificate" : "stopped"} after ${((Date.now() - started) / 1000).toFixed(0)} s`);
   return failures;
 }

@@ -4,7 +4,7 @@
 // $VANTOR_SCREENSHOTS as browser_<lang>_<orientation>_<stage>.png and native_<...>.png.
 import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { openGame, runTest, screenshots } from "./harness.mjs";
+import { openGame, pressControl, runTest, screenshots } from "./harness.mjs";
 import { canvasPng, compareContent, nativeScreenshots, orientation, settled, strings } from "./screenshots_compare.mjs";
 
 // Thumbnail differences (grey levels of 255) allowed between the two builds' pictures of one screen:
@@ -33,7 +33,7 @@ await runTest("the browser's screens match the native game's in size and content
       await settled(page);
       shots[stage] = await canvasPng(page);
       writeFileSync(join(screenshots, `browser_${lang}_${orientation(w, h)}_${stage}.png`), shots[stage]);
-      if (stage === "dialog") await control.click();
+      if (stage === "dialog") await pressControl(control);
       else {
         const box = await control.boundingBox();
         labelBox = { x: box.x, y: box.y, w: box.width, h: box.height };

@@ -2,6 +2,7 @@
 // $VANTOR_SCREENSHOTS, written by the playthrough*.test.mjs that run before this file) has the
 // pixel size and the content of the native autoplay run's screenshot of that stage, played at the
 // same size and in the same language (screenshots_compare.mjs explains the comparison).
+// browser-test: last
 import { existsSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -25,7 +26,7 @@ const SAME_SCREEN = { mean: 4, worst: 64 };
 
 const pngSize = (bytes) => [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 const here = fileURLToPath(new URL(".", import.meta.url));
-const bundle = join(process.env.VANTOR_WEB_BUILD || join(here, "../../build-web"), "bundle/vantor.wasm");
+const bundle = join(process.env.VANTOR_WEB_BUILD || join(here, "../../build-web/site"), "bundle/vantor.wasm");
 
 // One play-through's stages against the native run's PNGs in folder; the failures.
 async function compareRun(comparer, key, run, folder) {

@@ -51,7 +51,7 @@ await runTest("HTTP through fetch reaches vantor-services with the page's cookie
 
   const wasm = await send({ url: "/bundle-tests/services_fetch.wasm" });
   outcomes.push(wasm);
-  const onDisk = readFileSync(join(process.env.VANTOR_WEB_BUILD || "build-web", "bundle-tests", "services_fetch.wasm"));
+  const onDisk = readFileSync(join(process.env.VANTOR_WEB_BUILD || "build-web/site", "bundle-tests", "services_fetch.wasm"));
   check("a binary download arrives byte for byte", wasm.status === 200 &&
     Buffer.from(wasm.bodyBase64, "base64").equals(onDisk) && header(wasm, "content-type") === "application/wasm",
     { status: wasm.status, error: wasm.error, headers: wasm.headers });

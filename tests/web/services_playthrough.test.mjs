@@ -4,7 +4,7 @@
 // the run exactly once, all uploaded for that user; a reload finds the player still logged in, and
 // after a logout a reload does not.
 import { readFileSync } from "node:fs";
-import { openGame, runTest, screenshots, waitForDrawn } from "./harness.mjs";
+import { openGame, pressControl, runTest, screenshots, waitForDrawn } from "./harness.mjs";
 import { playToCertificate } from "./playthrough_player.mjs";
 import { expectedNetworkNoise, withServices } from "./services_server.mjs";
 
@@ -21,13 +21,13 @@ async function play(browser, services) {
   await waitForDrawn(page);
 
   // The game's own login dialog: the hosting page has no account pages of its own.
-  await page.getByRole("button", { name: text("UI/Login/Prompt/Login"), exact: true }).click({ timeout: 60000 });
+  await pressControl(page.getByRole("button", { name: text("UI/Login/Prompt/Login"), exact: true }), { timeout: 60000 });
   // A field is named by its label or, where the label stands beside it, by its hint.
   const field = (key) => page.getByLabel(text(key), { exact: true })
     .or(page.getByLabel(text(`${key}Hint`), { exact: true }));
   await field("UI/Login/Form/UserName").fill(user);
   await field("UI/Login/Form/Password").fill(password);
-  await page.getByRole("button", { name: text("UI/Login/Form/Submit"), exact: true }).click();
+  await pressControl(page.getByRole("button", { name: text("UI/Login/Form/Submit"), exact: true }));
   await page.getByRole("dialog", { name: text("UI/Login/Form/Title"), exact: true })
     .waitFor({ state: "detached", timeout: 30000 });
 
@@ -35,7 +35,7 @@ async function play(browser, services) {
   const completionUploaded = page.waitForResponse((r) => r.url().endsWith("/events/clientUserEvents") &&
     r.ok() && (r.request().postData() || "").includes('"completeGame"'), { timeout: 0 });
   const log = [];
-  const reached = await playToCertificate(page, { lang: "en", press: (control) => control.click(),
+  const reached = await playToCertificate(page, { lang: "en", 
     log: (line) => log.push(line), onStage: async (stage) => {
       await page.screenshot({ path: `${screenshots}/services_${stage}_en.png` });
       return false;
@@ -74,7 +74,7 @@ async function play(browser, services) {
   if (!(await page.getByText(greeting, { exact: true }).count())) failures.push(`after a reload "${greeting}" is not shown`);
 
   // A logout ends the session for good: the next reload offers the login again.
-  await page.getByRole("button", { name: text("UI/Login/ChangeUser/Logout"), exact: true }).click();
+  await pressControl(page.getByRole("button", { name: text("UI/Login/ChangeUser/Logout"), exact: true }));
   await page.getByRole("dialog", { name: text("UI/Login/Form/Title"), exact: true }).waitFor();
   await page.reload();
   await page.getByRole("button", { name: text("UI/Login/Prompt/Skip"), exact: true }).waitFor({ timeout: 60000 });

@@ -14,7 +14,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 const nativeBuild = process.env.VANTOR_NATIVE_BUILD || "build";
-const webBuild = process.env.VANTOR_WEB_BUILD || "build-web";
+const webBuild = process.env.VANTOR_WEB_BUILD || "build-web/site";
 export const servicesProgram = join(nativeBuild, "server", "vantor-services");
 
 // Starts the server; resolves once it listens. Throws with its output when it does not start.

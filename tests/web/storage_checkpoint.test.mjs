@@ -5,7 +5,7 @@
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { openGame, runTest } from "./harness.mjs";
+import { openGame, pressControl, runTest } from "./harness.mjs";
 import { commitDelays, startCommitWatch, storageStats, storedFiles, waitForStorage, withoutServiceNoise } from "./storage_store.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -14,7 +14,7 @@ const text = (key) => String(en[key]).replace(/<[^>]*>/g, "").trim();
 const CONTACT_LIST = 1;  // the checkpoint the director sets after the briefing
 
 const button = (page, name) => page.getByRole("button", { name, exact: true }).first();
-const press = (page, name) => button(page, name).click({ timeout: 30000 });
+const press = (page, name) => pressControl(button(page, name));
 
 // The checkpoint of the local save IndexedDB holds, or null when it holds none.
 async function storedCheckpoint(page) {
@@ -43,15 +43,12 @@ await runTest("a reload after a checkpoint continues at that checkpoint", async 
   await press(page, text("UI/Login/Prompt/Skip"));
   await press(page, text("UI/Title/NewGame"));
   await press(page, "John F. Kennedy");
-  await page.getByRole("button", { name: new RegExp(`^${text("Content/RaceToTheMoon/Name")}`) }).first().click({ timeout: 30000 });
+  await pressControl(page.getByRole("button", { name: new RegExp(`^${text("Content/RaceToTheMoon/Name")}`) }).first());
   await press(page, text("UI/Decision/Introduction/Proceed"));
-  const next = button(page, text("UI/Decision/Room/Next"));
-  const toContacts = button(page, text("UI/Decision/Room/ToContacts"));
-  for (let presses = 0; presses < 20 && !(await contact.isVisible()); ++presses) {
-    await next.or(toContacts).or(contact).first().waitFor({ timeout: 30000 });
-    if (await toContacts.isVisible()) await toContacts.click();
-    else if (await next.isVisible()) await next.click();
-  }
+  // The room: the president's greeting, the notes on the situation, then on to the contacts.
+  await press(page, text("UI/Decision/Room/Next"));
+  await press(page, text("UI/Decision/Room/Next"));
+  await press(page, text("UI/Decision/Room/ToContacts"));
   await contact.waitFor({ timeout: 30000 });
 
   // The checkpoint's save reaches IndexedDB.

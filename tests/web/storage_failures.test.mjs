@@ -1,7 +1,7 @@
 // When IndexedDB fails: a copy that fails is logged and made again later (here when the page
 // hides), nothing of it lost; with no IndexedDB at all (a private window) the game still starts and
 // plays, its saves kept in memory, and the log says so.
-import { openGame, runTest } from "./harness.mjs";
+import { openGame, pressControl, runTest } from "./harness.mjs";
 import { contextWithoutServices, journals, playAnonymously, storedFiles, waitForStorage, withoutServiceNoise }
   from "./storage_store.mjs";
 
@@ -55,7 +55,7 @@ await runTest("a failed copy to IndexedDB is made again; without IndexedDB the g
     if (!none.warnings.some((w) => w.includes("saves stay in memory for this session")))
       failures.push(`${what}: no warning that saves stay in memory; warnings: ${none.warnings.join(" | ")}`);
     // The game starts after the failed load and plays: past the login prompt to the title.
-    await none.page.getByRole("button", { name: "Play without logging in", exact: true }).click({ timeout: 60000 });
+    await pressControl(none.page.getByRole("button", { name: "Play without logging in", exact: true }), { timeout: 60000 });
     await none.page.getByRole("button", { name: "New game", exact: true }).waitFor({ timeout: 30000 })
       .catch(() => failures.push(`${what}: the title never showed its new game button`));
     failures.push(...withoutServiceNoise(none.failures).map((f) => `${what}: ${f}`));

@@ -1,5 +1,6 @@
 // What the storage tests share: the game's data folder as IndexedDB holds it, read from the page,
 // a way to make the game write its first files, and the console lines that services out of reach leave.
+import { pressControl } from "./harness.mjs";
 import { expectedNetworkNoise } from "./services_server.mjs";
 
 // Every stored file under /data: { path: text }, read straight from IndexedDB (no game code).
@@ -37,7 +38,7 @@ export const storageStats = (page) => page.evaluate(() => ({ ...Module.vantorSto
 // Plays past the login prompt through its "Play without logging in" button, after which the game
 // writes its first journal; resolves once wrote() holds in the page.
 export async function playAnonymously(page, wrote) {
-  await page.getByRole("button", { name: "Play without logging in", exact: true }).click({ timeout: 60000 });
+  await pressControl(page.getByRole("button", { name: "Play without logging in", exact: true }), { timeout: 60000 });
   await page.waitForFunction(wrote, null, { timeout: 30000 });
 }
 

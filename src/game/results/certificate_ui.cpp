@@ -5,6 +5,7 @@
 #include "content/content_lookup.h"
 #include "content/runtime_challenge.h"
 #include "content/score_manager.h"
+#include "engine/host_page.h"
 #include "engine/log.h"
 #include "engine/render/display.h"
 #include "engine/time.h"
@@ -202,6 +203,10 @@ Engine::Routine CertificateUI::SaveCertificate_CR() {
   co_await Engine::EndOfFrame();
   std::string error;
   auto path = WriteCertificatePng(&error);
+  // In a browser the data folder is out of the player's reach: the page hands the picture over.
+  auto* page = Engine::HostPage::Current();
+  auto png = path && page ? Engine::Files::ReadAllText(*path) : std::nullopt;
+  offered = png && page->OfferFile(path->filename().string(), *png, "image/png");
   SetButtonsShown(true);
   saveFailed = !path;
   ShowSavedNotice();
@@ -211,8 +216,11 @@ void CertificateUI::ShowSavedNotice() {
   auto* notice = savedNotice.Get();
   if (!notice) return;
   Brindle::LanguagePtr language = CurrentLanguage();
-  const char* key = saveFailed ? "UI/Decision/Certificate/SaveFailed" : "UI/Decision/Certificate/Saved";
+  const char* key = saveFailed ? "UI/Decision/Certificate/SaveFailed"
+                    : offered  ? "UI/Decision/Certificate/Downloaded"
+                               : "UI/Decision/Certificate/Saved";
   std::string text = language ? language->Get(key) : key;
+  if (!saveFailed && offered && lastSavedPath) text += "\n" + lastSavedPath->filename().string();
   notice->SetText(text);
   notice->GetObject()->SetActive(saveFailed || lastSavedPath);
 }

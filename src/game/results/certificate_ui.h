@@ -1,8 +1,9 @@
 // CertificateUI: the certificate screen (UI root "Certificate"): a printable page with the date, the
 // play time, the score, the president, the challenge, the chosen suggestion, the contacts
 // interviewed with a star per finding, and the findings for and against it. The page can be saved
-// as a PNG into the player's data folder ("Certificates/"); the screen says so in a sentence (the
-// path goes to the log).
+// as a PNG into the player's data folder ("Certificates/"); in a browser the hosting page also hands
+// it to the player (a download, or the share sheet on a phone). The screen says so in a sentence
+// (the path goes to the log).
 #pragma once
 
 #include <functional>
@@ -92,6 +93,7 @@ class CertificateUI : public Tessary::UIRoot, public ICertificate {
   void SetButtonsShown(bool shown);
   void ShowSavedNotice();  // the saved-to message (with the path) in the current language
   bool saveFailed = false;
+  bool offered = false;  // the hosting page gave the picture to the player (a download, a share)
   std::optional<Engine::Files::Path> lastSavedPath;
   Engine::RoutineHandle saving;
   Engine::Subscription languageChanged_, printClick_, backClick_, popupCloseClick_, fullScreenClick_, confirm_, cancel_;

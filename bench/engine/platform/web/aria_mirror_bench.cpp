@@ -1,7 +1,8 @@
-// The ARIA mirror's work in a frame in which the screen changed, on a busy 1920x1080 screen (40
-// buttons, 40 texts with a glossary link each, a slider and two text fields): the accessibility
-// tree, the mirror's entries and the update for the page, once with nothing to send and once for
-// the first screen (every element new).
+// The ARIA mirror's work at the end of a frame on a busy 1920x1080 screen (40 buttons, 40 texts with
+// a glossary link each, a slider and two text fields): a frame with nothing to send (nothing drawn,
+// the safety net's listing every MirrorList::kSafetyFrames frames included; goal: 0.1 ms or less),
+// a frame that drew but changed nothing of the tree (listed all the same), the accessibility tree
+// alone, and the first screen (every element new).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/web/aria_diff.h"
 #include "engine/platform/web/aria_entries.h"
+#include "engine/platform/web/aria_list.h"
 #include "engine/render/canvas.h"
 #include "engine/runtime.h"
 #include "engine/ui/widgets.h"
@@ -49,15 +51,20 @@ struct BusyScreen {
 
 void BM_MirrorFrameWithNothingToSend(benchmark::State& state) {
   BusyScreen busy;
-  auto shown = Web::MirrorEntries(Accessibility::Tree(), busy.keys);
-  for (auto _ : state) {
-    auto next = Web::MirrorEntries(Accessibility::Tree(), busy.keys);
-    std::string update = Web::MirrorUpdate(shown, next);
-    benchmark::DoNotOptimize(update);
-  }
-  state.counters["elements"] = static_cast<double>(shown.size());
+  Web::MirrorList list;
+  list.EndFrame(true);
+  for (auto _ : state) benchmark::DoNotOptimize(list.EndFrame(false));
+  state.counters["elements"] = static_cast<double>(list.Entries().size());
 }
 BENCHMARK(BM_MirrorFrameWithNothingToSend)->Unit(benchmark::kMicrosecond);
+
+void BM_MirrorFrameThatDrewNothingOfTheTree(benchmark::State& state) {
+  BusyScreen busy;
+  Web::MirrorList list;
+  list.EndFrame(true);
+  for (auto _ : state) benchmark::DoNotOptimize(list.EndFrame(true));
+}
+BENCHMARK(BM_MirrorFrameThatDrewNothingOfTheTree)->Unit(benchmark::kMicrosecond);
 
 // The engine's accessibility tree alone, for comparison: what the mirror adds is the rest.
 void BM_AccessibilityTreeAlone(benchmark::State& state) {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "engine/platform/web/aria_diff.h"
 #include "engine/render/display.h"
 #include "engine/runtime.h"
 #include "engine/ui/event_system.h"
@@ -28,8 +27,6 @@ namespace Engine::Web {
 namespace {
 
 constexpr int kActivate = 1, kFocus = 2, kText = 3, kKey = 4;
-constexpr long kRebuildFrames = 30;  // the list is rebuilt at least this often, for changes nothing drew
-constexpr long kDrawnFrames = 4;     // and at most this often for what was drawn (about 70 ms)
 
 Key KeyNamed(const std::string& name) {
   if (name == "Tab") return Key::Tab;
@@ -46,8 +43,8 @@ AriaMirror::AriaMirror(Runtime& runtime, MirrorOptions options) : runtime_(runti
   vantor_aria_attach(options_.layerSelector.c_str(), options_.canvasSelector.c_str());
   inputHook_ = runtime_.AddInputHook([this] { TakePageActions(); });
   frameHook_ = runtime_.AddEndOfFrameHook([this] { Refresh(); });
-  EventSystem::Current().OnFocusChanged.Subscribe([this](Selectable*) { dirty_ = true; }, this);
-  Display::OnResized().Subscribe([this](Vec2, Vec2) { dirty_ = true; }, this);
+  EventSystem::Current().OnFocusChanged.Subscribe([this](Selectable*) { list_.MarkChanged(); }, this);
+  Display::OnResized().Subscribe([this](Vec2, Vec2) { list_.MarkChanged(); }, this);
   SelfVoicing::OnLine().Subscribe([](const std::string& line) { vantor_aria_announce(line.c_str()); }, this);
   SelfVoicing::OnLinesWithdrawn().Subscribe([] { vantor_aria_announce(""); }, this);  // empties the live region
 }
@@ -60,12 +57,6 @@ AriaMirror::~AriaMirror() {
   if (inputHook_) runtime_.RemoveHook(inputHook_);
   if (frameHook_) runtime_.RemoveHook(frameHook_);
   vantor_aria_detach();
-}
-
-const MirrorEntry* AriaMirror::Find(const std::string& key) const {
-  for (const auto& entry : entries_)
-    if (entry.key == key) return &entry;
-  return nullptr;
 }
 
 void AriaMirror::Activate(const MirrorEntry& entry) {
@@ -97,8 +88,8 @@ void AriaMirror::TakePageActions() {
     std::free(key);
     std::free(text);
     key = text = nullptr;
-    dirty_ = true;
-    const MirrorEntry* entry = Find(keyText);
+    list_.MarkChanged();
+    const MirrorEntry* entry = list_.Find(keyText);
     Object* object = entry ? entry->object.Get() : nullptr;
     if (!object) continue;  // the element was already gone from the screen
     auto* selectable = object->GetComponent<Selectable>();
@@ -125,27 +116,17 @@ void AriaMirror::TakePageActions() {
 }
 
 void AriaMirror::Refresh() {
-  ++frame_;
   if (options_.language) {
     std::string language = options_.language();
     if (!language.empty() && language != language_) {
       language_ = language;
       vantor_aria_language(language_.c_str());
-      dirty_ = true;
+      list_.MarkChanged();
     }
   }
-  // The tree is listed again for page actions and focus at once, for what the screen drew a few
-  // frames later (an animated screen changes every frame), and now and then in any case.
-  drawnSinceBuilt_ = drawnSinceBuilt_ || Display::FrameChanged();
-  long since = frame_ - lastBuilt_;
-  if (!dirty_ && !(drawnSinceBuilt_ && since >= kDrawnFrames) && since < kRebuildFrames) return;
-  dirty_ = drawnSinceBuilt_ = false;
-  lastBuilt_ = frame_;
-  std::vector<MirrorEntry> next = MirrorEntries(Accessibility::Tree(), keys_);
-  std::string update = MirrorUpdate(entries_, next);
+  // The page never shows a control the screen no longer offers past the frame that changed it.
+  std::string update = list_.EndFrame(Display::FrameChanged());
   if (!update.empty()) vantor_aria_apply(update.c_str());
-  entries_ = std::move(next);
-  if (frame_ % 600 == 0) keys_.Forget();
 }
 
 }  // namespace Engine::Web

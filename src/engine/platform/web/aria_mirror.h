@@ -1,8 +1,10 @@
 // AriaMirror: the engine's accessibility tree mirrored into the page as ARIA elements over the
 // canvas, so a screen reader can play the game and browser tests find controls by role and name.
 //
-// Each frame in which the screen changed (or focus moved), the tree is listed (aria_entries.h) and
-// only the difference with the last list goes to the page (aria_diff.h, aria_mirror.js). The
+// Each frame in which the screen changed (or focus moved), the tree is listed (aria_list.h) and
+// only the difference with the last list goes to the page (aria_diff.h, aria_mirror.js). Each
+// object keeps one page element for as long as it lives and is listed: a change of name, role,
+// state or place updates that element, never replaces it. The
 // elements lie transparent over their controls; the page's input on them reaches the engine the
 // way a player's does (pointer and touch are passed on to the canvas; a screen reader's click
 // presses the control, Enter and Space go through the keyboard focus), the page's focus and the
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/web/aria_entries.h"
+#include "engine/platform/web/aria_list.h"
 
 namespace Engine {
 class Runtime;
@@ -39,18 +41,13 @@ class AriaMirror {
  private:
   void TakePageActions();  // what the page did since the last frame: presses, focus, typing
   void Refresh();          // brings the layer up to date (at the end of a frame)
-  const MirrorEntry* Find(const std::string& key) const;
   void Activate(const MirrorEntry& entry);
 
   Runtime& runtime_;
   MirrorOptions options_;
-  MirrorKeys keys_;
-  std::vector<MirrorEntry> entries_;  // what the page shows now
+  MirrorList list_;
   std::string language_;
   int inputHook_ = 0, frameHook_ = 0;
-  long frame_ = 0, lastBuilt_ = -1000;
-  bool dirty_ = true;             // page actions or focus: list the tree in this frame
-  bool drawnSinceBuilt_ = false;  // the screen changed since the tree was last listed
 };
 
 }  // namespace Engine::Web

@@ -62,34 +62,44 @@ var VantorAriaLibrary = {
       VantorAria.state = null;
     },
 
-    // The element for a role: native where the page has one, with the ARIA role otherwise.
+    // The element of an entry: a real input for a text field (the phone's keyboard opens on it), a
+    // native button or paragraph where the role has one, a div otherwise; its role is set by role().
     create: function (entry) {
       var s = VantorAria.state, el;
-      if (entry.role === "button") {
-        el = document.createElement("button");
-        el.type = "button";
-      } else if (entry.role === "textbox") {
+      if (entry.role === "textbox") {
         el = document.createElement("input");
-        el.type = entry.password ? "password" : "text";
         el.autocomplete = entry.password ? "current-password" : "off";
         el.spellcheck = false;
-      } else if (entry.role === "text") {
-        el = document.createElement("p");
+      } else if (entry.role === "button") {
+        el = document.createElement("button");
+        el.type = "button";
       } else {
-        el = document.createElement("div");
-        el.setAttribute("role", entry.role);
-        if (entry.role === "dialog") el.setAttribute("aria-modal", "true");
-        if (entry.role === "checkbox" || entry.role === "slider" || entry.role === "link") el.tabIndex = 0;
+        el = document.createElement(entry.role === "text" ? "p" : "div");
       }
       el.vantorKey = entry.key;
       el.className = "vantor-a11y-node";
-      var control = entry.role !== "text" && entry.role !== "heading" && entry.role !== "dialog";
-      if (control) {
-        el.classList.add("vantor-a11y-control");
-        VantorAria.listen(el, entry.role === "textbox");
-      }
       s.elements.set(entry.key, el);
       return el;
+    },
+
+    // Gives an element its entry's role in place: the ARIA role where the element's own differs, and
+    // for a control the listeners that pass its input on (once).
+    role: function (el, entry) {
+      var own = { BUTTON: "button", INPUT: "textbox", P: "text" }[el.tagName];
+      if (own === entry.role) el.removeAttribute("role");
+      else if (el.getAttribute("role") !== entry.role) el.setAttribute("role", entry.role);
+      if (entry.role === "dialog") el.setAttribute("aria-modal", "true");
+      else el.removeAttribute("aria-modal");
+      var control = entry.role !== "text" && entry.role !== "heading" && entry.role !== "dialog";
+      el.classList.toggle("vantor-a11y-control", control);
+      if (el.tagName === "DIV") {
+        if (control) el.tabIndex = 0;
+        else el.removeAttribute("tabindex");
+      }
+      if (control && !el.vantorListening) {
+        el.vantorListening = true;
+        VantorAria.listen(el, el.tagName === "INPUT");
+      }
     },
 
     // Pointer and touch on an element go on to the canvas; presses that came from no pointer (a
@@ -132,7 +142,9 @@ var VantorAriaLibrary = {
         return;  // a touch focuses the input (the phone's keyboard opens); its mouse events follow
       }
       var touch = function (e) {
-        e.preventDefault();  // no emulated mouse events or click after the touch
+        // No emulated mouse events or click after the touch; a touch the browser does not let the
+        // page cancel (it is scrolling) is only passed on.
+        if (e.cancelable) e.preventDefault();
         if (!s.canvas) return;
         s.canvas.dispatchEvent(new TouchEvent(e.type, {
           bubbles: true, cancelable: true, touches: Array.from(e.touches),
@@ -149,8 +161,9 @@ var VantorAriaLibrary = {
       var label = entry.role === "textbox" || entry.role === "slider" || entry.role === "dialog";
       if (label) {
         if (el.getAttribute("aria-label") !== entry.name) el.setAttribute("aria-label", entry.name);
-      } else if (el.textContent !== entry.name) {
-        el.textContent = entry.name;
+      } else {
+        el.removeAttribute("aria-label");
+        if (el.textContent !== entry.name) el.textContent = entry.name;
       }
       var set = function (name, value) {
         if (value === undefined || value === null) el.removeAttribute(name);
@@ -208,13 +221,15 @@ var VantorAriaLibrary = {
         s.entries.delete(key);
       });
       (update.set || []).forEach(function (entry) {
-        var el = s.elements.get(entry.key), old = s.entries.get(entry.key);
-        if (el && old && (old.role !== entry.role || (entry.role === "textbox") !== (old.role === "textbox"))) {
+        var el = s.elements.get(entry.key);
+        // Only a control that becomes or stops being a text field needs another element.
+        if (el && (el.tagName === "INPUT") !== (entry.role === "textbox")) {
           el.remove();
           el = null;
         }
         if (!el) el = VantorAria.create(entry);
         s.entries.set(entry.key, entry);
+        VantorAria.role(el, entry);
         VantorAria.describe(el, entry);
       });
       var created = (update.set || []).some(function (entry) { return !s.elements.get(entry.key).isConnected; });

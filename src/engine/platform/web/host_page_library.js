@@ -138,6 +138,34 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Gives the player a file: the share sheet where the browser can share it (a phone), else a
+  // download through a link. 1 when one of them started.
+  vantor_host_offer_file: function (name, bytes, size, type) {
+    try {
+      var fileName = UTF8ToString(name), mime = UTF8ToString(type);
+      var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], { type: mime });
+      var file = typeof File === "function" ? new File([blob], fileName, { type: mime }) : null;
+      var touch = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+      if (touch && file && navigator.canShare && navigator.share && navigator.canShare({ files: [file] })) {
+        navigator.share({ files: [file] }).catch(function () {});
+        return 1;
+      }
+      var url = URL.createObjectURL(blob);
+      var link = document.createElement("a");
+      link.href = url;
+      link.download = fileName;
+      link.style.display = "none";
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+      return 1;
+    } catch (e) {
+      console.warn("the file could not be offered: " + e);
+      return 0;
+    }
+  },
+
   // Makes window.vantor: send(objectName, method, argument) delivers a message to the game's objects
   // of that name (true when one took it); describeUserAgent(text) shows what the game reads of a user
   // agent (the browser's own without a text).

@@ -12,6 +12,7 @@ char* vantor_host_text(const char* what);  // malloc'd UTF-8 (freed here), or nu
 int vantor_host_has_function(const char* name);
 void vantor_host_call(const char* method, const char* argument);
 void vantor_host_install_api();
+int vantor_host_offer_file(const char* name, const void* bytes, int size, const char* type);
 
 // window.vantor.send: a message from the page to the game's objects of that name; 1 when one took it.
 EMSCRIPTEN_KEEPALIVE int vantor_send(const char* objectName, const char* method, const char* argument) {
@@ -51,6 +52,10 @@ void BrowserHostPage::SendImage(const std::string& base64Jpeg) {
 bool BrowserHostPage::HasAccountPage() const { return vantor_host_has_function("accountPage") != 0; }
 void BrowserHostPage::RequestAccountPage(std::string_view which) {
   vantor_host_call("accountPage", std::string(which).c_str());
+}
+bool BrowserHostPage::OfferFile(const std::string& fileName, const std::string& bytes, std::string_view mimeType) {
+  return vantor_host_offer_file(fileName.c_str(), bytes.data(), static_cast<int>(bytes.size()),
+                                std::string(mimeType).c_str()) != 0;
 }
 
 }  // namespace Engine::Web

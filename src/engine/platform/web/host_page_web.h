@@ -45,6 +45,8 @@ class BrowserHostPage final : public IHostPage {
   void SendImage(const std::string& base64Jpeg) override;
   bool HasAccountPage() const override;
   void RequestAccountPage(std::string_view which) override;
+  // The share sheet where the browser shares files (phones), else a download of the file.
+  bool OfferFile(const std::string& fileName, const std::string& bytes, std::string_view mimeType) override;
 };
 
 }  // namespace Engine::Web

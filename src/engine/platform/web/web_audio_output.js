@@ -129,8 +129,9 @@ mergeInto(LibraryManager.library, {
         A.ctx.resume().then(A.stateChanged, () => {});
       }
     };
+    // The unlock never cancels the gesture, so it listens passively (a touch is never held up by it).
     const listen = (target, type, fn) => {
-      target.addEventListener(type, fn, true);
+      target.addEventListener(type, fn, { capture: true, passive: true });
       A.listeners.push([target, type, fn]);
     };
     for (const type of ["pointerdown", "touchend", "keydown"]) listen(window, type, A.unlock);

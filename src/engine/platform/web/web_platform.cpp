@@ -36,7 +36,7 @@ EM_JS(void, vantor_web_attach, (const char* selector), {
   listen(canvas, "wheel", (e) => { e.preventDefault(); web.events.push([4, -e.deltaX / 100, -e.deltaY / 100, 0, 0]); }, { passive: false });
   listen(canvas, "contextmenu", (e) => e.preventDefault());
   const touch = (kind) => (e) => {
-    e.preventDefault();
+    if (e.cancelable) e.preventDefault();  // a touch the browser lets no page cancel (it is scrolling) is only taken
     for (const t of e.changedTouches) web.events.push([kind, ...at(t.clientX, t.clientY), 0, t.identifier + 1]);
   };
   listen(canvas, "touchstart", touch(2), { passive: false });

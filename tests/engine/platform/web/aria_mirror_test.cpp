@@ -2,6 +2,7 @@
 
 #include "engine/platform/web/aria_diff.h"
 #include "engine/platform/web/aria_entries.h"
+#include "engine/platform/web/aria_list.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/modal_scope.h"
@@ -100,6 +101,35 @@ TEST_F(AriaMirrorTest, ALinkIsKeyedByItsTextAndBoundedByWhatTheTextShows) {
     EXPECT_GE(link.x, entries[0].x);
     EXPECT_LE(link.x + link.width, entries[0].x + entries[0].width);
   }
+}
+
+TEST_F(AriaMirrorTest, TheListIsUpdatedInTheFrameThatChangedItAndNowAndThenForWhatNothingDrew) {
+  Object* screen = Screen();
+  Button* go = Widgets::MakeButton(screen, "Go", "Continue");
+  go->GetObject()->Transform().Place({0, 0}, {300, 80}, {40, 200});
+  Web::MirrorList list;
+  EXPECT_NE(list.EndFrame(false).find("\"name\":\"Continue\""), std::string::npos) << "the first frame lists the screen";
+  std::string key = list.Entries().at(0).key;
+  EXPECT_EQ(list.EndFrame(true), "") << "a frame that drew but changed nothing sends nothing";
+
+  // A change nothing drew (a renamed control) waits for a frame that draws, a mark, or the safety net.
+  go->GetObject()->AddComponent<Accessible>()->label = "Go on";
+  EXPECT_EQ(list.EndFrame(false), "");
+  EXPECT_EQ(list.Entries().at(0).name, "Continue");
+  EXPECT_NE(list.EndFrame(true).find("\"name\":\"Go on\""), std::string::npos);
+  EXPECT_EQ(list.Entries().at(0).key, key) << "the renamed control keeps its key";
+  go->GetObject()->GetComponent<Accessible>()->label = "Onwards";
+  list.MarkChanged();
+  EXPECT_NE(list.EndFrame(false).find("\"name\":\"Onwards\""), std::string::npos);
+  go->GetObject()->GetComponent<Accessible>()->label = "Ahead";
+  std::string sent;
+  long frames = 0;
+  while (sent.empty() && frames <= Web::MirrorList::kSafetyFrames) {
+    sent = list.EndFrame(false);
+    ++frames;
+  }
+  EXPECT_NE(sent.find("\"name\":\"Ahead\""), std::string::npos) << "the safety net lists the tree within its frames";
+  EXPECT_LE(frames, Web::MirrorList::kSafetyFrames);
 }
 
 Web::MirrorEntry Entry(std::string key, std::string name, bool focused = false) {
