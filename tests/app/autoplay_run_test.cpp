@@ -32,9 +32,7 @@ using Vantor::App::AppOptions;
 
 std::filesystem::path ShotsFolder(const std::string& name) {
   const char* chosen = std::getenv("VANTOR_SCREENSHOTS");
-  auto dir = (chosen && *chosen ? std::filesystem::path(chosen)
-                                : std::filesystem::temp_directory_path() / ("vantor_autoplay_shots_" + std::to_string(getpid()))) /
-             name;
+  auto dir = (chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::path(VANTOR_TEST_SCREENSHOTS_DIR)) / name;
   std::filesystem::create_directories(dir);
   return dir;
 }

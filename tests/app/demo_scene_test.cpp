@@ -27,11 +27,11 @@ namespace {
 
 using namespace Engine;
 
-// Where the end-to-end tests keep their screenshots: $VANTOR_SCREENSHOTS, else a folder per test run.
+// Where the end-to-end tests keep their screenshots: $VANTOR_SCREENSHOTS, else a folder of the build
+// that each run writes over.
 std::filesystem::path ShotsFolder() {
   const char* chosen = std::getenv("VANTOR_SCREENSHOTS");
-  auto dir = chosen && *chosen ? std::filesystem::path(chosen)
-                               : std::filesystem::temp_directory_path() / "vantor_demo_shots" / std::to_string(getpid());
+  auto dir = chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::path(VANTOR_TEST_SCREENSHOTS_DIR) / "demo";
   std::filesystem::create_directories(dir);
   return dir;
 }
