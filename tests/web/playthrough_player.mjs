@@ -195,8 +195,9 @@ export function choose(shown, table, memory) {
 }
 
 // Plays until the certificate shows; true when it did. Each press waits until the game took it
-// (pressControl). options: lang, tap (press by touch), onStage(stage) is awaited the first time a stage is seen (true: stop there, and return true),
-// log(text), maxPresses.
+// (pressControl). options: lang, tap (press by touch), press(locator) to press another way (the
+// keyboard's Tab and Enter), onStage(stage) is awaited the first time a stage is seen (true: stop
+// there, and return true), log(text), maxPresses.
 export async function playToCertificate(page, options) {
   const table = strings();
   const memory = { lang: options.lang, languageChosen: false, done: new Set(), interviewed: new Set(), findings: new Set(), foundHere: false, recommended: null };
@@ -220,7 +221,9 @@ export async function playToCertificate(page, options) {
     }
     if (next.done) return true;
     log(`${next.stage}: ${next.control.role} "${next.control.name}"`);
-    await pressControl(page.getByRole(next.control.role, { name: next.control.name, exact: true }).first(), { tap: options.tap });
+    const control = page.getByRole(next.control.role, { name: next.control.name, exact: true }).first();
+    if (options.press) await options.press(control);
+    else await pressControl(control, { tap: options.tap });
   }
   log("too many presses");
   return false;

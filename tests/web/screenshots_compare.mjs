@@ -7,7 +7,7 @@
 // single pixels differ along every glyph and edge; averaged over blocks those differences shrink
 // to a grey level or two, while a missing, moved or different element changes whole blocks.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -22,9 +22,16 @@ export const orientation = (w, h) => (w >= h ? "landscape" : "portrait");
 export function nativeScreenshots(lang, w, h) {
   const folder = mkdtempSync(join(tmpdir(), `vantor-native-${lang}-${w}x${h}-`));
   const shots = join(folder, "shots");
+  // Services named, as the browser's page names its own, so the game offers its login prompt first
+  // (nothing answers there: the run plays without logging in).
+  const config = join(folder, "services.json");
+  const nowhere = "http://127.0.0.1:9";
+  writeFileSync(config, JSON.stringify({ api: { restUrl: `${nowhere}/services/rest/service_`, domain: "org.example.vantor",
+    userEventUrl: `${nowhere}/events/`, activityStateUrl: `${nowhere}/state/` }, game: { displayLoginPromo: true } }));
   return new Promise((done, fail) => {
     const child = spawn(join(nativeBuild, "src/app/vantor"), ["--headless", "--autoplay", "best", "--lang", lang,
-      "--size", `${w}x${h}`, "--screenshots", shots, "--data-dir", join(folder, "data"), "--assets", join(root, "assets")],
+      "--size", `${w}x${h}`, "--screenshots", shots, "--data-dir", join(folder, "data"), "--assets", join(root, "assets"),
+      "--config", config],
     { stdio: ["ignore", "ignore", "pipe"] });
     let log = "";
     child.stderr.on("data", (d) => { log = (log + d).slice(-2000); });

@@ -1,5 +1,5 @@
 // The bundle's staging (src/engine/platform/web/stage_assets.sh) on a small assets folder: pictures
-// and data copied as they are, no voice-over, the six faces the game draws with cut down to the
+// and data copied as they are, no voice-over, the seven faces the game draws with cut down to the
 // characters its texts use; a second run with nothing changed changes nothing, and a removed source
 // or a new character is followed.
 import { execFileSync } from "node:child_process";
@@ -10,7 +10,8 @@ import { fileURLToPath } from "node:url";
 import { runTest } from "./harness.mjs";
 
 const script = fileURLToPath(new URL("../../src/engine/platform/web/stage_assets.sh", import.meta.url));
-const faces = ["DejaVuSans", "DejaVuSans-Bold", "DejaVuSans-Oblique", "DejaVuSansMono", "DejaVuSerif", "DejaVuSerif-Bold"];
+const faces = ["DejaVuSans", "DejaVuSans-Bold", "DejaVuSans-Oblique", "DejaVuSansMono", "DejaVuSerif", "DejaVuSerif-Bold",
+  "DejaVuSansCondensed-Bold"];
 
 const put = (path, text) => {
   mkdirSync(dirname(path), { recursive: true });

@@ -16,8 +16,9 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
 # The faces the game's screens draw with: Sans and Serif with their bold faces for every screen, Sans
-# Oblique for hints and notes, Sans Mono for stamps. A face left out draws no text in the browser.
-faces=(DejaVuSans DejaVuSans-Bold DejaVuSans-Oblique DejaVuSansMono DejaVuSerif DejaVuSerif-Bold)
+# Oblique for hints and notes, Sans Mono for the dialogs' time stamps, Sans Condensed Bold for the
+# paper stamps' words. A face left out draws no text in the browser.
+faces=(DejaVuSans DejaVuSans-Bold DejaVuSans-Oblique DejaVuSansMono DejaVuSerif DejaVuSerif-Bold DejaVuSansCondensed-Bold)
 
 stamp="$out.stamp"
 [ -f "$stamp" ] || touch "$stamp"
