@@ -23,8 +23,9 @@ async function startServices() {
     throw new Error(`${servicesProgram} is missing: build the native tree first (VANTOR_NATIVE_BUILD)`);
   const folder = mkdtempSync(join(tmpdir(), "vantor-web-services-"));
   const db = join(folder, "services.db");
-  // --stop-on-input-end: the server goes away with this process, even if it is killed.
-  const child = spawn(servicesProgram, ["--port", "0", "--db", db, "--web-root", webBuild, "--stop-on-input-end"],
+  // --stop-on-input-end: the server goes away with this process, even if it is killed;
+  // --log-requests: the tests read which requests arrived.
+  const child = spawn(servicesProgram, ["--port", "0", "--db", db, "--web-root", webBuild, "--stop-on-input-end", "--log-requests"],
     { stdio: ["pipe", "pipe", "pipe"] });
   let output = "";
   const exited = new Promise((resolve) => child.on("exit", resolve));
