@@ -60,7 +60,7 @@ class Pictures {
   static PictureRef FromBytes(std::string name, std::string_view bytes);
   static void ClearCache();
   // Frees the pictures nothing uses any more (only this cache holds them), with their copies; a later
-  // Load reads the file again. The display calls it about once a second.
+  // Load reads the file again. The display calls it on each full repaint and about once a second.
   static void ReleaseUnused();
 
   // Rasterises SVG text at exactly w x h pixels (the backend installs it); without one, SVG pictures
